@@ -1,0 +1,88 @@
+#include "app/Discovery.h"
+
+#include "host/common/Text.h"
+
+#include <array>
+
+namespace voltisk {
+
+std::string programDirOf(std::string_view executablePath) {
+    size_t cut = executablePath.find_last_of("\\/:");
+    return cut == std::string_view::npos ? std::string() : std::string(executablePath.substr(0, cut + 1));
+}
+
+std::string SpecialFolder(Host& host, int csidl) {
+    std::string path = host.specialFolder(csidl);
+    while (path.size() > 3 && isSeparator(path.back())) path.pop_back();
+    return path;
+}
+
+bool isFrenchLanguageId(std::string_view id) {
+    static constexpr std::array<std::string_view, 16> french = {
+        "000C", "040C", "080C", "0C0C", "100C", "140C", "180C", "200C",
+        "240C", "280C", "2C0C", "300C", "340C", "380C", "3C0C", "1000"};
+    std::string upper = toUpperAscii(id);
+    for (std::string_view f : french)
+        if (upper == f) return true;
+    return false;
+}
+
+void FindLANG(Host& host, Session& session, Report& report) {
+    auto key = host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
+    if (!key) {
+        report.appendLine("Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+        return;
+    }
+    std::string value = key->readString("InstallLanguage");
+    session.UiLanguage = isFrenchLanguageId(value) ? "FR" : "EN";
+    report.appendLine("Determine avec Registry: " + value + " = " + session.UiLanguage);
+}
+
+namespace {
+
+void readUserKey(Host& host, Session& session, FirstPageValues& page) {
+    auto key = host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2");
+    if (!key) return;
+    auto orDashes = [](const std::string& v) { return v.empty() ? std::string("---") : v; };
+    session.InstallDir = key->readString("InstallDir");
+    page.RepCondor2 = orDashes(session.InstallDir);
+    session.SimLanguage = key->readString("Language");
+    page.Langue = orDashes(session.SimLanguage);
+    session.LastPlayer = key->readString("LastPlayer");
+    page.Pilote = orDashes(session.LastPlayer);
+    session.UserDir = SpecialFolder(host, 5) + "\\Condor";
+    page.RepUtil = session.UserDir;
+    page.ValidCndr = page.installButtonsEnabled = host.directoryExists(session.InstallDir);
+    page.ValidUtil = page.userButtonsEnabled = host.directoryExists(session.UserDir);
+}
+
+void readVersions(Host& host, FirstPageValues& page) {
+    if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\Version"))
+        page.Vercn = key->readString("");
+    if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\HangarVersion"))
+        page.VerHangar = key->readString("");
+}
+
+void readIconLink(Host& host, FirstPageValues& page) {
+    auto key = host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon");
+    if (!key) return;
+    page.lienCndr = key->readString("");
+    page.ValidCndr1 = host.fileExists(page.lienCndr);
+}
+
+} // namespace
+
+DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
+    DiscoveryOutcome outcome;
+    try {
+        readUserKey(host, session, outcome.page);
+        readVersions(host, outcome.page);
+        readIconLink(host, outcome.page);
+        outcome.page.exportDirectory = SpecialFolder(host, 5);
+    } catch (const RegistryError& error) {
+        outcome.error = error.what();
+    }
+    return outcome;
+}
+
+} // namespace voltisk

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Report.h"
+#include "app/Session.h"
+#include "host/Host.h"
+
+#include <optional>
+#include <string>
+
+namespace voltisk {
+
+// What the first page shows after start-up; the initial captions where nothing was found.
+struct FirstPageValues {
+    std::string RepCondor2 = "RepCondor2";
+    std::string RepUtil = "RepUtil";
+    std::string Langue = "Langue";
+    std::string Pilote = "Pilote";
+    std::string Vercn = "---";
+    std::string VerHangar = "---";
+    std::string lienCndr = "---";
+    bool ValidCndr = false;  // green tick when true, red cross otherwise
+    bool ValidUtil = false;
+    bool ValidCndr1 = false;
+    bool installButtonsEnabled = true; // SpeedButton4, SpeedButton6
+    bool userButtonsEnabled = true;    // SpeedButton5, SpeedButton7
+    std::string exportDirectory;       // the Documents folder, for DirExportReg
+};
+
+// The directory of an executable, cut after its last separator (kept).
+std::string programDirOf(std::string_view executablePath);
+
+// The shell's special folder (5 Documents, 16 desktop) without trailing separator.
+std::string SpecialFolder(Host& host, int csidl);
+
+// True for the sixteen install-language identifiers that count as French.
+bool isFrenchLanguageId(std::string_view id);
+
+// Decides UiLanguage from the system's install language and writes the report line.
+void FindLANG(Host& host, Session& session, Report& report);
+
+struct DiscoveryOutcome {
+    FirstPageValues page;
+    // The message of a registry value of a non-string type; the readings stopped there.
+    std::optional<std::string> error;
+};
+
+// Start-up readings: the simulator's user key, version and hangar version, icon link and the
+// export directory, in that order.
+DiscoveryOutcome discoverInstallation(Host& host, Session& session);
+
+} // namespace voltisk

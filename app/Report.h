@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// Where findings go: whole lines appended at the end. The window's report pane, a terminal,
+// or a list in tests.
+class Report {
+  public:
+    virtual ~Report() = default;
+    virtual void appendLine(std::string_view line) = 0;
+    // The verification writes its three header lines in red.
+    virtual void setRed(bool red) { (void)red; }
+};
+
+class LinesReport : public Report {
+  public:
+    void appendLine(std::string_view line) override { lines.emplace_back(line); }
+    void setRed(bool red) override {
+        if (red) redLines.push_back(lines.size());
+        m_red = red;
+    }
+    std::vector<std::string> lines;
+    std::vector<size_t> redLines; // index of the first line written after each switch to red
+
+  private:
+    bool m_red = false;
+};
+
+} // namespace voltisk

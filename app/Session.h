@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// One landscape directory as the listing command shows it.
+struct InfoSceneryEntry {
+    std::string Name;
+    std::string LinkKind; // "Directory", or the listing's marker: "JUNCTION", "SYMLINKD", "JONCTION"
+    std::string Drive;    // "C:" or "\\\\SERVER\\SHARE", upper case
+    std::string Target;   // meaningful only for links
+    int64_t Size = 0;
+};
+
+// One landscape of the community reference list.
+struct SceneRef {
+    std::string Name;
+    std::string Version;
+};
+
+// Everything the main window owns for the whole run. The window, the headless companion and
+// the tests each hold one and hand it to the logic.
+struct Session {
+    std::string InstallDir;
+    std::string UserDir;
+    std::string SimLanguage;
+    std::string LastPlayer;
+    std::string ProgramDir; // ends with its separator
+    std::string UiLanguage; // "FR", "EN" or empty
+
+    int DetailLevel = 2; // 1 Minimum, 2 Standard, 3 Maximum
+    bool SectionOk = true;
+
+    // No fixed capacity: every landscape directory has its entry.
+    std::vector<InfoSceneryEntry> InfoScenery;
+    std::vector<SceneRef> AllScenesRef;
+
+    bool french() const { return UiLanguage == "FR"; }
+    // The French text when the interface language is "FR", the English one otherwise.
+    const char* pick(const char* fr, const char* en) const { return french() ? fr : en; }
+    size_t InfoSceneryCount() const { return InfoScenery.size(); }
+    // First reference entry whose name equals `name` exactly; nullptr when none.
+    const SceneRef* findReference(std::string_view name) const;
+};
+
+} // namespace voltisk

@@ -1,0 +1,36 @@
+#include "app/ShellActions.h"
+
+#include "app/Discovery.h"
+
+#include <stdexcept>
+
+namespace voltisk {
+
+void openInExplorer(Host& host, std::string_view directory) { host.openInShell("explorer.exe", directory); }
+
+std::string shortcutWorkingDirectory(std::string_view directory) {
+    size_t cut = directory.find_last_of("\\/:");
+    return cut == std::string_view::npos ? std::string() : std::string(directory.substr(0, cut + 1));
+}
+
+std::optional<std::string> createDesktopShortcut(Host& host, const Session& session, bool forInstallDir) {
+    const std::string& directory = forInstallDir ? session.InstallDir : session.UserDir;
+    std::string desktop = SpecialFolder(host, 16);
+    std::string link = forInstallDir ? desktop + "\\Condor2-Install.lnk"
+                                     : desktop + "\\Condor2-" + host.environment("USERNAME") + ".lnk";
+    try {
+        host.createShortcut(link, directory, shortcutWorkingDirectory(directory));
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+std::string aboutText(const Session& session) {
+    if (session.french())
+        return "Voltisk v2.4.11\r\nInventaire et vérification d'une installation Condor 2\r\n"
+               "Par l'équipe Voltisk";
+    return "Voltisk v2.4.11\r\nInventory and verification of a Condor 2 installation\r\nBy the Voltisk team";
+}
+
+} // namespace voltisk

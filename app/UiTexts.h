@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace voltisk {
+
+// Which property of a control a text goes to.
+enum class UiProperty {
+    Caption,     // label, button, menu entry, group title
+    Hint,        // tool tip
+    TabCaption,  // the tab of a page
+    Column,      // a list's column title; `column` says which
+    ChartTitle,  // first line of a chart's title
+    AxisTitle,   // the chart's vertical axis title
+    SeriesTitle, // a chart series' legend entry
+    Directory,   // a directory edit: text and directory both
+    Filter,      // a save dialog's filter
+};
+
+// A fixed text of the window in both languages, next to each other.
+struct UiText {
+    std::string_view control; // object name
+    UiProperty property;
+    int column; // for UiProperty::Column, counted from 0
+    std::string_view english;
+    std::string_view french;
+};
+
+// Every text that the flag buttons switch.
+std::span<const UiText> uiTexts();
+
+// Texts of the shell actions and status bar that are not control properties.
+struct ShellTexts {
+    static constexpr std::string_view referenceNotLoaded = "Référentiel AerhubFr non chargé";
+};
+
+} // namespace voltisk

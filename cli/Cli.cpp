@@ -1,0 +1,224 @@
+#include "cli/Cli.h"
+
+#include "app/Discovery.h"
+#include "app/Settings.h"
+#include "inventory/Inventories.h"
+#include "landscapes/Catalogue.h"
+#include "landscapes/Reference.h"
+#include "landscapes/Verification.h"
+#include "registry/RegistryExport.h"
+
+#include <algorithm>
+#include <set>
+
+namespace voltisk {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: voltisk-cli [--lang FR|EN] COMMAND [ARGUMENTS]\n"
+    "commands:\n"
+    "  info                         the installation's facts\n"
+    "  directories                  the base directories inventory\n"
+    "  planes                       the aircraft inventory\n"
+    "  landscapes                   the landscape catalogue\n"
+    "  disks                        the disk resources (GiB)\n"
+    "  verify [--level 1|2|3] (--all | NAME...)\n"
+    "                               verify landscapes; exit 3 when something is wrong\n"
+    "  update                       download the reference list beside the program\n"
+    "  export-registry DIR [--branches 123] [--no-suffix]\n"
+    "                               export the simulator's registry branches\n"
+    "  --help, --version\n";
+
+class CliInteraction : public Interaction {
+  public:
+    explicit CliInteraction(std::ostream& err) : m_err(err) {}
+    void messageBox(std::string_view text) override {
+        m_err << text << "\n";
+        failed = true;
+    }
+    bool failed = false;
+
+  private:
+    std::ostream& m_err;
+};
+
+class StreamReport : public Report {
+  public:
+    explicit StreamReport(std::ostream& out) : m_out(out) {}
+    void appendLine(std::string_view line) override {
+        m_out << line << "\n";
+        if (line.substr(0, 5) == "   - ") negative = true;
+    }
+    bool negative = false;
+
+  private:
+    std::ostream& m_out;
+};
+
+void printRow(std::ostream& out, const std::vector<std::string>& cells) {
+    for (size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
+    out << "\n";
+}
+
+int usage(std::ostream& err, const std::string& problem) {
+    err << "voltisk-cli: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+} // namespace
+
+int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    std::string lang;
+    if (!args.empty() && args[0] == "--lang") {
+        if (args.size() < 2 || (args[1] != "FR" && args[1] != "EN")) return usage(err, "--lang takes FR or EN");
+        lang = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) return usage(err, "no command");
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h") {
+        out << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        out << "v2.4.11\n";
+        return 0;
+    }
+    static const std::set<std::string> known = {"info", "directories", "planes", "landscapes", "disks",
+                                                "verify", "update", "export-registry"};
+    if (!known.count(command)) return usage(err, "unknown command '" + command + "'");
+
+    // Start-up, as the window does it.
+    Session session;
+    session.ProgramDir = programDirOf(host.executablePath());
+    LinesReport startReport;
+    DiscoveryOutcome discovery;
+    try {
+        FindLANG(host, session, startReport);
+    } catch (const RegistryError& e) {
+        discovery.error = e.what();
+    }
+    if (!lang.empty()) session.UiLanguage = lang;
+    if (host.fileExists(referenceFile(session))) fillscenes(host, session, session.ProgramDir);
+    if (!discovery.error) discovery = discoverInstallation(host, session);
+    if (discovery.error) err << *discovery.error << "\n";
+    CliInteraction ui(err);
+
+    if (command == "info") {
+        if (!args.empty()) return usage(err, "info takes no arguments");
+        const FirstPageValues& p = discovery.page;
+        auto yesNo = [](bool b) { return b ? "yes" : "no"; };
+        printRow(out, {"InstallDir", p.RepCondor2});
+        printRow(out, {"InstallDirValid", yesNo(p.ValidCndr)});
+        printRow(out, {"UserDir", p.RepUtil});
+        printRow(out, {"UserDirValid", yesNo(p.ValidUtil)});
+        printRow(out, {"Language", p.Langue});
+        printRow(out, {"Pilot", p.Pilote});
+        printRow(out, {"Version", p.Vercn});
+        printRow(out, {"HangarVersion", p.VerHangar});
+        printRow(out, {"IconLink", p.lienCndr});
+        printRow(out, {"IconLinkValid", yesNo(p.ValidCndr1)});
+        printRow(out, {"UiLanguage", session.UiLanguage});
+        printRow(out, {"ReportLine", startReport.lines.empty() ? std::string() : startReport.lines.front()});
+        return discovery.error ? 1 : 0;
+    }
+    if (command == "directories" || command == "planes" || command == "landscapes" || command == "disks") {
+        if (!args.empty()) return usage(err, command + " takes no arguments");
+        if (command == "directories")
+            for (const auto& row : directoryRows(host, session)) printRow(out, row);
+        if (command == "planes")
+            for (const auto& row : planeRows(host, session)) printRow(out, row);
+        if (command == "landscapes")
+            for (const auto& row : LoadClick(host, session, ui)) printRow(out, row);
+        if (command == "disks") {
+            DiskChart chart = PageOngletsChange(host, session, ui);
+            for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
+                const DriveInfo& d = chart.DriveTable[k];
+                printRow(out, {d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
+                               std::to_string(static_cast<long long>(chart.Autres[k].y))});
+            }
+        }
+        return 0;
+    }
+    if (command == "verify") {
+        bool all = false;
+        std::vector<std::string> names;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--level") {
+                if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' || args[i + 1][0] > '3')
+                    return usage(err, "--level takes 1, 2 or 3");
+                LevelDetailClick(session, args[++i][0] - '1');
+            } else if (args[i] == "--all") {
+                all = true;
+            } else if (args[i].rfind("--", 0) == 0) {
+                return usage(err, "unknown option '" + args[i] + "'");
+            } else {
+                names.push_back(args[i]);
+            }
+        }
+        if (all == !names.empty()) return usage(err, "verify takes --all or landscape names");
+        std::vector<CatalogueRow> catalogue = LoadClick(host, session, ui);
+        std::vector<VerifyRow> rows;
+        if (all) {
+            for (const auto& row : catalogue) rows.push_back({true, row[0]});
+        } else {
+            for (const auto& name : names) {
+                bool found = std::any_of(catalogue.begin(), catalogue.end(), [&](const auto& r) { return r[0] == name; });
+                if (!found) {
+                    err << "voltisk-cli: unknown landscape '" << name << "'\n";
+                    return 1;
+                }
+                rows.push_back({true, name});
+            }
+        }
+        StreamReport report(out);
+        VerifClick(host, session, report, ui, rows);
+        return ui.failed ? 1 : report.negative ? 3 : 0;
+    }
+    if (command == "update") {
+        if (!args.empty()) return usage(err, "update takes no arguments");
+        std::string status;
+        if (!SpeedButton2Click(host, session, ui, Settings::fromEnvironment().referenceListUrl(), &status)) return 1;
+        out << status << "\n";
+        return 0;
+    }
+    // export-registry
+    RegistryExportRequest request;
+    request.classesRoot = request.currentUser = request.localMachine = true;
+    bool haveDir = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--branches") {
+            if (i + 1 >= args.size() || args[i + 1].empty() ||
+                args[i + 1].find_first_not_of("123") != std::string::npos)
+                return usage(err, "--branches takes digits 1, 2 and 3");
+            const std::string& b = args[++i];
+            request.classesRoot = b.find('1') != std::string::npos;
+            request.currentUser = b.find('2') != std::string::npos;
+            request.localMachine = b.find('3') != std::string::npos;
+        } else if (args[i] == "--no-suffix") {
+            request.suffix = CheckState::Unchecked;
+        } else if (args[i].rfind("--", 0) == 0 || haveDir) {
+            return usage(err, "unexpected argument '" + args[i] + "'");
+        } else {
+            request.directory = args[i];
+            haveDir = true;
+        }
+    }
+    if (!haveDir) return usage(err, "export-registry needs a directory");
+    if (!request.directory.empty() && request.directory[0] == '/') {
+        std::string windows = host.fromNativePath(request.directory);
+        if (windows.empty()) {
+            err << "voltisk-cli: " << request.directory << " is on no drive of the prefix\n";
+            return 1;
+        }
+        request.directory = windows;
+    }
+    StreamReport report(out);
+    BitBtn2Click(host, session, report, ui, request);
+    return ui.failed ? 1 : 0;
+}
+
+} // namespace voltisk

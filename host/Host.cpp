@@ -1,0 +1,64 @@
+#include "host/Host.h"
+
+#include "host/common/Bmp.h"
+#include "host/common/Ini.h"
+#include "host/common/Regional.h"
+#include "host/common/Text.h"
+
+namespace voltisk {
+
+std::vector<std::string> Host::listMatchingFiles(std::string_view directory, std::string_view mask) {
+    std::string dir(directory);
+    if (!dir.empty() && !isSeparator(dir.back())) dir += '\\';
+    std::vector<std::string> files;
+    enumerate(dir + std::string(mask), attr::Hidden | attr::System, [&](const DirEntry& e) {
+        if (!e.isDirectory()) files.push_back(dir + e.name);
+    });
+    return files;
+}
+
+std::vector<std::string> Host::readLines(std::string_view path) {
+    std::string text = readFile(path);
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+bool Host::copyFile(std::string_view source, std::string_view destination) {
+    try {
+        return writeFile(destination, readFile(source));
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+std::string Host::readIniKey(std::string_view path, std::string_view section, std::string_view key) {
+    if (!fileExists(path)) return {};
+    return iniValue(readFile(path), section, key);
+}
+
+std::string Host::formatDateTime(const DateTime& when) { return voltisk::formatDateTime(when, regional()); }
+
+std::string Host::formatDatePattern(const DateTime& when) { return formatDayMonthYear(when, regional()); }
+
+std::optional<std::pair<int32_t, int32_t>> Host::bmpSize(std::string_view path) {
+    int64_t size = fileSize(path);
+    if (size < 0) return std::nullopt;
+    try {
+        auto file = openForReading(path);
+        return parseBmpSize(file->read(64), size);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace voltisk

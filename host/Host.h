@@ -1,0 +1,115 @@
+#pragma once
+
+#include "host/HostTypes.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// An open registry key; closed when destroyed.
+class RegKey {
+  public:
+    virtual ~RegKey() = default;
+    // The value as stored, unexpanded; empty when absent. An empty name reads the default value.
+    // Throws RegistryError when the value exists with a non-string type.
+    virtual std::string readString(std::string_view valueName) const = 0;
+};
+
+// A file opened for sequential reading of bytes.
+class InputFile {
+  public:
+    virtual ~InputFile() = default;
+    // Up to `count` bytes; fewer at the end of the file.
+    virtual std::string read(size_t count) = 0;
+    virtual bool atEnd() = 0;
+};
+
+// Every service through which the program reaches the operating system. Paths in and out are
+// Windows paths in UTF-8; a doubled separator is accepted as one and names compare without case.
+// One implementation per host: the Wine prefix (Linux) and Win32.
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    // --- Registry (read only)
+    // Null when the key is absent or cannot be opened.
+    virtual std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) = 0;
+    bool keyExists(RegRoot root, std::string_view path) { return openKey(root, path) != nullptr; }
+
+    // --- File system
+    virtual bool fileExists(std::string_view path) = 0;      // links followed; "" is false
+    virtual bool directoryExists(std::string_view path) = 0; // links to directories followed
+    using EntryVisitor = std::function<void(const DirEntry&)>;
+    // Entries of pattern's directory matching its last component, in the file system's order.
+    // An entry carrying a special kind (attr::AllSpecialKinds) that is not in `wanted` is
+    // withheld. A missing or unreadable directory delivers nothing.
+    virtual void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit) = 0;
+    // Full paths of the files directly in `directory` whose names match `mask` without case.
+    std::vector<std::string> listMatchingFiles(std::string_view directory, std::string_view mask);
+    // Size from the directory entry; -1 when the file cannot be found.
+    virtual int64_t fileSize(std::string_view path) = 0;
+    // Local time of the last write, seconds rounded down to even; nullopt when not found.
+    virtual std::optional<DateTime> modificationTime(std::string_view path) = 0;
+    // The whole content; throws FileError when the file cannot be opened or read.
+    virtual std::string readFile(std::string_view path) = 0;
+    // Lines without their breaks (CR LF, LF or CR); throws FileError like readFile.
+    std::vector<std::string> readLines(std::string_view path);
+    // Throws FileError when the file cannot be opened.
+    virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
+    // Creates or replaces the file; false on any failure.
+    virtual bool writeFile(std::string_view path, std::string_view bytes) = 0;
+    // Writes beside the file and replaces it only when the whole write succeeded.
+    virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
+    virtual bool deleteFile(std::string_view path) = 0;
+    bool copyFile(std::string_view source, std::string_view destination);
+    // Empty when the file, section or key is absent; throws FileError when the file exists
+    // but cannot be read.
+    std::string readIniKey(std::string_view path, std::string_view section, std::string_view key);
+
+    // --- Drives
+    virtual uint32_t driveType(std::string_view root) = 0;
+    // Total and total free bytes of the volume; -1 for each when the query fails.
+    virtual std::pair<int64_t, int64_t> diskSpace(std::string_view root) = 0;
+    // Turns off the system's dialogs for drives without media; returns the previous mode.
+    virtual uint32_t setCriticalErrorMode(uint32_t mode) = 0;
+
+    // --- Processes, shell and environment
+    virtual std::string executablePath() = 0;
+    // CSIDL 5 (Documents) or 16 (desktop), without trailing separator; empty when unknown.
+    virtual std::string specialFolder(int csidl) = 0;
+    virtual std::string environment(std::string_view name) = 0;
+    // A private directory of this user for scratch files, created when missing; empty on failure.
+    virtual std::string privateTempDirectory() = 0;
+    virtual void startHidden(std::string_view program, std::string_view parameters) = 0;
+    // All standard output bytes of the command, unconverted; empty when it cannot run.
+    virtual std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) = 0;
+    // `target` is "explorer.exe" (with a directory as parameters) or a web address.
+    virtual void openInShell(std::string_view target, std::string_view parameters) = 0;
+    // Throws std::runtime_error when the shell link object cannot be made; a failed save is silent.
+    virtual void createShortcut(std::string_view linkPath, std::string_view target,
+                                std::string_view workingDirectory) = 0;
+    virtual void pause(int milliseconds) = 0;
+
+    // --- Network: one GET exchange; retries and what counts as success belong to the caller.
+    virtual HttpAnswer httpGet(std::string_view url) = 0;
+
+    // --- Formats and text
+    virtual DateTime now() = 0;
+    virtual RegionalSettings regional() = 0;
+    std::string formatDateTime(const DateTime& when);
+    std::string formatDatePattern(const DateTime& when); // "DD/MM/YYYY" with the regional separator
+    // Width and height of a BMP image (height as a positive row count); nullopt when the file is
+    // not a readable BMP.
+    std::optional<std::pair<int32_t, int32_t>> bmpSize(std::string_view path);
+
+    // --- Conversion for the platform's file dialogs
+    virtual std::string toNativePath(std::string_view windowsPath) = 0;
+    virtual std::string fromNativePath(std::string_view nativePath) = 0;
+};
+
+} // namespace voltisk

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace voltisk {
+
+// Attribute bits of a directory entry, as the Windows file system reports them.
+namespace attr {
+constexpr uint32_t ReadOnly = 0x1;
+constexpr uint32_t Hidden = 0x2;
+constexpr uint32_t System = 0x4;
+constexpr uint32_t VolumeLabel = 0x8;
+constexpr uint32_t Directory = 0x10;
+constexpr uint32_t Archive = 0x20;
+constexpr uint32_t ReparsePoint = 0x400;
+constexpr uint32_t NotContentIndexed = 0x2000;
+// The special kinds an enumeration may ask for; any other bit never withholds an entry.
+constexpr uint32_t AllSpecialKinds = Hidden | System | VolumeLabel | Directory;
+} // namespace attr
+
+struct DirEntry {
+    std::string name;
+    uint32_t attributes = 0;
+    int64_t size = 0; // 0 for directories
+
+    bool isDirectory() const { return (attributes & attr::Directory) != 0; }
+    bool isDotOrDotDot() const { return name == "." || name == ".."; }
+};
+
+enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine };
+
+// A local date and time, as the host's clock and file times give it.
+struct DateTime {
+    int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+// The user's regional settings, in Windows picture syntax ("dd/MM/yyyy", "HH:mm:ss").
+struct RegionalSettings {
+    std::string shortDate = "M/d/yyyy";
+    std::string longTime = "h:mm:ss tt";
+    std::string dateSeparator = "/";
+    std::string decimalSeparator = ".";
+    std::string amSymbol = "AM";
+    std::string pmSymbol = "PM";
+};
+
+// Drive types as GetDriveType reports them.
+namespace drive {
+constexpr uint32_t Unknown = 0;
+constexpr uint32_t NoRootDir = 1;
+constexpr uint32_t Removable = 2;
+constexpr uint32_t Fixed = 3;
+constexpr uint32_t Remote = 4;
+constexpr uint32_t CdRom = 5;
+constexpr uint32_t RamDisk = 6;
+} // namespace drive
+
+// A registry value of a non-string type was read as a string; the message names the value.
+class RegistryError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that exists could not be opened or read.
+class FileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One HTTP exchange. `answered` is false when no status line came back at all
+// (no connection, time-out before the answer); `complete` is false when the body was cut.
+struct HttpAnswer {
+    bool answered = false;
+    int status = 0;
+    bool complete = false;
+    std::string body;
+};
+
+} // namespace voltisk

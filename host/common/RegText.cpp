@@ -1,0 +1,113 @@
+#include "host/common/RegText.h"
+
+#include "host/common/Text.h"
+
+#include <cstdio>
+
+namespace voltisk {
+
+std::string RegValue::storedBytes() const {
+    if (!hasText()) return bytes;
+    std::u16string units = utf8ToUtf16(text);
+    units.push_back(0);
+    if (type == regtype::MultiSz && (units.size() < 2 || units[units.size() - 2] != 0)) units.push_back(0);
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (char16_t u : units) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
+std::string escapeWineRegText(std::string_view utf8) {
+    std::u16string units = utf8ToUtf16(utf8);
+    std::string out;
+    auto isHex = [](char16_t c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    for (size_t i = 0; i < units.size(); ++i) {
+        char16_t c = units[i];
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '"': out += "\\\""; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        case 0: out += "\\0"; continue;
+        default: break;
+        }
+        if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[16];
+            bool nextIsHex = i + 1 < units.size() && isHex(units[i + 1]);
+            std::snprintf(buf, sizeof buf, nextIsHex ? "\\x%04x" : "\\x%x", static_cast<unsigned>(c));
+            out += buf;
+        }
+    }
+    return out;
+}
+
+bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
+    if (pos >= text.size() || text[pos] != '"') return false;
+    std::u16string units;
+    size_t i = pos + 1;
+    auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '"') {
+            utf8Out = utf16ToUtf8(units);
+            pos = i + 1;
+            return true;
+        }
+        if (c != '\\') {
+            // plain bytes: decode a UTF-8 run up to the next special character
+            size_t end = text.find_first_of("\"\\", i);
+            if (end == std::string_view::npos) end = text.size();
+            units += utf8ToUtf16(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (++i >= text.size()) return false;
+        c = text[i++];
+        switch (c) {
+        case 'a': units += u'\a'; break;
+        case 'b': units += u'\b'; break;
+        case 'e': units += char16_t(27); break;
+        case 'f': units += u'\f'; break;
+        case 'n': units += u'\n'; break;
+        case 'r': units += u'\r'; break;
+        case 't': units += u'\t'; break;
+        case 'v': units += u'\v'; break;
+        case 'x': {
+            unsigned v = 0;
+            int digits = 0;
+            while (digits < 4 && i < text.size() && hexValue(text[i]) >= 0) {
+                v = v * 16 + hexValue(text[i++]);
+                ++digits;
+            }
+            if (digits == 0) units += u'x';
+            else units += static_cast<char16_t>(v);
+            break;
+        }
+        default:
+            if (c >= '0' && c <= '7') {
+                unsigned v = c - '0';
+                for (int k = 0; k < 2 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++k)
+                    v = v * 8 + (text[i++] - '0');
+                units += static_cast<char16_t>(v);
+            } else {
+                units += static_cast<char16_t>(static_cast<unsigned char>(c));
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace voltisk

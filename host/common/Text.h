@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// Case folding of UTF-8 text for comparing file, key and value names the way Windows does:
+// ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters fold to lower case.
+std::string foldCase(std::string_view utf8);
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+std::string toUpperAscii(std::string_view text);
+
+// Removes leading and trailing characters of code 32 or less.
+std::string_view trimControl(std::string_view text);
+std::string_view trimRightControl(std::string_view text);
+
+bool endsWith(std::string_view text, std::string_view suffix);
+bool startsWith(std::string_view text, std::string_view prefix);
+bool isSeparator(char c);
+
+// Splits "a\\b//c" into {"a","b","c"}; empty components (doubled separators) are dropped.
+std::vector<std::string_view> splitPath(std::string_view path);
+
+// The last component of a Windows path ("C:\\a\\b.txt" gives "b.txt").
+std::string_view fileNamePart(std::string_view path);
+
+// The drive part of a path: "C:" for "C:\\x", "\\\\server\\share" for a network path, else
+// empty; letters upper-cased.
+std::string drivePart(std::string_view path);
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to);
+
+// UTF-8 <-> UTF-16 code units, for formats that store UTF-16.
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
+
+// Invalid sequences are replaced, so that any bytes become valid UTF-8.
+bool isValidUtf8(std::string_view text);
+
+} // namespace voltisk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "host/wine/WineRegistry.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+class WinePrefixHost;
+
+// The text regedit writes for an export of `keyPath` ("HKEY_CURRENT_USER\\Software\\Condor2"),
+// as UTF-8 with CR LF line ends; empty when the key does not exist. For HKEY_CLASSES_ROOT the
+// user's classes are laid over the machine's, as Windows merges them.
+std::string regeditExportText(WinePrefixHost& host, std::string_view keyPath);
+
+// Stand-in for starting "regedit.exe" with `/e "file" "key"`: writes the export as UTF-16LE with
+// byte-order mark, completely or not at all. Other parameters are ignored.
+void regeditStandIn(WinePrefixHost& host, std::string_view parameters);
+
+} // namespace voltisk

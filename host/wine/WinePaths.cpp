@@ -1,0 +1,164 @@
+#include "host/wine/WinePaths.h"
+
+#include "host/common/Text.h"
+
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace voltisk {
+
+namespace {
+bool exists(const std::string& native) { return ::access(native.c_str(), F_OK) == 0; }
+
+bool validWindowsName(std::string_view name) {
+    for (char c : name)
+        if (c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*' ||
+            static_cast<unsigned char>(c) < 32)
+            return false;
+    return true;
+}
+
+std::string realPathOf(const std::string& path) {
+    char buf[PATH_MAX];
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+} // namespace
+
+WinePaths::WinePaths(std::string prefix) : m_prefix(std::move(prefix)) {
+    while (m_prefix.size() > 1 && m_prefix.back() == '/') m_prefix.pop_back();
+    for (int i = 0; i < 26; ++i) {
+        std::string folder = driveFolder(static_cast<char>('a' + i));
+        if (!folder.empty()) m_driveRealRoot[i] = realPathOf(folder);
+    }
+}
+
+std::string WinePaths::driveFolder(char letter) const {
+    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    if (letter < 'a' || letter > 'z') return {};
+    std::string folder = m_prefix + "/dosdevices/" + letter + ":";
+    struct stat st;
+    return ::lstat(folder.c_str(), &st) == 0 ? folder : std::string();
+}
+
+std::string WinePaths::toNative(std::string_view windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
+        return {};
+    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
+    std::string base = driveFolder(letter);
+    if (base.empty()) return {};
+
+    std::vector<std::string_view> parts;
+    for (std::string_view part : splitPath(windowsPath.substr(2))) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        if (!validWindowsName(part)) return {};
+        parts.push_back(part);
+    }
+    std::string native = base;
+    for (std::string_view part : parts) {
+        native += '/';
+        native += part;
+    }
+    if (parts.empty() || exists(native)) return native; // the spelling matches: one system call
+    return resolveSlow(letter, base, parts);
+}
+
+std::string WinePaths::resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts) {
+    std::string current = base;
+    std::string key(1, letter);
+    key += ':';
+    for (size_t i = 0; i < parts.size(); ++i) {
+        key += '\\';
+        key += foldCase(parts[i]);
+        if (auto hit = m_resolvedDirs.find(key); hit != m_resolvedDirs.end()) {
+            if (exists(hit->second)) {
+                current = hit->second;
+                continue;
+            }
+            m_resolvedDirs.erase(hit);
+        }
+        std::string exact = current + "/" + std::string(parts[i]);
+        if (exists(exact)) {
+            current = std::move(exact);
+            continue;
+        }
+        const auto* listing = foldedListing(current);
+        auto match = listing ? listing->find(foldCase(parts[i])) : decltype(listing->end()){};
+        if (!listing || match == listing->end()) {
+            // not there in any spelling: the rest is appended as given
+            for (size_t k = i; k < parts.size(); ++k) {
+                current += '/';
+                current += parts[k];
+            }
+            return current;
+        }
+        current += '/';
+        current += match->second;
+        if (m_resolvedDirs.size() > 4096) m_resolvedDirs.clear();
+        m_resolvedDirs[key] = current;
+    }
+    return current;
+}
+
+const std::unordered_map<std::string, std::string>* WinePaths::foldedListing(const std::string& nativeDir) {
+    struct stat st;
+    if (::stat(nativeDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    auto it = m_listings.find(nativeDir);
+    if (it != m_listings.end() && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+        it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
+        return &it->second.byFoldedName;
+    if (m_listings.size() > 256) m_listings.clear();
+    Listing listing;
+    listing.mtime = st.st_mtim;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeDir.c_str()), ::closedir);
+    if (!dir) return nullptr;
+    while (dirent* e = ::readdir(dir.get())) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        listing.byFoldedName.try_emplace(foldCase(name), name);
+    }
+    auto& slot = m_listings[nativeDir] = std::move(listing);
+    return &slot.byFoldedName;
+}
+
+std::string WinePaths::fromNative(std::string_view nativePath) const {
+    std::string path(nativePath);
+    if (path.empty() || path[0] != '/') return {};
+    std::string real = realPathOf(path);
+    if (real.empty()) {
+        // a path that does not exist (yet): resolve its parent
+        size_t slash = path.find_last_of('/');
+        std::string parent = realPathOf(slash == 0 ? "/" : path.substr(0, slash));
+        if (parent.empty()) return {};
+        real = (parent == "/" ? "" : parent) + path.substr(slash);
+    }
+    int best = -1;
+    size_t bestLength = 0;
+    for (int i = 0; i < 26; ++i) {
+        const std::string& root = m_driveRealRoot[i];
+        if (root.empty()) continue;
+        bool inside = root == "/" || real == root || startsWith(real, root + "/");
+        if (inside && (best < 0 || root.size() > bestLength)) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    if (best < 0) return {};
+    const std::string& root = m_driveRealRoot[best];
+    std::string rest = root == "/" ? real : real.substr(root.size());
+    std::string out(1, static_cast<char>('A' + best));
+    out += ':';
+    if (rest.empty()) rest = "/";
+    for (char c : rest) out += c == '/' ? '\\' : c;
+    return out;
+}
+
+} // namespace voltisk

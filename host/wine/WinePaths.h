@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace voltisk {
+
+// Maps Windows paths of a Wine prefix to native paths and back, the way Wine does: drive
+// letters from dosdevices/<letter>:, components matched without regard to case.
+class WinePaths {
+  public:
+    explicit WinePaths(std::string prefix);
+
+    // Native path for a Windows path ("C:\\x\\y"); empty when the path names no drive of the
+    // prefix, is not absolute, or holds characters Windows does not allow in names. The path
+    // need not exist: missing components are appended as given.
+    std::string toNative(std::string_view windowsPath);
+    // Windows path for a native path: the drive whose root holds it (longest match), else "".
+    std::string fromNative(std::string_view nativePath) const;
+
+    // Native folder of a drive letter ("<prefix>/dosdevices/c:"), empty when not mapped.
+    std::string driveFolder(char letter) const;
+    const std::string& prefix() const { return m_prefix; }
+
+  private:
+    std::string resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts);
+    const std::unordered_map<std::string, std::string>* foldedListing(const std::string& nativeDir);
+
+    struct Listing {
+        timespec mtime{};
+        std::unordered_map<std::string, std::string> byFoldedName;
+    };
+    std::string m_prefix;
+    std::array<std::string, 26> m_driveRealRoot; // realpath of each drive's target
+    std::unordered_map<std::string, std::string> m_resolvedDirs; // "c:\\folded\\path" -> native
+    std::unordered_map<std::string, Listing> m_listings;
+};
+
+} // namespace voltisk

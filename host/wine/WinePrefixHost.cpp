@@ -1,0 +1,478 @@
+#include "host/wine/WinePrefixHost.h"
+
+#include "host/common/Regional.h"
+#include "host/common/Text.h"
+#include "host/common/Wildcard.h"
+#include "host/wine/CurlHttp.h"
+#include "host/wine/DirListing.h"
+#include "host/wine/RegeditExport.h"
+#include "host/wine/ShellLink.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace voltisk {
+
+namespace {
+
+class WineRegKey : public RegKey {
+  public:
+    WineRegKey(const WineRegistryHive::Key* first, const WineRegistryHive::Key* second)
+        : m_first(first), m_second(second) {}
+    std::string readString(std::string_view valueName) const override {
+        const RegValue* value = m_first ? m_first->value(valueName) : nullptr;
+        if (!value && m_second) value = m_second->value(valueName);
+        if (!value) return {};
+        if (!value->isString())
+            throw RegistryError("Invalid data type for registry value \"" +
+                                std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
+        return value->text;
+    }
+
+  private:
+    const WineRegistryHive::Key* m_first;  // the user's classes for HKEY_CLASSES_ROOT
+    const WineRegistryHive::Key* m_second; // the machine's classes
+};
+
+class NativeInputFile : public InputFile {
+  public:
+    explicit NativeInputFile(std::ifstream in) : m_in(std::move(in)) {}
+    std::string read(size_t count) override {
+        std::string bytes(count, '\0');
+        m_in.read(bytes.data(), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<size_t>(m_in.gcount()));
+        return bytes;
+    }
+    bool atEnd() override { return m_in.peek() == std::ifstream::traits_type::eof(); }
+
+  private:
+    std::ifstream m_in;
+};
+
+std::string loginName() {
+    if (const char* user = std::getenv("USER"); user && *user) return user;
+    if (passwd* pw = ::getpwuid(::getuid())) return pw->pw_name;
+    return "user";
+}
+
+std::string envLocale() {
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return "C";
+}
+
+bool isStat(const std::string& native, struct stat& st) { return !native.empty() && ::stat(native.c_str(), &st) == 0; }
+
+DateTime toLocal(time_t t) {
+    tm local{};
+    ::localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void spawnDetached(const std::vector<std::string>& args) {
+    if (args.empty()) return;
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // double fork through posix_spawn of a short-lived child is not needed: the child is
+    // reaped by a thread so that no zombie is left behind.
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0)
+        std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+}
+
+} // namespace
+
+WinePrefixHost::WinePrefixHost(Options options)
+    : m_options(std::move(options)), m_paths(m_options.prefix.empty() ? defaultPrefix() : m_options.prefix) {
+    if (m_options.prefix.empty()) m_options.prefix = m_paths.prefix();
+    if (m_options.userName.empty()) m_options.userName = loginName();
+    if (m_options.locale.empty()) m_options.locale = envLocale();
+}
+
+WinePrefixHost::~WinePrefixHost() {
+    if (!m_privateTemp.empty()) ::rmdir(m_privateTemp.c_str()); // only when left empty
+}
+
+std::string WinePrefixHost::defaultPrefix() {
+    if (const char* p = std::getenv("WINEPREFIX"); p && *p) return p;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/root") + "/.wine";
+}
+
+const WineRegistryHive& WinePrefixHost::machineHive() {
+    if (!m_machine) {
+        m_machine.emplace();
+        m_machine->loadFile(m_paths.prefix() + "/system.reg");
+    }
+    return *m_machine;
+}
+
+const WineRegistryHive& WinePrefixHost::userHive() {
+    if (!m_user) {
+        m_user.emplace();
+        m_user->loadFile(m_paths.prefix() + "/user.reg");
+    }
+    return *m_user;
+}
+
+std::unique_ptr<RegKey> WinePrefixHost::openKey(RegRoot root, std::string_view path) {
+    switch (root) {
+    case RegRoot::LocalMachine:
+        if (auto* key = machineHive().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
+        return nullptr;
+    case RegRoot::CurrentUser:
+        if (auto* key = userHive().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
+        return nullptr;
+    case RegRoot::ClassesRoot: {
+        std::string classes = "Software\\Classes\\" + std::string(path);
+        auto* user = userHive().find(classes);
+        auto* machine = machineHive().find(classes);
+        if (!user && !machine) return nullptr;
+        return std::make_unique<WineRegKey>(user, machine);
+    }
+    }
+    return nullptr;
+}
+
+bool WinePrefixHost::fileExists(std::string_view path) {
+    struct stat st;
+    return isStat(m_paths.toNative(path), st) && !S_ISDIR(st.st_mode);
+}
+
+bool WinePrefixHost::directoryExists(std::string_view path) {
+    struct stat st;
+    return isStat(m_paths.toNative(path), st) && S_ISDIR(st.st_mode);
+}
+
+bool WinePrefixHost::showDotFiles() {
+    if (!m_showDotFiles) {
+        bool show = false;
+        if (auto* key = userHive().find("Software\\Wine"))
+            if (auto* v = key->value("ShowDotFiles"); v && v->isString())
+                show = !v->text.empty() && std::strchr("yYtT1", v->text[0]) != nullptr;
+        m_showDotFiles = show;
+    }
+    return *m_showDotFiles;
+}
+
+std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir, const std::string& name) {
+    struct stat st;
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    DirEntry entry;
+    entry.name = name;
+    bool link = S_ISLNK(st.st_mode);
+    if (link && ::fstatat(dirFd, name.c_str(), &st, 0) != 0) return std::nullopt; // dangling
+    if (S_ISDIR(st.st_mode)) {
+        entry.attributes = attr::Directory | (link ? attr::ReparsePoint : 0);
+    } else {
+        entry.attributes = attr::Archive;
+        entry.size = st.st_size;
+    }
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) entry.attributes |= attr::ReadOnly;
+
+    std::string full = nativeDir + "/" + name;
+    char buf[64];
+    ssize_t n = ::lgetxattr(full.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = '\0';
+        // Wine keeps hidden and system from this word; not content-indexed is kept as well so
+        // that such directories can be represented.
+        uint32_t dos = static_cast<uint32_t>(std::strtoul(buf, nullptr, 0));
+        entry.attributes |= dos & (attr::Hidden | attr::System | attr::NotContentIndexed);
+    } else if (name.size() > 1 && name[0] == '.' && name != ".." && !showDotFiles()) {
+        entry.attributes |= attr::Hidden;
+    }
+    return entry;
+}
+
+void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit) {
+    size_t cut = pattern.find_last_of("\\/");
+    if (cut == std::string_view::npos) return;
+    std::string_view mask = pattern.substr(cut + 1);
+    std::string_view directory = pattern.substr(0, cut);
+    if (mask.empty()) return;
+    std::string native = m_paths.toNative(directory.size() == 2 ? std::string(directory) + "\\" : std::string(directory));
+    if (native.empty()) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), ::closedir);
+    if (!dir) return;
+    const int fd = ::dirfd(dir.get());
+
+    auto deliver = [&](const DirEntry& entry) {
+        uint32_t special = entry.attributes & attr::AllSpecialKinds;
+        if ((special & ~wanted) != 0) return;
+        if (!matchesWildcard(entry.name, mask)) return;
+        visit(entry);
+    };
+    // Windows lists "." and ".." first, except at the root of a drive.
+    const bool driveRoot = splitPath(directory.substr(std::min<size_t>(2, directory.size()))).empty();
+    if (!driveRoot)
+        for (const char* dot : {".", ".."})
+            if (auto entry = describe(fd, native, dot)) deliver(*entry);
+
+    while (dirent* e = ::readdir(dir.get())) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        // Names Windows cannot hold are left out rather than mangled.
+        if (!isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos) continue;
+        if (auto entry = describe(fd, native, name)) deliver(*entry);
+    }
+}
+
+int64_t WinePrefixHost::fileSize(std::string_view path) {
+    struct stat st;
+    if (!isStat(m_paths.toNative(path), st)) return -1;
+    return S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+}
+
+std::optional<DateTime> WinePrefixHost::modificationTime(std::string_view path) {
+    struct stat st;
+    if (!isStat(m_paths.toNative(path), st)) return std::nullopt;
+    DateTime t = toLocal(st.st_mtime);
+    t.second &= ~1; // the two-second steps of the packed DOS form
+    return t;
+}
+
+std::string WinePrefixHost::readFile(std::string_view path) {
+    std::string native = m_paths.toNative(path);
+    struct stat st;
+    std::ifstream in;
+    if (isStat(native, st) && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
+    if (!in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw FileError("Cannot read file \"" + std::string(path) + "\"");
+    return text.str();
+}
+
+std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path) {
+    std::string native = m_paths.toNative(path);
+    struct stat st;
+    std::ifstream in;
+    if (isStat(native, st) && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
+    if (!in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    return std::make_unique<NativeInputFile>(std::move(in));
+}
+
+bool WinePrefixHost::writeFile(std::string_view path, std::string_view bytes) {
+    std::string native = m_paths.toNative(path);
+    if (native.empty()) return false;
+    std::ofstream out(native, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) {
+    std::string native = m_paths.toNative(path);
+    if (native.empty()) return false;
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string temp = native + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), native.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool WinePrefixHost::deleteFile(std::string_view path) {
+    std::string native = m_paths.toNative(path);
+    return !native.empty() && ::unlink(native.c_str()) == 0;
+}
+
+uint32_t WinePrefixHost::driveType(std::string_view root) {
+    if (root.empty()) return drive::NoRootDir;
+    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
+    std::string folder = m_paths.driveFolder(letter);
+    if (folder.empty()) return drive::NoRootDir;
+    if (auto* key = machineHive().find("Software\\Wine\\Drives")) {
+        if (auto* v = key->value(std::string(1, letter) + ":"); v && v->isString()) {
+            std::string kind = foldCase(v->text);
+            if (kind == "hd") return drive::Fixed;
+            if (kind == "network") return drive::Remote;
+            if (kind == "cdrom") return drive::CdRom;
+            if (kind == "floppy") return drive::Removable;
+            if (kind == "ramdisk") return drive::RamDisk;
+        }
+    }
+    struct statfs fs;
+    if (::statfs(folder.c_str(), &fs) != 0) return drive::NoRootDir;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x65735546UL: // FUSE (sshfs and friends)
+        return drive::Remote;
+    case 0x9660UL:     // ISO 9660
+    case 0x15013346UL: // UDF
+        return drive::CdRom;
+    default: return drive::Fixed;
+    }
+}
+
+std::pair<int64_t, int64_t> WinePrefixHost::diskSpace(std::string_view root) {
+    std::string folder = root.empty() ? std::string() : m_paths.driveFolder(root[0]);
+    struct statvfs vfs;
+    if (folder.empty() || ::statvfs(folder.c_str(), &vfs) != 0) return {-1, -1};
+    return {static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize),
+            static_cast<int64_t>(vfs.f_bfree) * static_cast<int64_t>(vfs.f_frsize)};
+}
+
+uint32_t WinePrefixHost::setCriticalErrorMode(uint32_t mode) {
+    uint32_t previous = m_errorMode;
+    m_errorMode = mode; // Wine shows no such dialogs; the mode is only kept
+    return previous;
+}
+
+std::string WinePrefixHost::executablePath() {
+    if (m_options.executablePath.empty()) {
+        char buf[4096];
+        ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0) m_options.executablePath = m_paths.fromNative(std::string(buf, static_cast<size_t>(n)));
+    }
+    return m_options.executablePath;
+}
+
+std::string WinePrefixHost::expandProfileVariables(std::string text) {
+    const std::string profile = "C:\\users\\" + m_options.userName;
+    text = replaceAll(std::move(text), "%USERPROFILE%", profile);
+    text = replaceAll(std::move(text), "%SystemRoot%", "C:\\windows");
+    text = replaceAll(std::move(text), "%SystemDrive%", "C:");
+    return text;
+}
+
+std::string WinePrefixHost::specialFolder(int csidl) {
+    const char* valueName = csidl == 5 ? "Personal" : csidl == 16 ? "Desktop" : nullptr;
+    if (!valueName) return {};
+    std::string path;
+    for (const char* keyPath : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"}) {
+        if (auto* key = userHive().find(keyPath))
+            if (auto* v = key->value(valueName); v && v->isString() && !v->text.empty()) {
+                path = expandProfileVariables(v->text);
+                break;
+            }
+    }
+    if (path.empty()) path = "C:\\users\\" + m_options.userName + (csidl == 5 ? "\\Documents" : "\\Desktop");
+    while (path.size() > 3 && isSeparator(path.back())) path.pop_back();
+    return path.substr(0, 260);
+}
+
+std::string WinePrefixHost::environment(std::string_view name) {
+    if (equalsNoCase(name, "USERNAME")) return m_options.userName;
+    if (equalsNoCase(name, "USERPROFILE")) return "C:\\users\\" + m_options.userName;
+    // Wine builds the Windows environment from these keys, the user's first.
+    if (auto* key = userHive().find("Environment"))
+        if (auto* v = key->value(name); v && v->isString()) return expandProfileVariables(v->text);
+    if (auto* key = machineHive().find("System\\CurrentControlSet\\Control\\Session Manager\\Environment"))
+        if (auto* v = key->value(name); v && v->isString()) return expandProfileVariables(v->text);
+    if (equalsNoCase(name, "TEMP") || equalsNoCase(name, "TMP")) return {}; // Unix values are not Windows paths
+    const char* v = std::getenv(std::string(name).c_str());
+    return v ? v : "";
+}
+
+std::string WinePrefixHost::privateTempDirectory() {
+    if (m_privateTemp.empty()) {
+        const char* base = std::getenv("XDG_RUNTIME_DIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/voltisk-XXXXXX";
+        if (::mkdtemp(pattern.data())) m_privateTemp = pattern; // mode 0700
+    }
+    return m_privateTemp.empty() ? std::string() : m_paths.fromNative(m_privateTemp);
+}
+
+void WinePrefixHost::startHidden(std::string_view program, std::string_view parameters) {
+    if (equalsNoCase(fileNamePart(program), "regedit.exe") || equalsNoCase(program, "regedit"))
+        regeditStandIn(*this, parameters);
+}
+
+std::string WinePrefixHost::runAndCapture(std::string_view program, const std::vector<std::string>& args) {
+    if (!equalsNoCase(fileNamePart(program), "cmd.exe") || args.size() < 2 || !equalsNoCase(args[0], "/c")) return {};
+    return dirCommandStandIn(*this, args[1]);
+}
+
+void WinePrefixHost::openInShell(std::string_view target, std::string_view parameters) {
+    std::vector<std::string> args{"xdg-open"};
+    if (equalsNoCase(fileNamePart(target), "explorer.exe")) {
+        std::string native = parameters.empty() ? std::string() : m_paths.toNative(parameters);
+        if (native.empty()) native = m_paths.toNative(specialFolder(5));
+        if (native.empty()) return;
+        args.push_back(native);
+    } else if (startsWith(foldCase(target), "https://") || startsWith(foldCase(target), "http://")) {
+        args.emplace_back(target);
+    } else {
+        return; // nothing else is handed to the desktop
+    }
+    if (m_options.launch) m_options.launch(args);
+    else spawnDetached(args);
+}
+
+void WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) {
+    replaceFile(linkPath, makeShellLink(target, workingDirectory, directoryExists(target)));
+}
+
+void WinePrefixHost::pause(int milliseconds) {
+    if (m_options.pause) m_options.pause(milliseconds);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+HttpAnswer WinePrefixHost::httpGet(std::string_view url) {
+    return m_options.http ? m_options.http(url) : curlHttpGet(url);
+}
+
+DateTime WinePrefixHost::now() {
+    if (m_options.clock) return m_options.clock();
+    return toLocal(std::time(nullptr));
+}
+
+RegionalSettings WinePrefixHost::regional() {
+    RegionalSettings settings = regionalForLocale(m_options.locale);
+    if (auto* key = userHive().find("Control Panel\\International")) {
+        auto take = [&](const char* name, std::string& field) {
+            if (auto* v = key->value(name); v && v->isString() && !v->text.empty()) field = v->text;
+        };
+        take("sShortDate", settings.shortDate);
+        take("sTimeFormat", settings.longTime);
+        take("sDate", settings.dateSeparator);
+        take("sDecimal", settings.decimalSeparator);
+        take("s1159", settings.amSymbol);
+        take("s2359", settings.pmSymbol);
+    }
+    return settings;
+}
+
+std::string WinePrefixHost::toNativePath(std::string_view windowsPath) { return m_paths.toNative(windowsPath); }
+
+std::string WinePrefixHost::fromNativePath(std::string_view nativePath) { return m_paths.fromNative(nativePath); }
+
+} // namespace voltisk

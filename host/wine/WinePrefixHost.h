@@ -1,0 +1,85 @@
+#pragma once
+
+#include "host/Host.h"
+#include "host/wine/WinePaths.h"
+#include "host/wine/WineRegistry.h"
+
+#include <functional>
+#include <optional>
+
+namespace voltisk {
+
+// What a Windows program sees when Wine runs it in a prefix: the prefix's registry files,
+// its drive letters, and file attributes as Wine reports them. The system programs the
+// program starts ("cmd.exe /c dir", "regedit.exe /e") are answered by stand-ins that write
+// what the Windows programs write.
+class WinePrefixHost : public Host {
+  public:
+    struct Options {
+        std::string prefix;          // the prefix folder; WINEPREFIX or ~/.wine when empty
+        std::string executablePath;  // Windows path of the program; from /proc/self/exe when empty
+        std::string userName;        // the Unix login when empty
+        std::string locale;          // LC_ALL, LC_TIME or LANG when empty
+        std::function<void(int)> pause;              // sleeps when empty
+        std::function<DateTime()> clock;             // local time when empty
+        std::function<HttpAnswer(std::string_view)> http; // libcurl when empty
+        // Starts a desktop program (file manager, browser) with these arguments, detached.
+        std::function<void(const std::vector<std::string>&)> launch;
+    };
+
+    explicit WinePrefixHost(Options options);
+    ~WinePrefixHost() override;
+
+    static std::string defaultPrefix();
+
+    std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) override;
+    bool fileExists(std::string_view path) override;
+    bool directoryExists(std::string_view path) override;
+    void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit) override;
+    int64_t fileSize(std::string_view path) override;
+    std::optional<DateTime> modificationTime(std::string_view path) override;
+    std::string readFile(std::string_view path) override;
+    std::unique_ptr<InputFile> openForReading(std::string_view path) override;
+    bool writeFile(std::string_view path, std::string_view bytes) override;
+    bool replaceFile(std::string_view path, std::string_view bytes) override;
+    bool deleteFile(std::string_view path) override;
+    uint32_t driveType(std::string_view root) override;
+    std::pair<int64_t, int64_t> diskSpace(std::string_view root) override;
+    uint32_t setCriticalErrorMode(uint32_t mode) override;
+    std::string executablePath() override;
+    std::string specialFolder(int csidl) override;
+    std::string environment(std::string_view name) override;
+    std::string privateTempDirectory() override;
+    void startHidden(std::string_view program, std::string_view parameters) override;
+    std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
+    void openInShell(std::string_view target, std::string_view parameters) override;
+    void createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) override;
+    void pause(int milliseconds) override;
+    HttpAnswer httpGet(std::string_view url) override;
+    DateTime now() override;
+    RegionalSettings regional() override;
+    std::string toNativePath(std::string_view windowsPath) override;
+    std::string fromNativePath(std::string_view nativePath) override;
+
+    // For the stand-ins of the system programs.
+    WinePaths& paths() { return m_paths; }
+    const WineRegistryHive& machineHive();
+    const WineRegistryHive& userHive();
+    const std::string& userName() const { return m_options.userName; }
+    // Attribute word and size of a native entry as Wine reports it; nullopt for a dangling link.
+    std::optional<DirEntry> describe(int dirFd, const std::string& nativeDir, const std::string& name);
+
+  private:
+    bool showDotFiles();
+    std::string expandProfileVariables(std::string text);
+
+    Options m_options;
+    WinePaths m_paths;
+    std::optional<WineRegistryHive> m_machine;
+    std::optional<WineRegistryHive> m_user;
+    std::optional<bool> m_showDotFiles;
+    uint32_t m_errorMode = 0;
+    std::string m_privateTemp; // native folder, removed with the host when empty
+};
+
+} // namespace voltisk

@@ -1,0 +1,73 @@
+#include "inventory/Inventories.h"
+#include "inventory/Measurement.h"
+#include "landscapes/Catalogue.h"
+
+#include "host/common/Text.h"
+
+namespace voltisk {
+
+namespace {
+constexpr int64_t kGiB = int64_t{1} << 30;
+constexpr uint32_t kFailCriticalErrors = 1;
+
+// Restores the error mode however the drive loop ends.
+class ErrorModeGuard {
+  public:
+    explicit ErrorModeGuard(Host& host) : m_host(host), m_previous(host.setCriticalErrorMode(kFailCriticalErrors)) {}
+    ~ErrorModeGuard() { m_host.setCriticalErrorMode(m_previous); }
+
+  private:
+    Host& m_host;
+    uint32_t m_previous;
+};
+} // namespace
+
+DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
+    BusyCursor busy(ui);
+    RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes");
+    DiskChart chart;
+    {
+        ErrorModeGuard errorMode(host);
+        for (int n = 1; n <= 26; ++n) {
+            const char letter = static_cast<char>('A' + n - 1);
+            const std::string root = std::string(1, letter) + ":\\";
+            if (host.driveType(root) != drive::Fixed) continue;
+            if (chart.DriveTable.size() >= 24) continue;
+            auto [total, free] = host.diskSpace(root);
+            DriveInfo info;
+            info.number = n;
+            info.capacityGiB = static_cast<int32_t>(total / kGiB);
+            info.freeGiB = static_cast<int32_t>(free / kGiB);
+            info.root = root;
+            // exact, letter case included: a lower-case drive letter holds nothing
+            auto driveOf = [](const std::string& path) {
+                if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+                return drivePart(path);
+            };
+            info.holdsInstallation = driveOf(session.InstallDir) + "\\" == root;
+            info.holdsUserDirectory = driveOf(session.UserDir) + "\\" == root;
+            chart.DriveTable.push_back(info);
+
+            int64_t simulatorGiB = 0;
+            if (info.holdsInstallation) {
+                simulatorGiB = GetDirSize(host, session.InstallDir, true) / kGiB;
+                for (const auto& entry : session.InfoScenery)
+                    if (entry.Drive + "\\" != root) simulatorGiB -= entry.Size / kGiB;
+            } else {
+                for (const auto& entry : session.InfoScenery)
+                    if (entry.Drive + "\\" == root) simulatorGiB += entry.Size / kGiB;
+            }
+            int64_t userGiB = info.holdsUserDirectory ? GetDirSize(host, session.UserDir, true) / kGiB : 0;
+            chart.Autres.push_back({static_cast<double>(chart.DriveTable.size()),
+                                    static_cast<double>(simulatorGiB + userGiB), ""});
+        }
+    }
+    for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
+        const DriveInfo& info = chart.DriveTable[k];
+        chart.OccupDisk.push_back({static_cast<double>(k + 1), static_cast<double>(info.capacityGiB - info.freeGiB), ""});
+        chart.TotalDisk.push_back({static_cast<double>(k + 1), static_cast<double>(info.capacityGiB), info.root});
+    }
+    return chart;
+}
+
+} // namespace voltisk

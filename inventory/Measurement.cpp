@@ -1,0 +1,109 @@
+#include "inventory/Measurement.h"
+
+#include "host/common/Text.h"
+#include "host/common/Wildcard.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace voltisk {
+
+void Find(Host& host, std::string_view path, int64_t& findTotal) {
+    const std::string base(path);
+    host.enumerate(base + "\\*.*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if ((e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot())
+            Find(host, base + "\\" + e.name, findTotal);
+        else
+            findTotal += e.size;
+    });
+}
+
+int64_t GetDirSize(Host& host, std::string path, bool recursive) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    int64_t total = 0;
+    host.enumerate(path + "*.*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        total += e.size;
+        if (e.isDirectory() && e.name[0] != '.' && recursive) total += GetDirSize(host, path + e.name, true);
+    });
+    return total;
+}
+
+int32_t CountFilesInFolder(Host& host, std::string path) {
+    if (path.empty() || !isSeparator(path.back())) path += '\\';
+    int32_t count = 0;
+    host.enumerate(path + "*.*", attr::Hidden | attr::System | attr::VolumeLabel, [&](const DirEntry&) { ++count; });
+    return count;
+}
+
+int32_t CountMatchingFiles(Host& host, std::string_view path, std::string_view mask) {
+    const std::string base(path);
+    int32_t count = 0;
+    host.enumerate(base + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if (e.isDotOrDotDot()) return;
+        if (!e.isDirectory()) {
+            if (matchesWildcard(e.name, mask)) ++count;
+        } else if ((e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel)) == 0) {
+            count += CountMatchingFiles(host, base + "\\" + e.name, mask);
+        }
+    });
+    return count;
+}
+
+bool isVisibleSubdirectory(const DirEntry& e) {
+    return !e.isDotOrDotDot() && (e.attributes & (attr::VolumeLabel | attr::Hidden)) == 0 && e.isDirectory();
+}
+
+int32_t CountSubdirectories(Host& host, std::string_view path) {
+    int32_t count = 0;
+    host.enumerate(std::string(path) + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if (isVisibleSubdirectory(e)) ++count;
+    });
+    return count;
+}
+
+namespace {
+
+struct Scaled {
+    double value;
+    const char* unitFr;
+    const char* unitEn;
+};
+
+Scaled scale(int64_t bytes) {
+    if (bytes > (int64_t{1} << 30)) return {static_cast<double>(bytes) / (1 << 30), "Go", "GB"};
+    if (bytes > (int64_t{1} << 20)) return {static_cast<double>(bytes) / (1 << 20), "Mo", "MB"};
+    if (bytes > 1024) return {static_cast<double>(bytes) / 1024, "Ko", "KB"};
+    return {0, nullptr, nullptr};
+}
+
+// Both formatters round halfway values away from zero.
+int64_t roundHalfAway(double v) { return static_cast<int64_t>(std::llround(v)); }
+
+} // namespace
+
+std::string FormatByteSize(int64_t bytes, std::string_view uiLanguage, std::string_view decimalSeparator) {
+    Scaled s = scale(bytes);
+    if (!s.unitFr) return std::to_string(bytes);
+    int64_t hundredths = roundHalfAway(s.value * 100);
+    std::string text = std::to_string(hundredths / 100);
+    int64_t decimals = hundredths % 100;
+    if (decimals != 0) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(decimals));
+        std::string digits = buf;
+        if (digits.back() == '0') digits.pop_back();
+        text += std::string(decimalSeparator) + digits;
+    }
+    return text + " " + (uiLanguage == "FR" ? s.unitFr : s.unitEn);
+}
+
+std::string FormatByteSize2(int64_t bytes, std::string_view uiLanguage) {
+    Scaled s = scale(bytes);
+    if (!s.unitFr) return std::to_string(bytes);
+    const bool giga = bytes > (int64_t{1} << 30);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, giga ? "%02lld" : "%03lld", static_cast<long long>(roundHalfAway(s.value)));
+    return std::string(buf) + " " + (uiLanguage == "FR" ? s.unitFr : s.unitEn);
+}
+
+} // namespace voltisk

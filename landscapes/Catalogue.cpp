@@ -1,0 +1,91 @@
+#include "landscapes/Catalogue.h"
+
+#include "inventory/Measurement.h"
+#include "landscapes/Reference.h"
+
+namespace voltisk {
+
+void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir) {
+    std::string quoted = "\"";
+    for (char c : landscapesDir) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += '"';
+    std::string output = host.runAndCapture("cmd.exe", {"/c", "dir   " + quoted});
+    session.InfoScenery = parseDirListing(output, landscapesDir);
+    for (InfoSceneryEntry& entry : session.InfoScenery) {
+        int64_t findTotal = 0;
+        Find(host, session.InstallDir + "\\Landscapes\\" + entry.Name, findTotal);
+        entry.Size = findTotal;
+    }
+}
+
+namespace {
+
+// The entry describing the n-th landscape directory (from 0). The listing and the enumeration
+// normally name the same directories in the same order; when they do not, the entry of the
+// same name is taken, and position only when no entry bears the name.
+const InfoSceneryEntry* pairedEntry(const Session& session, size_t n, const std::string& name) {
+    const auto& table = session.InfoScenery;
+    if (n < table.size() && table[n].Name == name) return &table[n];
+    for (const auto& entry : table)
+        if (entry.Name == name) return &entry;
+    return n < table.size() ? &table[n] : nullptr;
+}
+
+} // namespace
+
+std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& ui) {
+    ui.setProgressMaximum(0);
+    ui.setProgressPosition(0);
+    BusyCursor busy(ui);
+    const std::string landscapes = session.InstallDir + "\\Landscapes";
+
+    std::vector<std::string> names;
+    host.enumerate(landscapes + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if (isVisibleSubdirectory(e)) names.push_back(e.name);
+    });
+    ui.setProgressMaximum(static_cast<int>(names.size()));
+
+    RecupInfosScenes(host, session, landscapes);
+
+    std::vector<CatalogueRow> rows;
+    const std::string missing = session.pick("Absent", "Missing");
+    // The second pass walks the folder again: what the scan shows is what is there now.
+    size_t n = 0;
+    host.enumerate(landscapes + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if (!isVisibleSubdirectory(e)) return;
+        ui.setProgressPosition(static_cast<int>(n + 1));
+        const std::string& name = e.name;
+        const std::string dir = landscapes + "\\" + name;
+        const std::string ini = dir + "\\" + name + ".ini";
+        CatalogueRow row;
+        row.push_back(name);
+        const bool hasIni = host.fileExists(ini);
+        if (!hasIni) {
+            row.push_back(session.pick(".ini absent", ".ini missing"));
+        } else {
+            try {
+                row.push_back(host.readIniKey(ini, "General", "Version"));
+            } catch (const FileError&) {
+                row.push_back(session.pick(".ini illisible", ".ini unreadable"));
+            }
+        }
+        const SceneRef* ref = session.findReference(name);
+        row.push_back(ref ? ref->Version : "Réf. absente");
+        row.push_back(host.fileExists(dir + "\\" + name + ".trn") ? "OK" : missing);
+        row.push_back(host.directoryExists(dir + "\\Airports") ? "OK" : missing);
+        row.push_back(host.directoryExists(dir + "\\Textures") ? "OK" : missing);
+        auto date = hasIni ? host.modificationTime(ini) : std::nullopt;
+        row.push_back(date ? host.formatDatePattern(*date) : "-");
+        int64_t findTotal = 0;
+        Find(host, dir, findTotal);
+        row.push_back(FormatByteSize2(findTotal, session.UiLanguage));
+        const InfoSceneryEntry* entry = pairedEntry(session, n, name);
+        row.push_back(entry ? entry->Drive : "");
+        row.push_back(entry ? entry->LinkKind : "");
+        rows.push_back(std::move(row));
+        ++n;
+    });
+    return rows;
+}
+
+} // namespace voltisk

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/Interaction.h"
+#include "app/Session.h"
+#include "host/Host.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// The entries of a "dir" listing: link lines (<JUNCTION>, <SYMLINKD>, <JONCTION>) and directory
+// lines (<DIR>, <REP>), in listing order; "." and ".." left out. Sizes are not set.
+std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::string_view landscapesDir);
+
+// Refills InfoScenery from the listing of `landscapesDir` and measures each entry with Find.
+void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir);
+
+// One row of the catalogue: the visible cells, column 1 onward.
+using CatalogueRow = std::vector<std::string>;
+
+// Lists every landscape directory of InstallDir\Landscapes (LoadClick), refreshing InfoScenery.
+std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& ui);
+
+} // namespace voltisk

@@ -1,0 +1,175 @@
+#include "landscapes/Verification.h"
+
+#include "inventory/Measurement.h"
+
+namespace voltisk {
+
+void LevelDetailClick(Session& session, int itemIndex) {
+    if (itemIndex >= 0 && itemIndex <= 2) session.DetailLevel = itemIndex + 1;
+}
+
+void VerifClick(Host& host, Session& session, Report& report, Interaction& ui, const std::vector<VerifyRow>& rows) {
+    ui.showReportPage();
+    const std::string base = session.InstallDir;
+    size_t ticked = 0;
+    for (const VerifyRow& row : rows) ticked += row.checked ? 1 : 0;
+    report.appendLine(session.pick("Nombre de scènes sélectionnées: ", "Number of landscapes selected: ") +
+                      std::to_string(ticked));
+    for (const VerifyRow& row : rows) {
+        BusyCursor busy(ui);
+        if (row.checked) verifyLandscape(host, session, report, ui, base, row.name);
+    }
+}
+
+void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
+                     const std::string& name) {
+    const bool fr = session.french();
+    const std::string dir = base + "\\Landscapes\\" + name;
+    const std::string rule(44, '_');
+
+    // Header
+    report.appendLine(rule);
+    report.appendLine(host.formatDateTime(host.now()));
+    if (fr) {
+        report.appendLine("Scène sélectionnée : " + name);
+        report.appendLine("Répertoire sélectionné : " + base);
+        for (const InfoSceneryEntry& entry : session.InfoScenery) {
+            if (entry.Name != name) continue;
+            report.appendLine("Type de lien : " + entry.LinkKind);
+            report.appendLine("Drive : " + entry.Drive);
+            if (entry.LinkKind != "Directory") report.appendLine("Cible : " + entry.Target);
+        }
+    } else {
+        report.appendLine("Selected Scenery : " + name);
+        report.appendLine("Base directory: " + base);
+    }
+    static const char* const levelFr[] = {"Détail minimum", "Détail standard", "Détail maximum"};
+    static const char* const levelEn[] = {"Minimum detail", "Standard detail ", "Maximum detail "};
+    const int level = session.DetailLevel;
+    report.appendLine(fr ? levelFr[level - 1] : levelEn[level - 1]);
+    report.appendLine(rule);
+    report.setRed(true);
+    report.appendLine(session.pick("Niveau Basique", "Basic check"));
+    report.appendLine(std::string(43, '='));
+    report.appendLine(fr ? "Scène: \"" + name + "\" sélectionnée" : "Scenery: \"" + name + "\" selected");
+    report.setRed(false);
+
+    // Installed version
+    const std::string ini = dir + "\\" + name + ".ini";
+    std::string version;
+    if (host.fileExists(ini)) {
+        try {
+            version = host.readIniKey(ini, "General", "Version");
+        } catch (const FileError&) {
+            version = fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
+        }
+    } else {
+        version = fr ? "   - Fichier " + name + ".ini non présent" : "   - File " + name + ".ini missing";
+    }
+    report.appendLine(session.pick("Version installée: ", "Installed version : ") + version);
+
+    // Directory list
+    if (level >= 2) {
+        report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
+        ListeRep(host, report, dir);
+    }
+
+    // Basic files
+    report.appendLine(session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
+    session.SectionOk = true;
+    if (level >= 2)
+        for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"})
+            VerifFichier(host, session, report, base, name, name + ext);
+    report.appendLine(session.SectionOk
+                          ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
+                          : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
+
+    // Airports
+    report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes", "* Searching airport files in Landscapes"));
+    session.SectionOk = true;
+    if (host.fileExists(dir + "\\" + name + ".apt"))
+        ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name);
+    else
+        report.appendLine(fr ? "   - Fichier " + name + ".apt absent " : "   - File " + name + ".apt missing ");
+    report.appendLine(session.SectionOk
+                          ? session.pick("   + Tous les aéroports sont complets", "   +  All airports are complete")
+                          : session.pick("   - Certains aéroports sont incomplets", "   - Several airports are incomplete"));
+
+    // Anomalies of the tree
+    report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence", "* Looking for anomaly in the directory structure"));
+    bool anomaly = false;
+    auto detail = [&](const std::string& line) {
+        if (level >= 2) report.appendLine(line);
+    };
+    if (host.directoryExists(dir + "\\" + name)) {
+        anomaly = true;
+        detail(fr ? "   - Répertoire " + name + "trouvé sous  " + base + "\\Landscapes\\" + name + "==> KO"
+                  : "   - Directory " + name + "found under   " + base + "\\Landscapes\\" + name + "==> KO");
+    }
+    if (host.directoryExists(dir + "\\Textures\\Textures")) {
+        anomaly = true;
+        detail(fr ? "   - Répertoire Textures trouvé sous  " + base + "\\Landscapes\\" + name + "\\Textures" + "==> KO"
+                  : "   - Directory  Textures found under  " + base + "\\Landscapes\\" + name + "\\Textures" + "==> KO");
+    }
+    for (const char* sub : {"Airports", "Textures", "ForestMaps", "Heightmaps"}) {
+        const std::string s = sub;
+        if (host.directoryExists(dir + "\\" + s)) {
+            detail(fr ? "   + Répertoire " + s + " présent" : "   + Directory " + s + " found");
+        } else {
+            anomaly = true;
+            detail(fr ? "   - Répertoire " + s + " absent" : "   - Directory " + s + " missing");
+        }
+    }
+    if (anomaly)
+        report.appendLine(fr ? "   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\" + name
+                             : "   - Errors detected in the directory \\Landscapes\\" + name);
+    else
+        report.appendLine(fr ? "   + Aucune erreur détectée dans l'arborescence du répertoire \\Landscapes\\" + name
+                             : "   + No error found in the directory \\Landscapes\\" + name);
+
+    // Tile sets
+    report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
+    if (host.fileExists(dir + "\\" + name + ".bmp"))
+        checkTiles(host, session, report, base, name);
+    else
+        report.appendLine(fr ? "   - Fichier " + name + ".bmp absent " : "   - File " + name + ".bmp missing ");
+}
+
+void ListeRep(Host& host, Report& report, std::string directory) {
+    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += '\\';
+    // Collected first: the recursion below must not run while this folder is being read.
+    std::vector<std::string> subdirectories;
+    host.enumerate(directory + "*", attr::Directory, [&](const DirEntry& e) {
+        if (!e.isDotOrDotDot()) subdirectories.push_back(e.name);
+    });
+    for (const std::string& name : subdirectories) {
+        const std::string path = directory + name;
+        if (!host.directoryExists(path)) continue;
+        report.appendLine(path + " (" + std::to_string(CountFilesInFolder(host, path)) + ")");
+        ListeRep(host, report, path);
+    }
+}
+
+void VerifFichier(Host& host, Session& session, Report& report, const std::string& base, const std::string& name,
+                  const std::string& fileName) {
+    const std::string word = session.pick("Fichier", "File");
+    if (host.fileExists(base + "\\Landscapes\\" + name + "\\" + fileName)) {
+        report.appendLine("   + " + word + " " + fileName + " " + session.pick("présent", "present"));
+    } else {
+        report.appendLine("   - " + word + " " + fileName + " " + session.pick("absent", "missing"));
+        session.SectionOk = false;
+        VerifAutreFichier(host, report, base, name, fileName);
+    }
+}
+
+void VerifAutreFichier(Host& host, Report& report, const std::string& base, const std::string& name,
+                       const std::string& fileName) {
+    size_t dot = fileName.find_last_of('.');
+    const std::string mask = "*" + (dot == std::string::npos ? std::string() : fileName.substr(dot));
+    for (const std::string& path : host.listMatchingFiles(base + "\\Landscapes\\" + name + "\\", mask)) {
+        size_t cut = path.find_last_of('\\');
+        report.appendLine(".... trouvé : " + path.substr(cut + 1));
+    }
+}
+
+} // namespace voltisk

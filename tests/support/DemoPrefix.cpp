@@ -1,0 +1,104 @@
+#include "tests/support/DemoPrefix.h"
+
+#include "landscapes/Verification.h"
+#include "tests/support/PrefixBuilder.h"
+
+namespace voltisk {
+
+namespace {
+
+// One 72-byte airport record.
+std::string airportRecord(const std::string& name) {
+    std::string record(72, '\0');
+    record[0] = static_cast<char>(name.size());
+    record.replace(1, name.size(), name);
+    return record;
+}
+
+void landscape(PrefixBuilder& b, const std::string& dir, const std::string& name, const std::string& version,
+               int width, int height, const std::vector<std::string>& airports) {
+    const std::string d = dir + "\\" + name;
+    b.file(d + "\\" + name + ".ini", "[General]\r\nVersion=" + version + "\r\nName=" + name + "\r\n");
+    for (const char* ext : {".trn", ".cup", ".fha", ".obj", ".tdm", ".tha"}) b.file(d + "\\" + name + ext, "data");
+    std::string apt;
+    for (const auto& a : airports) apt += airportRecord(a);
+    b.file(d + "\\" + name + ".apt", apt);
+    b.bmp(d + "\\" + name + ".bmp", width, height);
+    for (const auto& a : airports) {
+        b.file(d + "\\Airports\\" + a + "G.c3d", "g");
+        b.file(d + "\\Airports\\" + a + "O.c3d", "o");
+    }
+    for (int c = 0; c < width / 64; ++c)
+        for (int r = 0; r < height / 64; ++r) {
+            b.file(d + "\\Textures\\t" + tileCode(c, r) + ".dds", "texture");
+            b.file(d + "\\ForestMaps\\" + tileCode(c, r) + ".for", "forest");
+            b.file(d + "\\HeightMaps\\h" + tileCode(c, r) + ".tr3", "height");
+        }
+    b.file(d + "\\Textures\\empty.dds", "empty");
+}
+
+} // namespace
+
+void buildDemoPrefix(const std::filesystem::path& root, const std::string& userName) {
+    PrefixBuilder b(root, userName);
+    b.standardWindows("040C");
+    b.mapDrive('d', root / "drive_d");
+
+    const std::string install = "C:\\Condor2";
+    const std::string docs = "C:\\users\\" + userName + "\\Documents";
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", install);
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "Language", "French");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "Ann Lefèvre");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2\\Licences", "Key", "DEMO-0000-0000");
+    b.setString(RegRoot::ClassesRoot, "cndr2", "", "Condor 2 flight plan");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\Version", "", "2.2.0");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\HangarVersion", "", "1.0.6");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\DefaultIcon", "", install + "\\Condor.exe");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\shell\\open\\command", "", "\"" + install + "\\Condor.exe\" \"%1\"");
+    b.file(install + "\\Condor.exe", std::string(4096, 'x'));
+
+    // Landscapes
+    const std::string scenes = install + "\\Landscapes";
+    landscape(b, scenes, "AA3", "2.1.3", 256, 128, {"Alpha", "Bravo", "Charlie"});
+    landscape(b, scenes, "Slovenia3", "1.4", 192, 192, {"Bovec", "Lesce"});
+    // damage Slovenia3: a missing and an empty tile, an incomplete airport, a missing base file
+    std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Textures\\t0102.dds"));
+    std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Textures\\empty.dds"));
+    b.file(scenes + "\\Slovenia3\\HeightMaps\\h0201.tr3", "");
+    std::filesystem::remove(b.native(scenes + "\\Slovenia3\\ForestMaps\\0000.for"));
+    std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Airports\\LesceO.c3d"));
+    std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Slovenia3.cup"));
+    b.file(scenes + "\\Slovenia3\\Slovenia3_old.CUP", "old");
+    // a landscape that lives on drive D:, linked into the installation, with 2 GiB of terrain
+    landscape(b, "D:\\Scenery", "Alps", "3.0", 128, 128, {"Sion"});
+    b.sparseFile("D:\\Scenery\\Alps\\Alps.trn", int64_t{2} << 30);
+    b.linkDir(scenes + "\\Alps", "D:\\Scenery\\Alps");
+    // a hidden work folder that is no landscape
+    b.file(scenes + "\\.backup\\notes.txt", "old copy");
+
+    // Aircraft
+    for (const char* plane : {"ASK21", "Blanik", "DuoDiscus", "LS8neo", "Textures"}) b.dir(install + "\\Planes\\" + plane);
+    b.file(install + "\\Planes\\ASK21\\skins\\Default.dds", std::string(20000, 's'));
+    b.file(install + "\\Planes\\ASK21\\skins\\club\\Red.DDS", std::string(30000, 's'));
+    b.file(install + "\\Planes\\ASK21\\skins\\club\\Blue.dds", std::string(30000, 's'));
+    b.file(install + "\\Planes\\Blanik\\skins\\Silver.dds", std::string(1500000, 's'));
+    b.file(install + "\\Planes\\DuoDiscus\\skins\\Default.dds", std::string(40000, 's'));
+
+    // Base directories of the installation and of the user
+    b.file(install + "\\FlightPlans\\Training\\Circuit.fpl", "fpl");
+    b.file(install + "\\FlightTracks\\Demo.ftr", std::string(5000, 't'));
+    const std::string user = docs + "\\Condor";
+    b.file(user + "\\FlightPlans\\AA3 triangle.fpl", "fpl");
+    b.file(user + "\\FlightPlans\\Slovenia\\Out and return.FPL", "fpl");
+    b.file(user + "\\FlightTracks\\2026-07-14.ftr", std::string(250000, 't'));
+    b.file(user + "\\Replays\\Final glide.rpy", std::string(120000, 'r'));
+    b.file(user + "\\RaceResults\\Cup round 1.csv", "pos;name\n1;Ann\n");
+    b.file(user + "\\ScreenShots\\Bovec.jpg", std::string(300000, 'j'));
+    b.file(user + "\\ScreenShots\\Triglav.jpg", std::string(280000, 'j'));
+    b.bmp(user + "\\ScreenShots\\Finish.bmp", 64, 64);
+    b.dir(user + "\\Landscapes");
+    b.dir(user + "\\Planes");
+    b.write();
+}
+
+} // namespace voltisk
