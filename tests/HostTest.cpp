@@ -1,2 +1,428 @@
+#include "host/common/Bmp.h"
+#include "host/common/Ini.h"
+#include "host/common/Regional.h"
+#include "host/common/Wildcard.h"
+#include "host/wine/WineRegistry.h"
+#include "tests/support/TestPrefix.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) { SUCCEED(); }
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace voltisk;
+using namespace voltisk::testing;
+
+namespace {
+
+std::map<std::string, uint32_t> entriesOf(Host& host, const std::string& pattern, uint32_t wanted) {
+    std::map<std::string, uint32_t> out;
+    host.enumerate(pattern, wanted, [&](const DirEntry& e) { out[e.name] = e.attributes; });
+    return out;
+}
+
+} // namespace
+
+// ---- Registry files
+
+TEST(WineRegistry, ParsesValuesOfEveryForm) {
+    WineRegistryHive hive;
+    hive.loadText("WINE REGISTRY Version 2\n"
+                  ";; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+                  "[Software\\\\Condor2] 1700000000\n#time=1d9a\n"
+                  "@=\"default\"\n"
+                  "\"Plain\"=\"C:\\\\Condor2\"\n"
+                  "\"Quote\"=\"say \\\"hi\\\"\\n\"\n"
+                  "\"Accent\"=\"Lef\\xe8vre\"\n"
+                  "\"HexNext\"=\"\\x00e9a\"\n"
+                  "\"Expand\"=str(2):\"%USERPROFILE%\\\\x\"\n"
+                  "\"Count\"=dword:0000002a\n"
+                  "\"Blob\"=hex:01,02,\\\n  03\n"
+                  "\"Multi\"=hex(7):61,00,00,00,00,00\n"
+                  "broken line\n"
+                  "\"Cut\"=\"no end\n"
+                  "\"BadDword\"=dword:zz\n"
+                  "[Software\\\\Condor2\\\\Sub] 0\n"
+                  "[REGISTRY\\\\Machine\\\\Software\\\\Absolute] 0\n"
+                  "\"A\"=\"b\"\n");
+    const auto* key = hive.find("\\SOFTWARE\\condor2");
+    ASSERT_NE(key, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t type;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", regtype::Sz, "default"},
+        {"plain", regtype::Sz, "C:\\Condor2"},
+        {"Quote", regtype::Sz, "say \"hi\"\n"},
+        {"Accent", regtype::Sz, "Lefèvre"},
+        {"HexNext", regtype::Sz, "éa"},
+        {"Expand", regtype::ExpandSz, "%USERPROFILE%\\x"},
+        {"Multi", regtype::MultiSz, "a"},
+    };
+    for (const Case& c : cases) {
+        const RegValue* v = key->value(c.name);
+        ASSERT_NE(v, nullptr) << c.name;
+        EXPECT_EQ(v->type, c.type) << c.name;
+        EXPECT_EQ(v->text, c.text) << c.name;
+    }
+    EXPECT_EQ(key->value("Count")->bytes, std::string("\x2a\0\0\0", 4));
+    EXPECT_EQ(key->value("Blob")->bytes, "\x01\x02\x03");
+    EXPECT_EQ(key->value("Cut"), nullptr);
+    EXPECT_EQ(key->value("BadDword"), nullptr);
+    EXPECT_NE(hive.find("Software\\Condor2\\Sub"), nullptr);
+    EXPECT_NE(hive.find("Software\\Absolute"), nullptr);
+    EXPECT_NE(hive.find("Software"), nullptr) << "parents of listed keys exist";
+}
+
+TEST(WineRegistry, ForeignOrMissingFileMeansNoKeys) {
+    WineRegistryHive hive;
+    hive.loadText("REGEDIT4\n[Software\\\\Condor2]\n\"A\"=\"b\"\n");
+    EXPECT_EQ(hive.find("Software\\Condor2"), nullptr);
+    hive.loadFile("/nonexistent/system.reg");
+    EXPECT_EQ(hive.find("Software"), nullptr);
+}
+
+TEST(WinePrefixHost, RegistryRootsAndTypeError) {
+    TestPrefix p;
+    p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    p.build().setDword(RegRoot::CurrentUser, "Software\\Condor2", "Language", 1);
+    p.build().setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2\\DefaultIcon", "", "machine");
+    p.build().setString(RegRoot::CurrentUser, "Software\\Classes\\cndr2\\DefaultIcon", "", "user");
+    p.build().setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2\\Version", "", "2.2.0");
+    auto& host = p.host();
+
+    auto user = host.openKey(RegRoot::CurrentUser, "\\Software\\CONDOR2");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->readString("installdir"), "C:\\Condor2");
+    EXPECT_EQ(user->readString("Missing"), "");
+    try {
+        user->readString("Language");
+        FAIL() << "a dword read as text must raise";
+    } catch (const RegistryError& e) {
+        EXPECT_NE(std::string(e.what()).find("Language"), std::string::npos);
+    }
+    EXPECT_FALSE(host.openKey(RegRoot::LocalMachine, "\\Software\\Condor2"));
+    EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon")->readString(""), "user");
+    EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version")->readString(""), "2.2.0");
+    EXPECT_TRUE(host.keyExists(RegRoot::ClassesRoot, "\\cndr2"));
+    EXPECT_FALSE(host.keyExists(RegRoot::ClassesRoot, "\\nothing"));
+}
+
+TEST(WinePrefixHost, MissingPrefixAndBrokenFilesDoNotCrash) {
+    TempDir dir;
+    WinePrefixHost::Options options;
+    options.prefix = (dir.path() / "absent").string();
+    WinePrefixHost host(options);
+    EXPECT_FALSE(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2"));
+    EXPECT_FALSE(host.fileExists("C:\\x"));
+    EXPECT_FALSE(host.directoryExists("C:\\"));
+    EXPECT_EQ(host.fileSize("C:\\x"), -1);
+    EXPECT_EQ(host.driveType("C:\\"), drive::NoRootDir);
+    EXPECT_EQ(host.diskSpace("C:\\"), std::make_pair(int64_t{-1}, int64_t{-1}));
+    int calls = 0;
+    host.enumerate("C:\\*", attr::AllSpecialKinds, [&](const DirEntry&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_THROW(host.readFile("C:\\x"), FileError);
+}
+
+// ---- Paths
+
+TEST(WinePrefixHost, PathsResolveWithoutCaseAndMapBack) {
+    TestPrefix p;
+    p.build().file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "x");
+    p.build().mapDrive('d', p.build().root() / "drive_d");
+    p.build().dir("D:\\Scenery\\Alps");
+    auto& host = p.host();
+    struct Case {
+        const char* path;
+        bool file;
+        bool dir;
+    };
+    const Case cases[] = {
+        {"C:\\Condor2\\Landscapes\\AA3\\AA3.ini", true, false},
+        {"c:\\condor2\\LANDSCAPES\\aa3\\aa3.INI", true, false},
+        {"C:\\Condor2\\\\Landscapes\\\\AA3", false, true},
+        {"C:/Condor2/Landscapes/", false, true},
+        {"C:\\Condor2\\Landscapes\\AA3\\", false, true},
+        {"D:\\scenery\\alps", false, true},
+        {"C:\\Condor2\\Landscapes\\AA3\\AA3.ini\\more", false, false},
+        {"C:\\Condor2\\Land*", false, false},
+        {"Q:\\Condor2", false, false},
+        {"Condor2", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host.fileExists(c.path), c.file) << c.path;
+        EXPECT_EQ(host.directoryExists(c.path), c.dir) << c.path;
+    }
+    EXPECT_EQ(host.fromNativePath((p.build().root() / "drive_c" / "Condor2").string()), "C:\\Condor2");
+    EXPECT_EQ(host.fromNativePath((p.build().root() / "drive_d" / "Scenery").string()), "D:\\Scenery");
+    EXPECT_EQ(host.fromNativePath("/usr/share"), "Z:\\usr\\share");
+    EXPECT_EQ(host.toNativePath("c:\\CONDOR2"), (p.build().root() / "dosdevices" / "c:" / "Condor2").string());
+}
+
+// ---- Attributes and enumeration
+
+TEST(WinePrefixHost, AttributesAsWineReportsThem) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.dir("C:\\T\\plain");
+    b.dir("C:\\T\\.cache");
+    b.dir("C:\\T\\readonly");
+    b.dir("C:\\T\\hidden");
+    b.dir("C:\\T\\system");
+    b.dir("C:\\T\\unindexed");
+    b.dir("C:\\T\\.shown");
+    b.file("C:\\T\\file.txt", "12345");
+    b.file("C:\\T\\locked.txt", "1");
+    b.linkDir("C:\\T\\link", "C:\\Elsewhere");
+    b.dosAttributes("C:\\T\\hidden", attr::Hidden);
+    b.dosAttributes("C:\\T\\system", attr::System | attr::Archive);
+    b.dosAttributes("C:\\T\\unindexed", attr::NotContentIndexed);
+    b.dosAttributes("C:\\T\\.shown", 0);
+    fs::permissions(b.native("C:\\T\\readonly"), fs::perms(0555));
+    fs::permissions(b.native("C:\\T\\locked.txt"), fs::perms(0444));
+    auto& host = p.host();
+
+    auto all = entriesOf(host, "C:\\T\\*.*", attr::AllSpecialKinds);
+    const std::map<std::string, uint32_t> expected = {
+        {".", 0x10},        {"..", 0x10},          {"plain", 0x10},   {".cache", 0x12},   {"readonly", 0x11},
+        {"hidden", 0x12},   {"system", 0x14},      {"unindexed", 0x2010}, {".shown", 0x10}, {"file.txt", 0x20},
+        {"locked.txt", 0x21}, {"link", 0x410}};
+    EXPECT_EQ(all, expected);
+
+    // withheld kinds: hidden and system entries, then directories
+    auto visible = entriesOf(host, "C:\\T\\*", attr::Directory);
+    EXPECT_EQ(visible.count("hidden") + visible.count(".cache") + visible.count("system"), 0u);
+    EXPECT_EQ(visible.count("plain"), 1u);
+    auto files = entriesOf(host, "C:\\T\\*", attr::Hidden | attr::System);
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(entriesOf(host, "C:\\T\\*.TXT", attr::AllSpecialKinds).size(), 2u);
+    EXPECT_EQ(host.fileSize("C:\\T\\file.txt"), 5);
+    EXPECT_EQ(host.fileSize("C:\\T\\nothing"), -1);
+}
+
+TEST(WinePrefixHost, ShowDotFilesKeepsDotNamesVisible) {
+    TestPrefix p;
+    p.build().dir("C:\\T\\.cache");
+    p.build().setString(RegRoot::CurrentUser, "Software\\Wine", "ShowDotFiles", "Y");
+    auto& host = p.host();
+    EXPECT_EQ(entriesOf(host, "C:\\T\\*", attr::AllSpecialKinds).at(".cache"), 0x10u);
+}
+
+TEST(WinePrefixHost, DotEntriesFirstButNotAtDriveRoot) {
+    TestPrefix p;
+    p.build().dir("C:\\T\\a");
+    auto& host = p.host();
+    std::vector<std::string> order;
+    host.enumerate("C:\\T\\*", attr::AllSpecialKinds, [&](const DirEntry& e) { order.push_back(e.name); });
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], ".");
+    EXPECT_EQ(order[1], "..");
+    order.clear();
+    host.enumerate("C:\\*", attr::AllSpecialKinds, [&](const DirEntry& e) { order.push_back(e.name); });
+    EXPECT_EQ(std::count(order.begin(), order.end(), "."), 0);
+}
+
+TEST(WinePrefixHost, FilesReadWriteReplaceAndTimes) {
+    TestPrefix p;
+    p.build().file("C:\\Data\\a.txt", "one\r\ntwo\nthree\rfour");
+    auto& host = p.host();
+    EXPECT_EQ(host.readLines("C:\\data\\A.TXT"), (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_TRUE(host.copyFile("C:\\Data\\a.txt", "C:\\Data\\b.txt"));
+    EXPECT_FALSE(host.copyFile("C:\\Data\\none.txt", "C:\\Data\\c.txt"));
+    EXPECT_FALSE(host.fileExists("C:\\Data\\c.txt"));
+    EXPECT_TRUE(host.replaceFile("C:\\Data\\b.txt", "new"));
+    EXPECT_EQ(host.readFile("C:\\Data\\b.txt"), "new");
+    EXPECT_FALSE(host.replaceFile("C:\\Nowhere\\b.txt", "x"));
+    EXPECT_TRUE(host.deleteFile("C:\\Data\\b.txt"));
+    EXPECT_FALSE(host.fileExists("C:\\Data\\b.txt"));
+
+    fs::path native = p.build().native("C:\\Data\\a.txt");
+    tm local{};
+    local.tm_year = 2021 - 1900;
+    local.tm_mon = 4;
+    local.tm_mday = 14;
+    local.tm_hour = 10;
+    local.tm_min = 20;
+    local.tm_sec = 31;
+    local.tm_isdst = -1;
+    time_t t = std::mktime(&local);
+    timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
+    auto when = host.modificationTime("C:\\Data\\a.txt");
+    ASSERT_TRUE(when);
+    EXPECT_EQ(*when, (DateTime{2021, 5, 14, 10, 20, 30})) << "seconds rounded down to even";
+}
+
+TEST(WinePrefixHost, SpecialFoldersEnvironmentAndRegional) {
+    TestPrefix p("ann");
+    p.build().standardWindows();
+    p.build().setString(RegRoot::CurrentUser, "Control Panel\\International", "sShortDate", "dd.MM.yyyy");
+    p.build().setString(RegRoot::CurrentUser, "Control Panel\\International", "sDecimal", ",");
+    auto& host = p.host();
+    EXPECT_EQ(host.specialFolder(5), "C:\\users\\ann\\Documents");
+    EXPECT_EQ(host.specialFolder(16), "C:\\users\\ann\\Desktop");
+    EXPECT_EQ(host.environment("USERNAME"), "ann");
+    EXPECT_EQ(host.environment("TEMP"), "C:\\users\\ann\\AppData\\Local\\Temp");
+    RegionalSettings r = host.regional();
+    EXPECT_EQ(r.shortDate, "dd.MM.yyyy");
+    EXPECT_EQ(r.decimalSeparator, ",");
+    EXPECT_EQ(r.longTime, "h:mm:ss tt") << "the rest from the Unix locale";
+    EXPECT_EQ(host.driveType("C:\\"), drive::Fixed);
+    EXPECT_EQ(host.driveType("Q:\\"), drive::NoRootDir);
+    auto [total, free] = host.diskSpace("C:\\");
+    EXPECT_GT(total, 0);
+    EXPECT_GE(total, free);
+}
+
+TEST(WinePrefixHost, PrivateTempDirectoryIsPrivate) {
+    TestPrefix p;
+    auto& host = p.host();
+    std::string dir = host.privateTempDirectory();
+    ASSERT_FALSE(dir.empty());
+    struct stat st;
+    ASSERT_EQ(::stat(host.toNativePath(dir).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(WinePrefixHost, ShellHandsOnlyDirectoriesAndWebAddressesToTheDesktop) {
+    TestPrefix p;
+    p.build().dir("C:\\Condor2");
+    auto& host = p.host();
+    host.openInShell("explorer.exe", "c:\\condor2");
+    host.openInShell("https://example.org/a b", "");
+    host.openInShell("file:///etc/passwd", "");
+    host.openInShell("/bin/sh", "-c reboot");
+    ASSERT_EQ(p.launches.size(), 2u);
+    EXPECT_EQ(p.launches[0], (std::vector<std::string>{"xdg-open", host.toNativePath("C:\\Condor2")}));
+    EXPECT_EQ(p.launches[1], (std::vector<std::string>{"xdg-open", "https://example.org/a b"}));
+}
+
+TEST(WinePrefixHost, ShortcutIsAShellLinkThatAnIndependentReaderAccepts) {
+    if (std::system("command -v lnkinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "lnkinfo is not installed";
+    TestPrefix p;
+    p.build().dir("C:\\Condor2 Été");
+    p.build().dir("C:\\Desk");
+    auto& host = p.host();
+    host.createShortcut("C:\\Desk\\Condor2-Install.lnk", "C:\\Condor2 Été", "C:\\");
+    fs::path link = p.build().native("C:\\Desk\\Condor2-Install.lnk");
+    std::string out = (fs::path(link).parent_path() / "info.txt").string();
+    ASSERT_EQ(std::system(("lnkinfo '" + link.string() + "' > '" + out + "' 2>&1").c_str()), 0) << readNative(out);
+    std::string info = readNative(out);
+    EXPECT_NE(info.find("C:\\Condor2 Été"), std::string::npos) << info;
+    EXPECT_NE(info.find("Working directory"), std::string::npos) << info;
+}
+
+// ---- Formats
+
+TEST(Wildcard, WindowsRules) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Route.FPL", "*.fpl", true},  {"route.fpl2", "*.fpl", false}, {"noext", "*.*", true},
+        {"a.b.c", "*.c", true},        {"t0000.dds", "t????.dds", true}, {"t000.dds", "t????.dds", false},
+        {"ÉTÉ.txt", "été.*", true},    {"x", "*", true},                {"abc", "a*c*", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(matchesWildcard(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(Ini, SectionsAndKeysWithoutCase) {
+    const std::string text = "\xEF\xBB\xBF; comment\r\n[Other]\r\nVersion=9\r\n[ general ]\r\n version = 2.1.3 \r\n"
+                             "Version=ignored\r\nQuoted=\"a b\"\r\n";
+    EXPECT_EQ(iniValue(text, "General", "Version"), "2.1.3");
+    EXPECT_EQ(iniValue(text, "GENERAL", "quoted"), "a b");
+    EXPECT_EQ(iniValue(text, "General", "Missing"), "");
+    EXPECT_EQ(iniValue(text, "Nope", "Version"), "");
+}
+
+TEST(Regional, PicturesAndMidnight) {
+    RegionalSettings us;
+    RegionalSettings fr = regionalForLocale("fr_FR.UTF-8");
+    DateTime afternoon{2026, 5, 4, 13, 5, 9};
+    EXPECT_EQ(formatDateTime(afternoon, us), "5/4/2026 1:05:09 PM");
+    EXPECT_EQ(formatDateTime(afternoon, fr), "04/05/2026 13:05:09");
+    EXPECT_EQ(formatDateTime(DateTime{2026, 5, 4, 0, 0, 0}, fr), "04/05/2026");
+    EXPECT_EQ(formatDayMonthYear(DateTime{2021, 5, 14, 1, 1, 1}, fr), "14/05/2021");
+    RegionalSettings de = regionalForLocale("de_DE");
+    EXPECT_EQ(formatDayMonthYear(DateTime{2021, 5, 14, 1, 1, 1}, de), "14.05.2021");
+}
+
+namespace {
+std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits, uint32_t offset = 54) {
+    std::string b = "BM";
+    auto put16 = [&](uint32_t v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    put32(0);
+    put32(0);
+    put32(offset);
+    put32(headerSize);
+    if (headerSize == 12) {
+        put16(static_cast<uint32_t>(width));
+        put16(static_cast<uint32_t>(height));
+        put16(1);
+        put16(bits);
+    } else {
+        put32(static_cast<uint32_t>(width));
+        put32(static_cast<uint32_t>(height));
+        put16(1);
+        put16(bits);
+        put32(0);
+    }
+    b.resize(64, '\0');
+    return b;
+}
+} // namespace
+
+TEST(Bmp, HeaderFormsAndDamage) {
+    struct Case {
+        const char* what;
+        std::string head;
+        int64_t fileSize;
+        std::optional<std::pair<int32_t, int32_t>> expected;
+    };
+    const Case cases[] = {
+        {"core header", bmpHeader(12, 130, 70, 24, 26), 26 + 392 * 70, std::make_pair(130, 70)},
+        {"info header", bmpHeader(40, 4096, 2048, 8), 54 + 4096 * 2048, std::make_pair(4096, 2048)},
+        {"top-down", bmpHeader(40, 64, -128, 24), 54 + 192 * 128, std::make_pair(64, 128)},
+        {"v5 header", bmpHeader(124, 10, 10, 32, 138), 138 + 400, std::make_pair(10, 10)},
+        {"zero width", bmpHeader(40, 0, 10, 24), 1000, std::nullopt},
+        {"negative width", bmpHeader(40, -64, 10, 24), 100000, std::nullopt},
+        {"pixels cut short", bmpHeader(40, 100000, 100000, 24), 1000, std::nullopt},
+        {"not a BMP", std::string(64, 'x'), 64, std::nullopt},
+        {"truncated", std::string("BM\0\0", 4), 4, std::nullopt},
+        {"bad bit count", bmpHeader(40, 64, 64, 7), 100000, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseBmpSize(c.head, c.fileSize), c.expected) << c.what;
+}
+
+TEST(Bmp, FilesWrittenByImageMagick) {
+    if (std::system("test -x /usr/bin/convert") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    TestPrefix p;
+    p.build().dir("C:\\Img");
+    struct Case {
+        const char* format;
+        int width, height;
+    };
+    const Case cases[] = {{"BMP3", 130, 70}, {"BMP", 64, 200}, {"BMP2", 257, 65}};
+    auto& host = p.host();
+    for (const Case& c : cases) {
+        fs::path file = p.build().native(std::string("C:\\Img\\") + c.format + ".bmp");
+        std::string cmd = "/usr/bin/convert -size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                          " xc:blue " + c.format + ":" + file.string() + " 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(host.bmpSize(std::string("C:\\Img\\") + c.format + ".bmp"), std::make_pair(c.width, c.height))
+            << c.format;
+    }
+}

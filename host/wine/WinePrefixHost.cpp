@@ -255,7 +255,7 @@ std::string WinePrefixHost::readFile(std::string_view path) {
     struct stat st;
     std::ifstream in;
     if (isStat(native, st) && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
-    if (!in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw FileError("Cannot read file \"" + std::string(path) + "\"");
@@ -267,7 +267,7 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
     struct stat st;
     std::ifstream in;
     if (isStat(native, st) && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
-    if (!in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     return std::make_unique<NativeInputFile>(std::move(in));
 }
 
