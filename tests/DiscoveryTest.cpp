@@ -1,0 +1,123 @@
+#include "app/Discovery.h"
+#include "app/ShellActions.h"
+#include "tests/support/TestPrefix.h"
+
+#include <gtest/gtest.h>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+
+TEST(FindLANG, LanguageIdentifiers) {
+    struct Case {
+        const char* value; // nullptr: no value, "": no key
+        std::string language;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"040C", "FR", "Determine avec Registry: 040C = FR"},
+        {"0c0c", "FR", "Determine avec Registry: 0c0c = FR"},
+        {"1000", "FR", "Determine avec Registry: 1000 = FR"},
+        {"0409", "EN", "Determine avec Registry: 0409 = EN"},
+        {"0807", "EN", "Determine avec Registry: 0807 = EN"},
+        {nullptr, "EN", "Determine avec Registry:  = EN"},
+        {"", "", "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée"},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        const char* key = "System\\CurrentControlSet\\Control\\Nls\\Language";
+        if (c.value && *c.value) p.build().setString(RegRoot::LocalMachine, key, "InstallLanguage", c.value);
+        if (!c.value) p.build().setString(RegRoot::LocalMachine, key, "Default", "0409");
+        Session session;
+        LinesReport report;
+        FindLANG(p.host(), session, report);
+        EXPECT_EQ(session.UiLanguage, c.language) << (c.value ? c.value : "(none)");
+        EXPECT_EQ(report.lines, std::vector<std::string>{c.line});
+    }
+}
+
+TEST(Discovery, UserKeyVersionsAndIconLink) {
+    TestPrefix p("ann");
+    auto& b = p.build();
+    b.standardWindows();
+    b.dir("C:\\Condor2");
+    b.file("C:\\Condor2\\Condor.exe", "x");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "Ann");
+    b.createKey(RegRoot::LocalMachine, "Software\\Classes\\cndr2\\Version");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\DefaultIcon", "", "C:\\Condor2\\Condor.exe,0");
+    Session session;
+    DiscoveryOutcome out = discoverInstallation(p.host(), session);
+    ASSERT_FALSE(out.error);
+    EXPECT_EQ(session.InstallDir, "C:\\Condor2");
+    EXPECT_EQ(out.page.RepCondor2, "C:\\Condor2");
+    EXPECT_EQ(out.page.Langue, "---");
+    EXPECT_EQ(out.page.Pilote, "Ann");
+    EXPECT_EQ(session.UserDir, "C:\\users\\ann\\Documents\\Condor");
+    EXPECT_EQ(out.page.RepUtil, session.UserDir);
+    EXPECT_TRUE(out.page.ValidCndr);
+    EXPECT_TRUE(out.page.installButtonsEnabled);
+    EXPECT_FALSE(out.page.ValidUtil) << "Documents\\Condor does not exist";
+    EXPECT_FALSE(out.page.userButtonsEnabled);
+    EXPECT_EQ(out.page.Vercn, "") << "a Version key without default value";
+    EXPECT_EQ(out.page.VerHangar, "---") << "a missing key";
+    EXPECT_EQ(out.page.lienCndr, "C:\\Condor2\\Condor.exe,0");
+    EXPECT_FALSE(out.page.ValidCndr1) << "an icon index names no file";
+    EXPECT_EQ(out.page.exportDirectory, "C:\\users\\ann\\Documents");
+}
+
+TEST(Discovery, MissingUserKeyKeepsInitialCaptions) {
+    TestPrefix p;
+    p.build().standardWindows();
+    Session session;
+    DiscoveryOutcome out = discoverInstallation(p.host(), session);
+    EXPECT_EQ(out.page.RepCondor2, "RepCondor2");
+    EXPECT_EQ(out.page.RepUtil, "RepUtil");
+    EXPECT_EQ(out.page.Langue, "Langue");
+    EXPECT_TRUE(out.page.installButtonsEnabled);
+    EXPECT_TRUE(out.page.userButtonsEnabled);
+    EXPECT_FALSE(out.page.ValidCndr);
+    EXPECT_EQ(session.InstallDir, "");
+    EXPECT_EQ(session.UserDir, "");
+}
+
+TEST(Discovery, NonStringValueStopsTheReadings) {
+    TestPrefix p;
+    p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    p.build().setDword(RegRoot::CurrentUser, "Software\\Condor2", "Language", 3);
+    p.build().setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2\\Version", "", "2.2.0");
+    Session session;
+    DiscoveryOutcome out = discoverInstallation(p.host(), session);
+    ASSERT_TRUE(out.error);
+    EXPECT_NE(out.error->find("Language"), std::string::npos);
+    EXPECT_EQ(out.page.RepCondor2, "C:\\Condor2") << "steps before the error stay";
+    EXPECT_EQ(out.page.Vercn, "---") << "steps after it are skipped";
+}
+
+TEST(Discovery, ProgramDirKeepsItsSeparator) {
+    EXPECT_EQ(programDirOf("C:\\Tools\\prog.exe"), "C:\\Tools\\");
+    EXPECT_EQ(programDirOf("C:prog.exe"), "C:");
+    EXPECT_EQ(programDirOf("/opt/voltisk/voltisk"), "/opt/voltisk/");
+}
+
+TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
+    TestPrefix p("Ann");
+    p.build().standardWindows();
+    p.build().dir("C:\\users\\Ann\\Documents\\Condor");
+    p.build().dir("C:\\Condor2");
+    auto& host = p.host();
+    Session session;
+    session.InstallDir = "C:\\Condor2";
+    session.UserDir = "C:\\users\\Ann\\Documents\\Condor";
+    EXPECT_EQ(shortcutWorkingDirectory("C:\\Condor2"), "C:\\");
+    EXPECT_EQ(shortcutWorkingDirectory("C:\\Condor2\\"), "C:\\Condor2\\");
+    EXPECT_FALSE(createDesktopShortcut(host, session, true));
+    EXPECT_FALSE(createDesktopShortcut(host, session, false));
+    EXPECT_FALSE(createDesktopShortcut(host, session, false)); // replaced, not doubled
+    EXPECT_TRUE(host.fileExists("C:\\users\\Ann\\Desktop\\Condor2-Install.lnk"));
+    EXPECT_TRUE(host.fileExists("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk"));
+    std::string link = host.readFile("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk");
+    std::u16string work = u"C:\\users\\Ann\\Documents\\";
+    std::string workBytes;
+    for (char16_t c : work) workBytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    EXPECT_NE(link.find(workBytes), std::string::npos) << "working directory is the parent with its separator";
+}

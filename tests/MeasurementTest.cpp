@@ -1,0 +1,102 @@
+#include "inventory/Measurement.h"
+#include "tests/support/TestPrefix.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+
+TEST(FormatByteSize, BordersUnitsAndRounding) {
+    struct Case {
+        int64_t bytes;
+        const char* lang;
+        const char* sep;
+        const char* one;
+        const char* two;
+    };
+    const Case cases[] = {
+        {0, "EN", ".", "0", "0"},
+        {500, "EN", ".", "500", "500"},
+        {1024, "EN", ".", "1024", "1024"},
+        {1025, "EN", ".", "1 KB", "001 KB"},
+        {1600, "EN", ".", "1.56 KB", "002 KB"},
+        {1048576, "EN", ".", "1024 KB", "1024 KB"},
+        {1048577, "EN", ".", "1 MB", "001 MB"},
+        {1073741824, "EN", ".", "1024 MB", "1024 MB"},
+        {3000000000, "EN", ".", "2.79 GB", "03 GB"},
+        {static_cast<int64_t>(3.7 * (1 << 30)), "EN", ".", "3.7 GB", "04 GB"},
+        {115LL << 30, "", ".", "115 GB", "115 GB"},
+        {1152, "EN", ".", "1.13 KB", "001 KB"}, // 1.125: halfway, away from zero
+        {1536, "FR", ",", "1,5 Ko", "002 Ko"},  // 1.5: halfway, away from zero in both
+        {3000000000, "FR", ",", "2,79 Go", "03 Go"},
+        {2097152 + 10, "FR", ",", "2 Mo", "002 Mo"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatByteSize(c.bytes, c.lang, c.sep), c.one) << c.bytes;
+        EXPECT_EQ(FormatByteSize2(c.bytes, c.lang), c.two) << c.bytes;
+    }
+}
+
+// A tree with every kind of directory the rules tell apart.
+class MeasurementTree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& b = p.build();
+        b.file("C:\\M\\a.fpl", std::string(100, 'a'));
+        b.file("C:\\M\\plain\\b.FPL", std::string(10, 'b'));
+        b.file("C:\\M\\plain\\deeper\\c.fpl", std::string(1, 'c'));
+        b.file("C:\\M\\.cache\\d.fpl", std::string(1000, 'd'));
+        b.file("C:\\M\\hidden\\e.fpl", std::string(10000, 'e'));
+        b.file("C:\\M\\system\\f.fpl", std::string(20000, 'f'));
+        b.file("C:\\M\\readonly\\g.fpl", std::string(100000, 'g'));
+        b.file("C:\\M\\unindexed\\h.fpl", std::string(1000000, 'h'));
+        b.file("C:\\M\\x.fpl2", std::string(7, 'x'));
+        b.file("C:\\Other\\i.fpl", std::string(5000000, 'i'));
+        b.linkDir("C:\\M\\link", "C:\\Other");
+        // as on Windows, a dot-named directory that is not hidden (Wine hides dot names
+        // unless the attribute word says otherwise)
+        b.dosAttributes("C:\\M\\.cache", 0);
+        b.dosAttributes("C:\\M\\hidden", attr::Hidden);
+        b.dosAttributes("C:\\M\\system", attr::System);
+        b.dosAttributes("C:\\M\\unindexed", attr::NotContentIndexed);
+        std::filesystem::permissions(b.native("C:\\M\\readonly"), std::filesystem::perms(0555));
+    }
+    TestPrefix p;
+};
+
+TEST_F(MeasurementTree, EachWalkHasItsOwnRule) {
+    auto& host = p.host();
+    int64_t total = 0;
+    Find(host, "C:\\M", total);
+    EXPECT_EQ(total, 100 + 10 + 1 + 1000 + 1000000 + 7) << "plain, dot-named and unindexed directories only";
+    int64_t again = 0;
+    Find(host, "C:\\M\\", again);
+    EXPECT_EQ(again, total) << "a trailing separator is the same directory";
+    int64_t viaLink = 0;
+    Find(host, "C:\\M\\link", viaLink);
+    EXPECT_EQ(viaLink, 5000000) << "a link given as the start is measured";
+
+    EXPECT_EQ(GetDirSize(host, "C:\\M", true), 100 + 10 + 1 + 10000 + 20000 + 100000 + 1000000 + 7 + 5000000)
+        << "every directory but dot-named ones, links followed";
+    EXPECT_EQ(GetDirSize(host, "C:\\M", false), 100 + 7);
+
+    EXPECT_EQ(CountMatchingFiles(host, "C:\\M", "*.fpl"), 1 + 1 + 1 + 1 + 1 + 1 + 1)
+        << "a, b, c, .cache, readonly, unindexed, link; not hidden, system or .fpl2";
+    EXPECT_EQ(CountSubdirectories(host, "C:\\M"), 6) << "plain, .cache, system, readonly, unindexed, link";
+    EXPECT_EQ(CountFilesInFolder(host, "C:\\M"), 2);
+    EXPECT_EQ(CountFilesInFolder(host, "C:\\M\\"), 2);
+    EXPECT_EQ(CountFilesInFolder(host, "C:\\M/"), 2);
+}
+
+TEST_F(MeasurementTree, MissingDirectoriesMeasureNothing) {
+    auto& host = p.host();
+    int64_t total = 42;
+    Find(host, "C:\\Nowhere", total);
+    EXPECT_EQ(total, 42);
+    EXPECT_EQ(GetDirSize(host, "C:\\Nowhere", true), 0);
+    EXPECT_EQ(CountMatchingFiles(host, "C:\\Nowhere", "*"), 0);
+    EXPECT_EQ(CountSubdirectories(host, "C:\\Nowhere"), 0);
+    EXPECT_EQ(CountFilesInFolder(host, ""), 0);
+}
