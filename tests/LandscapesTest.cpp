@@ -1,0 +1,296 @@
+#include "landscapes/Catalogue.h"
+#include "landscapes/Reference.h"
+#include "landscapes/Verification.h"
+#include "host/wine/CurlHttp.h"
+#include "tests/support/TestPrefix.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+
+// ---- The "dir" listing
+
+TEST(DirListingParser, EnglishAndFrenchListings) {
+    const std::string english =
+        " Volume in drive C is OS\r\n Volume Serial Number is 1A2B-3C4D\r\n\r\n"
+        " Directory of C:\\Condor2\\Landscapes\r\n\r\n"
+        "05/14/2021  10:20 AM    <DIR>          .\r\n"
+        "05/14/2021  10:20 AM    <DIR>          ..\r\n"
+        "05/14/2021  10:20 AM    <DIR>          AA3\r\n"
+        "05/14/2021  10:20 PM    <JUNCTION>     Alps [\\??\\d:\\Scenery\\Alps]\r\n"
+        "05/14/2021  10:20 PM    <SYMLINKD>     Two Words [E:\\x y]\r\n"
+        "05/14/2021  10:20 PM    <SYMLINKD>     Net [\\\\server\\share\\Alps]\r\n"
+        "05/14/2021  10:20 PM    <JUNCTION>     Vol [\\??\\Volume{01234567-89ab}\\]\r\n"
+        "05/14/2021  10:20 PM    <SYMLINKD>     Rel [..\\other]\r\n"
+        "05/14/2021  10:20 PM    <DIR>          Odd[1]\r\n"
+        "05/14/2021  10:20 PM             1,234 readme.txt\r\n"
+        "               1 File(s)          1,234 bytes\r\n"
+        "               9 Dir(s)  12,345,678,901 bytes free\r\n";
+    struct Expected {
+        const char* name;
+        const char* kind;
+        const char* drive;
+        const char* target;
+    };
+    const Expected expected[] = {
+        {"AA3", "Directory", "C:", ""},
+        {"Alps", "JUNCTION", "D:", "d:\\Scenery\\Alps"},
+        {"Two Words", "SYMLINKD", "E:", "E:\\x y"},
+        {"Net", "SYMLINKD", "\\\\SERVER\\SHARE", "\\\\server\\share\\Alps"},
+        {"Vol", "JUNCTION", "", "Volume{01234567-89ab}\\"},
+        {"Rel", "SYMLINKD", "", "..\\other"},
+        {"Odd", "Directory", "C:", ""},
+    };
+    auto entries = parseDirListing(english, "C:\\Condor2\\Landscapes");
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Name, expected[i].name);
+        EXPECT_EQ(entries[i].LinkKind, expected[i].kind) << expected[i].name;
+        EXPECT_EQ(entries[i].Drive, expected[i].drive) << expected[i].name;
+        if (entries[i].LinkKind != "Directory") EXPECT_EQ(entries[i].Target, expected[i].target);
+    }
+
+    const std::string french = " R\x82pertoire de c:\\Condor2\\Landscapes\n\n"
+                               "14/05/2021  10:20    <REP>          .\n"
+                               "14.05.2021  10:20    <REP>          Alsace\n"
+                               "2021/05/14  10:20    <JONCTION>     Vosges [D:\\Vosges]\n"
+                               "2021/05/14  10:20    <JUNCTION>     Jura [\\??\\F:\\Jura]\n"
+                               "               0 fichier(s)                0 octets\n"
+                               "               4 R\x82p(s)  1 234 567 octets libres\n";
+    entries = parseDirListing(french, "c:\\Condor2\\Landscapes");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, "Alsace");
+    EXPECT_EQ(entries[0].Drive, "C:");
+    EXPECT_EQ(entries[1].LinkKind, "JONCTION");
+    EXPECT_EQ(entries[1].Drive, "D:");
+    EXPECT_EQ(entries[2].Target, "F:\\Jura");
+}
+
+// ---- Catalogue
+
+namespace {
+void smallLandscape(PrefixBuilder& b, const std::string& dir, const std::string& name) {
+    b.file(dir + "\\" + name + "\\" + name + ".ini", "[General]\nVersion=1.0\n");
+    b.file(dir + "\\" + name + "\\" + name + ".trn", "t");
+    b.dir(dir + "\\" + name + "\\Airports");
+}
+} // namespace
+
+TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.setString(RegRoot::CurrentUser, "Control Panel\\International", "sDate", "/");
+    b.mapDrive('d', b.root() / "drive_d");
+    smallLandscape(b, "C:\\Condor2\\Landscapes", "AA3");
+    b.file("C:\\Condor2\\Landscapes\\AA3\\Textures\\t0000.dds", std::string(5000, 'x'));
+    smallLandscape(b, "D:\\Scenery", "Alps");
+    b.linkDir("C:\\Condor2\\Landscapes\\Alps", "D:\\Scenery\\Alps");
+    b.dir("C:\\Condor2\\Landscapes\\NoIni");
+    b.dir("C:\\Condor2\\Landscapes\\.git");
+    b.file("C:\\Condor2\\Landscapes\\stray.txt", "x");
+    auto& host = p.host();
+    Session s;
+    s.InstallDir = "C:\\Condor2";
+    s.UiLanguage = "EN";
+    s.AllScenesRef = {{"aa3", "9"}, {"AA3", "2.1.3"}, {"AA3", "second"}};
+    RecordingInteraction ui;
+    auto rows = LoadClick(host, s, ui);
+    std::map<std::string, CatalogueRow> byName;
+    for (auto& r : rows) byName[r[0]] = r;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(ui.progressMaximum, 3);
+    EXPECT_EQ(ui.progressPosition, 3);
+    EXPECT_EQ(ui.busyDepth, 0) << "the busy cursor is restored";
+    const std::string today = host.formatDatePattern(*host.modificationTime("C:\\Condor2\\Landscapes\\AA3\\AA3.ini"));
+    EXPECT_EQ(byName["AA3"], (CatalogueRow{"AA3", "1.0", "2.1.3", "OK", "OK", "OK", today, "005 KB", "C:", "Directory"}));
+    EXPECT_EQ(byName["Alps"], (CatalogueRow{"Alps", "1.0", "Réf. absente", "OK", "OK", "Missing", today, "23", "D:", "SYMLINKD"}));
+    EXPECT_EQ(byName["NoIni"], (CatalogueRow{"NoIni", ".ini missing", "Réf. absente", "Missing", "Missing", "Missing", "-", "0", "C:", "Directory"}));
+    ASSERT_EQ(s.InfoSceneryCount(), 3u);
+    for (const auto& e : s.InfoScenery)
+        if (e.Name == "Alps") EXPECT_EQ(e.Target, "D:\\Scenery\\Alps");
+
+    auto again = LoadClick(host, s, ui);
+    EXPECT_EQ(again.size(), 3u) << "a second press rebuilds, it does not add";
+    s.UiLanguage = "FR";
+    EXPECT_EQ(LoadClick(host, s, ui)[0].size(), 10u);
+}
+
+TEST(Catalogue, MissingLandscapesFolder) {
+    TestPrefix p;
+    auto& host = p.host();
+    Session s;
+    s.InstallDir = "C:\\Nowhere";
+    RecordingInteraction ui;
+    EXPECT_TRUE(LoadClick(host, s, ui).empty());
+    EXPECT_EQ(ui.progressMaximum, 0);
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_EQ(s.InfoSceneryCount(), 0u);
+}
+
+// ---- Reference list
+
+namespace {
+std::string page(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& tail) {
+    std::string text = "<html><body><table>\n";
+    for (const auto& [name, version] : entries)
+        text += "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; color: "
+                "#000000;\">" + name + "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
+                "font-size: 10px; color: #006699;\">" + version + "</td><tr><tr>\n";
+    return text + tail;
+}
+} // namespace
+
+TEST(Reference, ParsePage) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<SceneRef> expected;
+    };
+    const Case cases[] = {
+        {"plain", page({{"AA3", "[2.1.3]"}, {"Slovenia3", "[1.4]"}}, "</body>\r\n  \r\n"),
+         {{"AA3", "2.1.3"}, {"Slovenia3", "1.4"}}},
+        {"leading spaces kept, trailing removed", page({{"  Alps  ", "[3]"}}, "</body>\n"), {{"  Alps", "3"}}},
+        {"no closing bracket", page({{"X", "[1.0"}}, "</body>\n"), {{"X", ""}}},
+        {"no entries", "<html>nothing</html>", {}},
+        {"cut before the end", page({{"A", "[1]"}}, "").substr(0, page({{"A", "[1]"}}, "").find("[1]") + 2), {{"A", ""}}},
+        {"text after the end marker", page({{"A", "[1]"}}, "</body></html>\n"),
+         {{"A", "1"}, {"THISISTHEEND</html>", ""}}},
+        {"duplicates kept in order", page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"), {{"A", "1"}, {"A", "2"}}},
+    };
+    for (const Case& c : cases) {
+        auto refs = parseSceneryPage(c.text);
+        ASSERT_EQ(refs.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < refs.size(); ++i) {
+            EXPECT_EQ(refs[i].Name, c.expected[i].Name) << c.what;
+            EXPECT_EQ(refs[i].Version, c.expected[i].Version) << c.what;
+        }
+    }
+    Session s;
+    s.AllScenesRef = parseSceneryPage(page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"));
+    EXPECT_EQ(s.findReference("A")->Version, "1");
+    EXPECT_EQ(s.findReference("a"), nullptr);
+}
+
+// A one-shot HTTP server on 127.0.0.1 that records the raw requests it receives.
+class LocalServer {
+  public:
+    enum class Mode { Answer, CloseSilently, CutBody };
+    LocalServer(Mode mode, std::string response, int connections)
+        : m_mode(mode), m_response(std::move(response)) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        ::listen(m_fd, 4);
+        m_thread = std::thread([this, connections] {
+            for (int i = 0; i < connections; ++i) {
+                int client = ::accept(m_fd, nullptr, nullptr);
+                if (client < 0) return;
+                std::string request;
+                char buf[4096];
+                while (request.find("\r\n\r\n") == std::string::npos) {
+                    ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                    if (n <= 0) break;
+                    request.append(buf, static_cast<size_t>(n));
+                }
+                requests.push_back(request);
+                if (m_mode == Mode::Answer) ::send(client, m_response.data(), m_response.size(), MSG_NOSIGNAL);
+                if (m_mode == Mode::CutBody) {
+                    std::string cut = "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort";
+                    ::send(client, cut.data(), cut.size(), MSG_NOSIGNAL);
+                }
+                ::close(client);
+            }
+        });
+    }
+    ~LocalServer() {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/SceneryList/sceneryList.php"; }
+    int port = 0;
+    std::vector<std::string> requests;
+
+  private:
+    Mode m_mode;
+    std::string m_response;
+    int m_fd = -1;
+    std::thread m_thread;
+};
+
+TEST(Reference, DownloadAgainstALocalServer) {
+    const std::string body = page({{"AA3", "[2.1.3]"}}, "</body>\n");
+    struct Case {
+        const char* what;
+        LocalServer::Mode mode;
+        std::string response;
+        int expectedAttempts;
+        bool success;
+    };
+    const Case cases[] = {
+        {"200", LocalServer::Mode::Answer, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body, 1, true},
+        {"204", LocalServer::Mode::Answer, "HTTP/1.0 204 No Content\r\n\r\n", 1, true},
+        {"301", LocalServer::Mode::Answer, "HTTP/1.0 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n\r\n", 1, false},
+        {"404", LocalServer::Mode::Answer, "HTTP/1.0 404 Not Found\r\n\r\nnope", 1, false},
+        {"no answer", LocalServer::Mode::CloseSilently, "", 3, false},
+        {"cut body", LocalServer::Mode::CutBody, "", 1, false},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        p.build().file("C:\\Tools\\Voltisk\\scenery.html", "previous");
+        p.options().http = nullptr; // the real client
+        auto& host = p.host();
+        LocalServer server(c.mode, c.response, c.expectedAttempts);
+        Session s;
+        s.ProgramDir = "C:\\Tools\\Voltisk\\";
+        RecordingInteraction ui;
+        std::string status;
+        bool ok = SpeedButton2Click(host, s, ui, server.url(), &status);
+        EXPECT_EQ(ok, c.success) << c.what;
+        ASSERT_EQ(static_cast<int>(server.requests.size()), c.expectedAttempts) << c.what;
+        EXPECT_EQ(server.requests[0],
+                  "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(server.port) +
+                      "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
+            << c.what;
+        const std::string file = host.readFile("C:\\Tools\\Voltisk\\scenery.html");
+        if (c.success) {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(file, c.what == std::string("200") ? body : "");
+            EXPECT_EQ(status.rfind("Aerhub landscapes repository loaded: ", 0), 0u) << status;
+        } else {
+            EXPECT_EQ(ui.messages, std::vector<std::string>{"transfer scenery.html failed"}) << c.what;
+            EXPECT_EQ(file, "previous") << c.what;
+        }
+        const std::vector<int> expectedPauses =
+            c.expectedAttempts == 3 ? std::vector<int>{500, 1000} : std::vector<int>{};
+        EXPECT_EQ(p.pauses, expectedPauses) << c.what;
+    }
+}
+
+TEST(Reference, NewParseEmptiesTheTable) {
+    TestPrefix p;
+    p.build().file("C:\\Tools\\Voltisk\\scenery.html", page({{"B", "[2]"}}, "</body>\n"));
+    auto& host = p.host();
+    Session s;
+    s.ProgramDir = "C:\\Tools\\Voltisk\\";
+    s.AllScenesRef = {{"A", "1"}, {"Old", "9"}};
+    fillscenes(host, s, s.ProgramDir);
+    ASSERT_EQ(s.AllScenesRef.size(), 1u);
+    EXPECT_EQ(s.AllScenesRef[0].Name, "B");
+    EXPECT_EQ(referenceStatusLine(host, s).rfind("Aerhub landscapes repository loaded: ", 0), 0u);
+}
