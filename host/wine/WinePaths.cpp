@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,40 +73,48 @@ std::string WinePaths::toNative(std::string_view windowsPath) {
 }
 
 std::string WinePaths::resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts) {
-    std::string current = base;
+    // Keys are "c:\\folded\\path" for every directory resolved so far.
+    std::vector<std::string> keys;
+    keys.reserve(parts.size());
     std::string key(1, letter);
     key += ':';
-    for (size_t i = 0; i < parts.size(); ++i) {
+    for (std::string_view part : parts) {
         key += '\\';
-        key += foldCase(parts[i]);
-        if (auto hit = m_resolvedDirs.find(key); hit != m_resolvedDirs.end()) {
-            if (exists(hit->second)) {
-                current = hit->second;
-                continue;
-            }
-            m_resolvedDirs.erase(hit);
-        }
-        std::string exact = current + "/" + std::string(parts[i]);
-        if (exists(exact)) {
-            current = std::move(exact);
-            continue;
-        }
-        const auto* listing = foldedListing(current);
-        auto match = listing ? listing->find(foldCase(parts[i])) : decltype(listing->end()){};
-        if (!listing || match == listing->end()) {
-            // not there in any spelling: the rest is appended as given
-            for (size_t k = i; k < parts.size(); ++k) {
-                current += '/';
-                current += parts[k];
-            }
-            return current;
-        }
-        current += '/';
-        current += match->second;
-        if (m_resolvedDirs.size() > 4096) m_resolvedDirs.clear();
-        m_resolvedDirs[key] = current;
+        key += foldCase(part);
+        keys.push_back(key);
     }
-    return current;
+    auto leafIn = [&](const std::string& dir, size_t from) -> std::optional<std::string> {
+        // resolves parts[from..] below an existing directory; nullopt when `dir` is gone
+        std::string current = dir;
+        for (size_t i = from; i < parts.size(); ++i) {
+            const auto* listing = foldedListing(current);
+            if (!listing) {
+                if (i == from) return std::nullopt;
+                for (size_t k = i; k < parts.size(); ++k) (current += '/') += parts[k];
+                return current;
+            }
+            auto match = listing->find(foldCase(parts[i]));
+            if (match == listing->end()) {
+                for (size_t k = i; k < parts.size(); ++k) (current += '/') += parts[k];
+                return current;
+            }
+            (current += '/') += match->second;
+            if (i + 1 < parts.size()) {
+                if (m_resolvedDirs.size() > 4096) m_resolvedDirs.clear();
+                m_resolvedDirs[keys[i]] = current;
+            }
+        }
+        return current;
+    };
+    // the nearest ancestor already resolved, so that a walk resolves each directory once
+    for (size_t depth = parts.size() - 1; depth > 0; --depth) {
+        auto hit = m_resolvedDirs.find(keys[depth - 1]);
+        if (hit == m_resolvedDirs.end()) continue;
+        if (auto resolved = leafIn(hit->second, depth)) return *resolved;
+        m_resolvedDirs.erase(keys[depth - 1]);
+        break;
+    }
+    return leafIn(base, 0).value_or(base);
 }
 
 const std::unordered_map<std::string, std::string>* WinePaths::foldedListing(const std::string& nativeDir) {

@@ -1,0 +1,351 @@
+#include "landscapes/Catalogue.h"
+#include "landscapes/Verification.h"
+#include "registry/RegistryExport.h"
+#include "tests/support/TestPrefix.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+
+namespace {
+
+std::string record(const std::string& name, int declaredLength = -1) {
+    std::string r(72, '\0');
+    r[0] = static_cast<char>(declaredLength < 0 ? name.size() : declaredLength);
+    r.replace(1, std::min<size_t>(name.size(), 71), name.substr(0, 71));
+    return r;
+}
+
+// Landscape "Test" with a 130 x 70 map (2 x 1 tiles): textures t0000 found, t0100 empty;
+// forest maps 0000 only; no height maps; airports Alpha (complete) and Beta (O missing);
+// ".cup" missing with two other ".cup" files; a nested "Test" folder and a hidden folder.
+struct Fixture {
+    TestPrefix p;
+    Session s;
+    RecordingInteraction ui;
+    LinesReport report;
+    Fixture(const std::string& lang, int level) {
+        auto& b = p.build();
+        b.standardWindows();
+        const std::string d = "C:\\Condor2\\Landscapes\\Test";
+        b.file(d + "\\Test.ini", "[General]\nVersion=2.0\n");
+        for (const char* ext : {".apt", ".fha", ".obj", ".tdm", ".tha", ".trn"}) b.file(d + "\\Test" + ext, "x");
+        b.file(d + "\\Test.apt", record("Alpha") + record("Beta"));
+        b.file(d + "\\old.cup", "x");
+        b.file(d + "\\OTHER.CUP", "x");
+        b.bmp(d + "\\Test.bmp", 130, 70);
+        b.file(d + "\\Airports\\AlphaG.c3d", "g");
+        b.file(d + "\\Airports\\AlphaO.c3d", "o");
+        b.file(d + "\\Airports\\BetaG.c3d", "g");
+        b.file(d + "\\Textures\\t0000.dds", "t");
+        b.file(d + "\\Textures\\t0100.dds", "");
+        b.file(d + "\\Textures\\stray.dds", "s");
+        b.file(d + "\\Textures\\more.dds", "s");
+        b.file(d + "\\ForestMaps\\0000.for", "f");
+        b.dir(d + "\\Test\\Inner");
+        b.dir(d + "\\.svn");
+        s.InstallDir = "C:\\Condor2";
+        s.UiLanguage = lang;
+        s.DetailLevel = level;
+    }
+    std::vector<std::string> run() {
+        auto& host = p.host();
+        LoadClick(host, s, ui);
+        VerifClick(host, s, report, ui, {{false, "Other"}, {true, "Test"}});
+        return report.lines;
+    }
+};
+
+} // namespace
+
+TEST(Verification, WholeReportLevel3English) {
+    Fixture f("EN", 3);
+    const std::vector<std::string> expected = {
+        "Number of landscapes selected: 1",
+        "____________________________________________",
+        "12/15/2026 1:45:10 PM",
+        "Selected Scenery : Test",
+        "Base directory: C:\\Condor2",
+        "Maximum detail ",
+        "____________________________________________",
+        "Basic check",
+        "===========================================",
+        "Scenery: \"Test\" selected",
+        "Installed version : 2.0",
+        "* Directories list",
+        "C:\\Condor2\\Landscapes\\Test\\Airports (3)",
+        "C:\\Condor2\\Landscapes\\Test\\Textures (4)",
+        "C:\\Condor2\\Landscapes\\Test\\ForestMaps (1)",
+        "C:\\Condor2\\Landscapes\\Test\\Test (0)",
+        "C:\\Condor2\\Landscapes\\Test\\Test\\Inner (0)",
+        "* Checking basic files",
+        "   + File Test.ini present",
+        "   + File Test.apt present",
+        "   - File Test.cup missing",
+        ".... trouvé : old.cup",
+        ".... trouvé : OTHER.CUP",
+        "   + File Test.fha present",
+        "   + File Test.obj present",
+        "   + File Test.tdm present",
+        "   + File Test.tha present",
+        "   + File Test.trn present",
+        "   + File Test.bmp present",
+        "   - Several basic files are missing",
+        "* Searching airport files in Landscapes",
+        "Base Airport file : Test.apt",
+        "---------------------------",
+        "   + Airport  # 1  GO: Alpha",
+        "   -  Airport  # 2  G-: Beta",
+        "   - Several airports are incomplete",
+        "* Looking for anomaly in the directory structure",
+        "   - Directory Testfound under   C:\\Condor2\\Landscapes\\Test==> KO",
+        "   + Directory Airports found",
+        "   + Directory Textures found",
+        "   + Directory ForestMaps found",
+        "   - Directory Heightmaps missing",
+        "   - Errors detected in the directory \\Landscapes\\Test",
+        "* Checking textures",
+        "* Size of Test.bmp : 70x130",
+        "   -- File Test\\Textures\\t0100.dds empty",
+        "   - Textures found : 1 / 2  ==> KO and \\Textures\\empty.dds missing",
+        "    - 2 Textures in excess under C:\\Condor2\\Landscapes\\Test\\Textures",
+        "   -- File Test\\ForestMaps\\0100.for missing",
+        "   - ForestMaps found : 1 / 2  ==> KO",
+        "   - Directory HeightMaps missing under  C:\\Condor2\\Landscapes\\Test",
+    };
+    auto lines = f.run();
+    // directory order is the file system's: compare the listing as a set, the rest exactly
+    auto sortedBetween = [](std::vector<std::string> v, size_t from, size_t to) {
+        std::sort(v.begin() + from, v.begin() + to);
+        return v;
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << joinLines(lines);
+    EXPECT_EQ(sortedBetween(lines, 12, 17), sortedBetween(expected, 12, 17)) << joinLines(lines);
+    auto nested = std::find(lines.begin(), lines.end(), "C:\\Condor2\\Landscapes\\Test\\Test (0)");
+    ASSERT_NE(nested, lines.end());
+    EXPECT_EQ(*(nested + 1), "C:\\Condor2\\Landscapes\\Test\\Test\\Inner (0)") << "depth first";
+    EXPECT_EQ(f.report.redLines, std::vector<size_t>{7});
+    EXPECT_EQ(f.ui.reportPageShown, 1);
+    EXPECT_FALSE(f.p.host().fileExists("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt"));
+}
+
+TEST(Verification, FrenchLevel1AndLinkLines) {
+    Fixture f("FR", 1);
+    auto lines = f.run();
+    const std::vector<std::string> head = {
+        "Nombre de scènes sélectionnées: 1",
+        "____________________________________________",
+        "12/15/2026 1:45:10 PM",
+        "Scène sélectionnée : Test",
+        "Répertoire sélectionné : C:\\Condor2",
+        "Type de lien : Directory",
+        "Drive : C:",
+        "Détail minimum",
+        "____________________________________________",
+        "Niveau Basique",
+        "===========================================",
+        "Scène: \"Test\" sélectionnée",
+        "Version installée: 2.0",
+        "* Vérification de la présence des fichiers de base",
+        "   + Tous les fichiers de base trouvés",
+        "* Recherche fichiers aéroports dans Landscapes",
+        "Fichier airport de base : Test.apt",
+        "---------------------------",
+        "   - Certains aéroports sont incomplets",
+        "* Recherche d'anomalies dans l'arborescence",
+        "   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\Test",
+        "* Vérification des textures",
+        "   - Textures trouvées : 1 / 2  ==> KO et  \\Textures\\empty.dds non présent",
+        "    - 2 Textures en trop sous C:\\Condor2\\Landscapes\\Test\\Textures",
+        "   - ForestMaps trouvées : 1 / 2  ==> KO",
+        "   - Répertoire HeightMaps absent sous  C:\\Condor2\\Landscapes\\Test",
+    };
+    EXPECT_EQ(lines, head) << joinLines(lines);
+}
+
+TEST(Verification, NoRowTickedAndMissingLandscape) {
+    TestPrefix p;
+    Session s;
+    s.InstallDir = "C:\\Condor2";
+    RecordingInteraction ui;
+    LinesReport report;
+    VerifClick(p.host(), s, report, ui, {{false, "A"}});
+    EXPECT_EQ(report.lines, std::vector<std::string>{"Number of landscapes selected: 0"});
+    report.lines.clear();
+    VerifClick(p.host(), s, report, ui, {{true, "Gone"}});
+    const std::string all = joinLines(report.lines);
+    EXPECT_NE(all.find("Installed version :    - File Gone.ini missing\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("   - File Gone.apt missing \n   +  All airports are complete\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("   - File Gone.bmp missing \n"), std::string::npos) << all;
+    EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST(Tiles, GridsFallbackAndDamagedImages) {
+    struct Case {
+        const char* what;
+        int width, height;   // 0: a damaged image
+        bool fallback;
+        int level;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"under 64", 63, 200, false, 2,
+         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK", "   + ForestMaps found : 0 / 0 : OK",
+          "   + HeightMaps found : 0 / 0 : OK"}},
+        {"fallback covers missing ones", 192, 64, true, 3,
+         {"* Size of L.bmp : 64x192", "   * Textures found : 1 / 3  ==> empty.dds will be used for 2 missing textures",
+          "   -- File L\\ForestMaps\\0100.for missing", "   -- File L\\ForestMaps\\0200.for missing",
+          "   - ForestMaps found : 1 / 3  ==> KO", "   -- File L\\HeightMaps\\h0100.tr3 missing",
+          "   -- File L\\HeightMaps\\h0200.tr3 missing", "   - HeightMaps found : 1 / 3  ==> KO"}},
+        {"damaged image", 0, 0, false, 3,
+         {"   - File L.bmp unreadable : image size unknown, tiles not checked"}},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        const std::string d = "C:\\I\\Landscapes\\L";
+        if (c.width) p.build().bmp(d + "\\L.bmp", c.width, c.height);
+        else p.build().file(d + "\\L.bmp", "BM not really");
+        p.build().file(d + "\\Textures\\t0000.dds", "t");
+        p.build().file(d + "\\ForestMaps\\0000.for", "f");
+        p.build().file(d + "\\HeightMaps\\h0000.tr3", "h");
+        if (c.fallback) p.build().file(d + "\\Textures\\empty.dds", "");
+        Session s;
+        s.DetailLevel = c.level;
+        LinesReport report;
+        checkTiles(p.host(), s, report, "C:\\I", "L");
+        EXPECT_EQ(report.lines, c.expected) << c.what << "\n" << joinLines(report.lines);
+    }
+    EXPECT_EQ(tileCode(3, 12), "0312");
+    EXPECT_EQ(tileCode(12, 3), "1203");
+    EXPECT_EQ(tileCode(100, 5), "10005");
+}
+
+TEST(Tiles, LargeGridAllMissingIsFast) {
+    TestPrefix p;
+    const std::string d = "C:\\I\\Landscapes\\Big";
+    p.build().bmp(d + "\\Big.bmp", 6400, 6400);
+    p.build().dir(d + "\\Textures");
+    p.build().dir(d + "\\ForestMaps");
+    p.build().dir(d + "\\HeightMaps");
+    auto& host = p.host();
+    Session s;
+    s.DetailLevel = 3;
+    LinesReport report;
+    auto start = std::chrono::steady_clock::now();
+    checkTiles(host, s, report, "C:\\I", "Big");
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(report.lines.size(), 30000u + 4u);
+    EXPECT_EQ(report.lines.back(), "   - HeightMaps found : 0 / 10000  ==> KO");
+    RecordProperty("milliseconds", static_cast<int>(ms));
+    EXPECT_LT(ms, 3000) << "30 000 missing tiles took " << ms << " ms";
+}
+
+TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
+    struct Case {
+        const char* what;
+        std::string apt;
+        int level;
+        std::vector<std::string> airportLines;
+        bool sectionOk;
+    };
+    const std::string longName(80, 'N');
+    const Case cases[] = {
+        {"empty file", "", 3, {}, true},
+        {"short last record", record("Alpha") + std::string("\x04" "Beta", 5), 2, {"   -  Airport   # 2  --: Beta"}, false},
+        {"name over 71", record(longName, 200), 3, {"   -  Airport  # 1  --: " + std::string(71, 'N')}, false},
+        {"empty name", record(""), 3, {"   + Airport  # 1  GO: "}, true},
+        {"level 1 writes nothing", record("Beta"), 1, {}, false},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        p.build().standardWindows();
+        const std::string d = "C:\\C2\\Landscapes\\L";
+        p.build().file(d + "\\L.apt", c.apt);
+        for (const char* f : {"AlphaG.c3d", "AlphaO.c3d", "G.c3d", "O.c3d"}) p.build().file(d + "\\Airports\\" + f, "x");
+        auto& host = p.host();
+        Session s;
+        s.DetailLevel = c.level;
+        s.SectionOk = true;
+        LinesReport report;
+        RecordingInteraction ui;
+        ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+        std::vector<std::string> expected = {"Base Airport file : L.apt", "---------------------------"};
+        expected.insert(expected.end(), c.airportLines.begin(), c.airportLines.end());
+        EXPECT_EQ(report.lines, expected) << c.what;
+        EXPECT_EQ(s.SectionOk, c.sectionOk) << c.what;
+        EXPECT_FALSE(host.fileExists("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt")) << c.what;
+    }
+}
+
+TEST(Airports, WithoutTempUsesAPrivateFolderAndUnreachableCopyIsReported) {
+    TestPrefix p; // no TEMP or TMP in this prefix
+    p.build().file("C:\\C2\\Landscapes\\L\\L.apt", record("A"));
+    auto& host = p.host();
+    Session s;
+    LinesReport report;
+    RecordingInteraction ui;
+    ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(s.SectionOk);
+    EXPECT_FALSE(host.fileExists(host.privateTempDirectory() + "\\airportemp.apt"));
+}
+
+// ---- Registry export
+
+TEST(RegistryExport, BranchesSuffixesAndMessages) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.standardWindows();
+    b.dir("C:\\Backup");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\Version", "", "2.2.0");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    auto& host = p.host();
+    Session s;
+    s.UiLanguage = "EN";
+    RecordingInteraction ui;
+    LinesReport report;
+
+    BitBtn2Click(host, s, report, ui, {false, false, false, CheckState::Checked, "C:\\Backup"});
+    BitBtn2Click(host, s, report, ui, {true, false, false, CheckState::Checked, "Choose export directory"});
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"No registry selected", "Directory Choose export directory does not exist"}));
+    EXPECT_TRUE(report.lines.empty());
+
+    BitBtn2Click(host, s, report, ui, {true, true, true, CheckState::Grayed, "C:\\Backup\\"});
+    const std::vector<std::string> expected = {
+        "12/15/2026 1:45:10 PM",
+        "Key  HKEY_CLASSES_ROOT\\Cndr2 saved in C:\\Backup\\\\cndr2R.reg",
+        "12/15/2026 1:45:10 PM",
+        "Key HKEY_CURRENT_USER\\Software\\Condor2 saved in  C:\\Backup\\\\Condor2.reg",
+        "12/15/2026 1:45:10 PM",
+        "Key HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 saved in C:\\Backup\\\\Cndr2.reg",
+    };
+    EXPECT_EQ(report.lines, expected);
+    EXPECT_EQ(p.pauses, (std::vector<int>{1500, 1500, 1500}));
+    std::string exported = host.readFile("C:\\Backup\\Condor2.reg");
+    ASSERT_GE(exported.size(), 2u);
+    EXPECT_EQ(exported.substr(0, 2), "\xFF\xFE");
+    std::u16string units;
+    for (size_t i = 2; i + 1 < exported.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<unsigned char>(exported[i]) | (static_cast<unsigned char>(exported[i + 1]) << 8));
+    std::string text(units.begin(), units.end());
+    EXPECT_EQ(text, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Condor2]\r\n"
+                    "\"InstallDir\"=\"C:\\\\Condor2\"\r\n\r\n");
+}
+
+TEST(RegistryExport, MissingBranchGivesOnlyItsLineInFrench) {
+    TestPrefix p;
+    p.build().dir("C:\\Backup");
+    p.build().file("C:\\Backup\\cndr2R.reg.txt", "an earlier export");
+    auto& host = p.host();
+    Session s;
+    s.UiLanguage = "FR";
+    RecordingInteraction ui;
+    LinesReport report;
+    BitBtn2Click(host, s, report, ui, {false, true, false, CheckState::Checked, "C:\\Backup"});
+    EXPECT_EQ(report.lines, std::vector<std::string>{"Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée"});
+    EXPECT_EQ(ui.reportPageShown, 0);
+    EXPECT_TRUE(p.pauses.empty());
+}
