@@ -1,0 +1,44 @@
+#include "app/gui/DirectoryEdit.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+DirectoryEdit::DirectoryEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_browse);
+    m_edit->setObjectName("DirExportRegEdit");
+    m_browse->setObjectName("DirExportRegBrowse");
+    m_browse->setText("...");
+    m_browse->setCursor(Qt::PointingHandCursor);
+    connect(m_browse, &QToolButton::clicked, this, &DirectoryEdit::browse);
+}
+
+QString DirectoryEdit::text() const { return m_edit->text(); }
+
+void DirectoryEdit::setText(const QString& text) {
+    if (m_edit->text() != text) m_edit->setText(text);
+}
+
+void DirectoryEdit::setPathConversion(std::function<QString(QString)> toNative, std::function<QString(QString)> fromNative) {
+    m_toNative = std::move(toNative);
+    m_fromNative = std::move(fromNative);
+}
+
+void DirectoryEdit::browse() {
+    QString start = m_root;
+    if (m_toNative) {
+        QString current = m_toNative(m_edit->text());
+        if (!current.isEmpty()) start = current;
+    }
+    // Qt's own dialog shows no hidden folders unless asked to
+    QString chosen = QFileDialog::getExistingDirectory(this, QString(), start,
+                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty()) return;
+    QString windows = m_fromNative ? m_fromNative(chosen) : chosen;
+    if (!windows.isEmpty()) setText(windows);
+}

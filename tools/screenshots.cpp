@@ -1,0 +1,40 @@
+// Saves a picture of every page of the window on the prefix in WINEPREFIX, with the
+// landscapes listed, all of them verified and the report shown: for the documentation.
+#include "app/Settings.h"
+#include "app/gui/TMain.h"
+#include "host/wine/WinePrefixHost.h"
+#include "ui_TMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTreeWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) return 2;
+    QDir out(argv[1]);
+    voltisk::WinePrefixHost host({});
+    TMain window(host, voltisk::Settings::fromEnvironment());
+    window.dialogs().message = [](const QString&) {};
+    window.show();
+    auto& ui = window.form();
+    auto shoot = [&](QWidget* page, const char* name) {
+        ui.PageOnglets->setCurrentWidget(page);
+        QApplication::processEvents();
+        window.grab().save(out.filePath(name));
+    };
+    shoot(ui.classesE, "page-condor.png");
+    shoot(ui.Registry, "page-registry.png");
+    shoot(ui.Disks, "page-disks.png");
+    shoot(ui.Directories, "page-directories.png");
+    shoot(ui.Planes, "page-planes.png");
+    window.LoadClick();
+    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i) ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    shoot(ui.Scenery, "page-landscapes.png");
+    ui.LevelMaximum->click();
+    window.VerifClick();
+    shoot(ui.Reports, "page-reports.png");
+    window.ENbtn1Click();
+    shoot(ui.Planes, "page-planes-en.png");
+    return 0;
+}
