@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     QDir out(argv[1]);
     voltisk::WinePrefixHost host({});
-    TMain window(host, voltisk::Settings::fromEnvironment());
-    window.dialogs().message = [](const QString&) {};
+    TMain::Dialogs quiet;
+    quiet.message = [](const QString&) {};
+    TMain window(host, voltisk::Settings::fromEnvironment(), quiet);
     window.show();
     auto& ui = window.form();
     auto shoot = [&](QWidget* page, const char* name) {

@@ -26,7 +26,8 @@
 #include <QLegendMarker>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -98,18 +99,22 @@ class TMain::PaneReport : public Report {
     bool m_red = false;
 };
 
-TMain::TMain(Host& host, Settings settings, QWidget* parent)
-    : QMainWindow(parent), m_host(host), m_settings(std::move(settings)), m_ui(std::make_unique<Ui::TMain>()) {
+TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
+    : QMainWindow(parent), m_host(host), m_settings(std::move(settings)), m_ui(std::make_unique<Ui::TMain>()),
+      m_dialogs(std::move(dialogs)) {
     m_ui->setupUi(this);
     setObjectName("Main");
     setFixedSize(900, 700);
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<PaneReport>(*this);
-    m_dialogs.message = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
-    m_dialogs.information = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-    m_dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, QString(), dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
-    };
+    if (!m_dialogs.message)
+        m_dialogs.message = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
+    if (!m_dialogs.information)
+        m_dialogs.information = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    if (!m_dialogs.saveFileName)
+        m_dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
+            return QFileDialog::getSaveFileName(this, QString(), dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        };
 
     QPalette sky = palette();
     sky.setColor(QPalette::Window, QColor(0x87, 0xce, 0xeb)); // sky blue
@@ -578,10 +583,14 @@ void TMain::SaveSpeedClick() {
     for (QTextBlock block = m_ui->MemoReport->document()->begin(); block.isValid(); block = block.next())
         lines << block.text();
     QString text = m_ui->MemoReport->document()->isEmpty() ? QString() : lines.join("\r\n");
-    QSaveFile file(name); // written beside the target, which is replaced only when all went well
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) ok = file.write(text.toUtf8()) >= 0 && file.commit();
-    if (!ok) m_dialogs.message(QString("%1: %2").arg(name, file.errorString()));
+    // Written beside the target, which is replaced only when every byte was written (a full
+    // disk must not leave a cut report in place of an earlier file).
+    const std::string windowsName = m_host.fromNativePath(s(name));
+    errno = 0;
+    if (windowsName.empty() || !m_host.replaceFile(windowsName, s(text))) {
+        const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("cannot be written");
+        m_dialogs.message(QString("%1: %2").arg(name, reason));
+    }
 }
 
 void TMain::PPSpeedClick() {

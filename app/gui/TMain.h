@@ -37,7 +37,8 @@ class TMain : public QMainWindow {
         std::function<QString(const QString& dir, const QString& filter)> saveFileName; // "" on cancel
     };
 
-    TMain(voltisk::Host& host, voltisk::Settings settings, QWidget* parent = nullptr);
+    // Empty dialog functions are the platform's dialogs.
+    TMain(voltisk::Host& host, voltisk::Settings settings, Dialogs dialogs = {}, QWidget* parent = nullptr);
     ~TMain() override;
 
     voltisk::Session& session() { return m_session; }

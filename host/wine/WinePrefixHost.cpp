@@ -301,7 +301,11 @@ bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) 
     ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), native.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    if (!ok) {
+        int error = errno; // what went wrong, for the caller's message
+        ::unlink(temp.c_str());
+        errno = error;
+    }
     return ok;
 }
 

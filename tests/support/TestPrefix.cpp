@@ -36,8 +36,10 @@ TestPrefix::TestPrefix(std::string user) : m_builder(m_dir.path() / "prefix", st
 }
 
 WinePrefixHost& TestPrefix::host() {
-    m_builder.write();
-    m_host = std::make_unique<WinePrefixHost>(m_options);
+    if (!m_host) {
+        m_builder.write();
+        m_host = std::make_unique<WinePrefixHost>(m_options);
+    }
     return *m_host;
 }
 

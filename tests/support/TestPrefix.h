@@ -47,7 +47,7 @@ class TestPrefix {
     explicit TestPrefix(std::string user = "pilot");
 
     PrefixBuilder& build() { return m_builder; }
-    // (Re)creates the host so that it reads the registry files as written now.
+    // The host, made on first use after the registry files are written.
     WinePrefixHost& host();
     WinePrefixHost::Options& options() { return m_options; }
 

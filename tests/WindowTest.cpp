@@ -1,0 +1,294 @@
+// The window on real fixture prefixes, on Qt's offscreen platform.
+#include "app/gui/TMain.h"
+#include "app/gui/DirectoryEdit.h"
+#include "tests/support/TestPrefix.h"
+#include "ui_TMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Window {
+    explicit Window(TestPrefix& prefix) {
+        TMain::Dialogs dialogs;
+        dialogs.message = [this](const QString& t) { messages << t; };
+        dialogs.information = [this](const QString& t) { messages << t; };
+        dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
+            saveDirs << dir;
+            saveFilters << filter;
+            return saveAnswer;
+        };
+        window = std::make_unique<TMain>(prefix.host(), Settings{"https://updater.example/generic/240/",
+                                                                  "https://shop.example/edd-store/", "127.0.0.1:9"},
+                                         dialogs);
+    }
+    Ui::TMain& ui() { return window->form(); }
+    QStringList paneLines() {
+        QStringList lines;
+        for (QTextBlock b = ui().MemoReport->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+        return lines;
+    }
+    QString status0() { return window->findChild<QLabel*>("StatusPanel0")->text(); }
+    bool indicator(const char* name) { return window->findChild<QToolButton*>(name)->property("valid").toBool(); }
+
+    std::unique_ptr<TMain> window;
+    QStringList messages, saveDirs, saveFilters;
+    QString saveAnswer;
+};
+
+void installation(TestPrefix& p, const char* language = "040C") {
+    auto& b = p.build();
+    b.standardWindows(language);
+    b.dir("C:\\Condor2\\Landscapes");
+    b.dir("C:\\users\\pilot\\Documents\\Condor");
+    b.file("C:\\Condor2\\Condor.exe", "x");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "Language", "French");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "Ann");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\Version", "", "2.2.0");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\HangarVersion", "", "1.0.6");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\DefaultIcon", "", "C:\\Condor2\\Condor.exe");
+}
+
+} // namespace
+
+TEST(Window, StartUpShowsTheInstallation) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    auto& ui = w.ui();
+    EXPECT_EQ(w.window->windowTitle(), "Voltisk  v2.4.11");
+    EXPECT_EQ(w.window->size(), QSize(900, 700));
+    EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+    EXPECT_EQ(ui.vcc2->text(), "v2.4.11");
+    EXPECT_EQ(ui.NLS->text(), "FR");
+    EXPECT_TRUE(ui.ULEDFR->isEnabled());
+    EXPECT_FALSE(ui.ULEDUK->isEnabled());
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.classesE);
+    EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor2");
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
+    EXPECT_EQ(ui.RepUtil->text(), "C:\\users\\pilot\\Documents\\Condor");
+    EXPECT_EQ(ui.Langue->text(), "French");
+    EXPECT_EQ(ui.Pilote->text(), "Ann");
+    EXPECT_EQ(ui.Vercn->text(), "2.2.0");
+    EXPECT_EQ(ui.VerHangar->text(), "1.0.6");
+    EXPECT_EQ(ui.lienCndr->text(), "C:\\Condor2\\Condor.exe");
+    EXPECT_TRUE(w.indicator("ValidCndr"));
+    EXPECT_TRUE(w.indicator("ValidUtil"));
+    EXPECT_TRUE(w.indicator("ValidCndr1"));
+    EXPECT_TRUE(ui.SpeedButton4->isEnabled());
+    EXPECT_EQ(static_cast<DirectoryEdit*>(ui.DirExportReg)->text(), "C:\\users\\pilot\\Documents");
+    EXPECT_EQ(w.status0(), "Référentiel AerhubFr non chargé");
+    EXPECT_EQ(w.paneLines(), (QStringList{"", "Determine avec Registry: 040C = FR"}));
+    EXPECT_EQ(w.window->session().DetailLevel, 2);
+    EXPECT_TRUE(ui.LevelStandard->isChecked());
+    EXPECT_TRUE(w.messages.isEmpty());
+}
+
+TEST(Window, NoLanguageKeyMeansEnglishAndEmptyCode) {
+    TestPrefix p;
+    installation(p, "");
+    Window w(p);
+    auto& ui = w.ui();
+    EXPECT_EQ(ui.NLS->text(), "");
+    EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
+    EXPECT_EQ(ui.PageOnglets->tabText(1), "Registry Database");
+    EXPECT_EQ(ui.PageOnglets->tabText(0), "Condor");
+    EXPECT_FALSE(ui.ULEDFR->isEnabled());
+    EXPECT_TRUE(ui.ULEDUK->isEnabled());
+    EXPECT_EQ(w.paneLines().last(), "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+}
+
+TEST(Window, ReferenceFileBesideTheProgram) {
+    TestPrefix p;
+    installation(p, "0409");
+    p.build().file("C:\\Tools\\Voltisk\\scenery.html",
+                   "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; color: "
+                   "#000000;\">AA3</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
+                   "font-size: 10px; color: #006699;\">[2.1.3]</td></body>\n");
+    Window w(p);
+    EXPECT_TRUE(w.status0().startsWith("Aerhub landscapes repository loaded: ")) << w.status0().toStdString();
+    ASSERT_EQ(w.window->session().AllScenesRef.size(), 1u);
+    w.window->FRbtnClick();
+    EXPECT_TRUE(w.status0().startsWith("Référentiel scènes Aerhub chargé: "));
+}
+
+TEST(Window, NonStringValueShowsTheErrorAndOpens) {
+    TestPrefix p;
+    installation(p);
+    p.build().setDword(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", 7);
+    Window w(p);
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains("LastPlayer"));
+    EXPECT_EQ(w.ui().Langue->text(), "French") << "steps before the error are done";
+    EXPECT_EQ(w.ui().Vercn->text(), "---") << "later steps are skipped";
+}
+
+TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    auto& ui = w.ui();
+    w.window->LoadClick(); // empty landscapes folder: no rows
+    const QStringList before = w.paneLines();
+    w.window->ENbtn1Click();
+    EXPECT_EQ(ui.NLS->text(), "EN");
+    EXPECT_EQ(w.window->session().UiLanguage, "EN");
+    EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
+    EXPECT_EQ(ui.ListScenes->headerItem()->text(1), "Name");
+    EXPECT_EQ(ui.SpeedButton3->text(), "Check");
+    EXPECT_EQ(ui.MenuItem2->text(), "About...");
+    EXPECT_EQ(ui.PageOnglets->tabText(6), "Reports");
+    EXPECT_EQ(static_cast<DirectoryEdit*>(ui.DirExportReg)->text(), "Choose export directory");
+    EXPECT_EQ(w.paneLines(), before);
+    EXPECT_EQ(w.status0(), "Référentiel AerhubFr non chargé");
+    EXPECT_TRUE(ui.ULEDUK->isEnabled());
+    w.window->FRbtnClick();
+    EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor2");
+    EXPECT_EQ(static_cast<DirectoryEdit*>(ui.DirExportReg)->text(), "Choisir  répertoire export");
+}
+
+TEST(Window, ReportPaneClearSaveAndCopy) {
+    TestPrefix p;
+    installation(p);
+    p.build().dir("C:\\Out");
+    p.build().file("C:\\Out\\keep.txt", "precious");
+    Window w(p);
+    auto& ui = w.ui();
+
+    // save after clear: an empty file, in the user directory first
+    w.window->EffSpeedClick();
+    w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\empty").string());
+    w.window->SaveSpeedClick();
+    EXPECT_EQ(w.saveDirs.last(), QString::fromStdString(p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor")));
+    EXPECT_EQ(w.saveFilters.last(), "Texte (*.txt);;Tous (*.*)");
+    EXPECT_TRUE(fs::exists(p.build().native("C:\\Out\\empty")));
+    EXPECT_EQ(fs::file_size(p.build().native("C:\\Out\\empty")), 0u);
+
+    // copy of an empty pane leaves the clipboard alone
+    QApplication::clipboard()->setText("before");
+    w.window->PPSpeedClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+
+    // a verification's lines, saved and copied; header lines in red
+    w.window->VerifClick();
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
+    w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\report").string());
+    w.window->SaveSpeedClick();
+    EXPECT_EQ(readNative(p.build().native("C:\\Out\\report")), "Nombre de scènes sélectionnées: 0");
+    w.window->PPSpeedClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Nombre de scènes sélectionnées: 0");
+
+    // a failed save reports and keeps the existing file: a file-size limit makes the write
+    // fail whoever runs the test, root included
+    struct rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 8;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\keep.txt").string());
+    w.window->SaveSpeedClick();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains("keep.txt")) << w.messages[0].toStdString();
+    EXPECT_EQ(readNative(p.build().native("C:\\Out\\keep.txt")), "precious");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(p.build().native("C:\\Out"))) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"empty", "keep.txt", "report"})) << "no temporary file left behind";
+}
+
+TEST(Window, VerificationWritesItsHeaderInRed) {
+    TestPrefix p;
+    installation(p);
+    p.build().file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=1\n");
+    Window w(p);
+    auto& ui = w.ui();
+    w.window->LoadClick();
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+    EXPECT_EQ(ui.ListScenes->topLevelItem(0)->text(1), "AA3");
+    EXPECT_EQ(ui.ListScenes->topLevelItem(0)->text(2), "1");
+    ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ui.LevelMaximum->click();
+    EXPECT_EQ(w.window->session().DetailLevel, 3);
+    w.window->VerifClick();
+    QStringList red;
+    for (QTextBlock b = ui.MemoReport->document()->begin(); b.isValid(); b = b.next())
+        if (b.begin() != b.end() && b.begin().fragment().charFormat().foreground().color() == Qt::red) red << b.text();
+    EXPECT_EQ(red, (QStringList{"Niveau Basique", "===========================================", "Scène: \"AA3\" sélectionnée"}));
+}
+
+TEST(Window, RegistrySwitchesSelectAll) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    auto& ui = w.ui();
+    ui.Regsw->click();
+    EXPECT_TRUE(ui.Regsw1->isChecked() && ui.Regsw2->isChecked() && ui.Regsw3->isChecked());
+    EXPECT_TRUE(ui.Regsw2->font().bold());
+    ui.Regsw2->click();
+    EXPECT_FALSE(ui.Regsw2->font().bold());
+    EXPECT_TRUE(ui.Regsw->isChecked());
+    ui.BitBtn1->click();
+    const QStringList lines = w.paneLines();
+    EXPECT_TRUE(lines.contains("Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans C:\\users\\pilot\\Documents\\cndr2R.reg.txt"))
+        << lines.join("\n").toStdString();
+}
+
+TEST(Window, PagesRebuildOnEveryShowing) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    auto& ui = w.ui();
+    for (int round = 0; round < 2; ++round) {
+        ui.PageOnglets->setCurrentWidget(ui.Directories);
+        ui.PageOnglets->setCurrentWidget(ui.Planes);
+        ui.PageOnglets->setCurrentWidget(ui.Disks);
+        ui.PageOnglets->setCurrentWidget(ui.classesE);
+    }
+    EXPECT_EQ(ui.ListRepertoires->topLevelItemCount(), 7);
+    EXPECT_EQ(ui.ListPlanes->topLevelItemCount(), 41);
+    EXPECT_EQ(ui.RepertInst->text(), "C:\\Condor2");
+    auto* chart = ui.OccupationDisks->chart();
+    EXPECT_EQ(chart->title(), "Occupation Ressources Disques locaux");
+}
+
+TEST(Window, ShellActionsGoThroughTheHost) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    auto& ui = w.ui();
+    ui.SpeedButton4->click();
+    ui.Link2CondorUpdater->click();
+    ui.LinkBuyPlanes->click();
+    ASSERT_EQ(p.launches.size(), 3u);
+    EXPECT_EQ(p.launches[0][1], p.host().toNativePath("C:\\Condor2"));
+    EXPECT_EQ(p.launches[1][1], "https://updater.example/generic/240/");
+    EXPECT_EQ(p.launches[2][1], "https://shop.example/edd-store/");
+    w.window->MenuItem2Click();
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_EQ(w.messages[0].split("\r\n").size(), 3);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
