@@ -1,0 +1,169 @@
+// voltisk-cli run as a process on fixture prefixes, outputs compared whole.
+#include "tests/support/DemoPrefix.h"
+#include "tests/support/TestPrefix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result run(const fs::path& prefix, const std::string& user, const std::vector<std::string>& args) {
+    TempDir io;
+    std::string cmd = "env -i PATH=/usr/bin:/bin LANG=C USER=" + quote(user) + " WINEPREFIX=" + quote(prefix.string()) +
+                      " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " + VOLTISK_CLI_PATH;
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
+    int raw = std::system(cmd.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readNative(io.path() / "out");
+    r.err = readNative(io.path() / "err");
+    return r;
+}
+
+class Cli : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = new TempDir();
+        buildDemoPrefix(dir->path() / "demo", "pilot");
+    }
+    static void TearDownTestSuite() { delete dir; }
+    static fs::path demo() { return dir->path() / "demo"; }
+    static TempDir* dir;
+};
+TempDir* Cli::dir = nullptr;
+
+} // namespace
+
+TEST_F(Cli, InfoInBothLanguages) {
+    Result en = run(demo(), "pilot", {"--lang", "EN", "info"});
+    EXPECT_EQ(en.status, 0) << en.err;
+    EXPECT_EQ(en.out, "InstallDir\tC:\\Condor2\n"
+                      "InstallDirValid\tyes\n"
+                      "UserDir\tC:\\users\\pilot\\Documents\\Condor\n"
+                      "UserDirValid\tyes\n"
+                      "Language\tFrench\n"
+                      "Pilot\tAnn Lefèvre\n"
+                      "Version\t2.2.0\n"
+                      "HangarVersion\t1.0.6\n"
+                      "IconLink\tC:\\Condor2\\Condor.exe\n"
+                      "IconLinkValid\tyes\n"
+                      "UiLanguage\tEN\n"
+                      "ReportLine\tDetermine avec Registry: 040C = FR\n");
+    Result fr = run(demo(), "pilot", {"info"});
+    EXPECT_NE(fr.out.find("UiLanguage\tFR\n"), std::string::npos);
+}
+
+TEST_F(Cli, ListsOfThePages) {
+    Result landscapes = run(demo(), "pilot", {"--lang", "EN", "landscapes"});
+    EXPECT_EQ(landscapes.status, 0);
+    // enumeration order is the file system's: compare as a set of rows
+    std::vector<std::string> rows;
+    std::istringstream in(landscapes.out);
+    for (std::string line; std::getline(in, line);) {
+        // the first six cells: the date and the sizes depend on the day and the file system
+        size_t cut = 0;
+        for (int cells = 0; cells < 6 && cut != std::string::npos; ++cells) cut = line.find('\t', cut + (cells ? 1 : 0));
+        rows.push_back(line.substr(0, cut));
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"AA3\t2.1.3\tRéf. absente\tOK\tOK\tOK",
+                                              "Alps\t3.0\tRéf. absente\tOK\tOK\tOK",
+                                              "Slovenia3\t1.4\tRéf. absente\tOK\tOK\tOK"}));
+    EXPECT_NE(landscapes.out.find("\t02 GB\tD:\tSYMLINKD\n"), std::string::npos) << landscapes.out;
+
+    Result planes = run(demo(), "pilot", {"--lang", "FR", "planes"});
+    EXPECT_EQ(std::count(planes.out.begin(), planes.out.end(), '\n'), 41);
+    EXPECT_EQ(planes.out.substr(0, planes.out.find('\n')), "Blanik\tPlaneur\tEcole\tBase\tPrésent\t2\t1.43 Mo");
+
+    Result dirs = run(demo(), "pilot", {"--lang", "EN", "directories"});
+    EXPECT_EQ(dirs.out.substr(0, dirs.out.find('\n')), "FlightPlans\t.fpl\t1\t2\t3\t6\t9");
+
+    Result disks = run(demo(), "pilot", {"disks"});
+    EXPECT_EQ(disks.status, 0);
+    EXPECT_NE(disks.out.find("D:\\\t"), std::string::npos) << disks.out;
+}
+
+TEST_F(Cli, VerifyStatusAndErrors) {
+    Result good = run(demo(), "pilot", {"--lang", "EN", "verify", "--level", "1", "AA3"});
+    EXPECT_EQ(good.status, 0) << good.out;
+    EXPECT_EQ(good.out.substr(0, good.out.find('\n')), "Number of landscapes selected: 1");
+    EXPECT_NE(good.out.find("Selected Scenery : AA3\n"), std::string::npos);
+
+    Result bad = run(demo(), "pilot", {"verify", "--level", "3", "Slovenia3"});
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_NE(bad.out.find("   -  Aéroport  n° 2  G-: Lesce\n"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Type de lien : Directory\n"), std::string::npos);
+
+    Result unknown = run(demo(), "pilot", {"verify", "Nowhere"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("Nowhere"), std::string::npos);
+
+    struct Usage {
+        std::vector<std::string> args;
+    };
+    const Usage usages[] = {{{}}, {{"--lang", "DE", "info"}}, {{"frobnicate"}}, {{"verify"}},
+                            {{"verify", "--all", "AA3"}}, {{"verify", "--level", "4", "--all"}},
+                            {{"info", "extra"}}, {{"export-registry"}}, {{"export-registry", "C:\\x", "--branches", "4"}}};
+    for (const Usage& u : usages) {
+        Result r = run(demo(), "pilot", u.args);
+        EXPECT_EQ(r.status, 2) << (u.args.empty() ? "(none)" : u.args[0]);
+        EXPECT_NE(r.err.find("usage: voltisk-cli"), std::string::npos);
+    }
+    Result version = run(demo(), "pilot", {"--version"});
+    EXPECT_EQ(version.out, "v2.4.11\n");
+}
+
+TEST_F(Cli, ExportRegistryIntoANativeFolder) {
+    TempDir out;
+    Result r = run(demo(), "pilot", {"--lang", "EN", "export-registry", out.path().string(), "--branches", "2", "--no-suffix"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string windowsDir = "Z:" + [&] {
+        std::string p = fs::canonical(out.path()).string();
+        for (char& c : p) if (c == '/') c = '\\';
+        return p;
+    }();
+    EXPECT_EQ(r.out, "12/15/2026 1:45:10 PM\nKey HKEY_CURRENT_USER\\Software\\Condor2 saved in  " + windowsDir + "\\Condor2.reg\n");
+    EXPECT_TRUE(fs::exists(out.path() / "Condor2.reg"));
+    Result missing = run(demo(), "pilot", {"export-registry", "C:\\NoSuchFolder"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Répertoire C:\\NoSuchFolder inexistant\n");
+    Result update = run(demo(), "pilot", {"update"});
+    EXPECT_EQ(update.status, 1);
+    EXPECT_EQ(update.err, "transfer scenery.html failed\n");
+}
+
+TEST(CliNames, NonAsciiUserAndLandscape) {
+    TempDir dir;
+    PrefixBuilder b(dir.path() / "p", "Zoé");
+    b.standardWindows("0409");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Jeux\\Condor2");
+    b.file("C:\\Jeux\\Condor2\\Landscapes\\Côte d'Azur\\Côte d'Azur.ini", "[General]\nVersion=été\n");
+    b.dir("C:\\users\\Zoé\\Documents\\Condor");
+    b.write();
+    Result info = run(dir.path() / "p", "Zoé", {"info"});
+    EXPECT_NE(info.out.find("UserDir\tC:\\users\\Zoé\\Documents\\Condor\nUserDirValid\tyes\n"), std::string::npos) << info.out;
+    Result scenes = run(dir.path() / "p", "Zoé", {"landscapes"});
+    EXPECT_EQ(scenes.out.substr(0, scenes.out.find('\t', scenes.out.find('\t') + 1)), "Côte d'Azur\tété");
+    Result verify = run(dir.path() / "p", "Zoé", {"verify", "--level", "2", "Côte d'Azur"});
+    EXPECT_NE(verify.out.find("Selected Scenery : Côte d'Azur\n"), std::string::npos) << verify.out;
+    EXPECT_NE(verify.out.find("Installed version : été\n"), std::string::npos);
+}
