@@ -45,10 +45,16 @@ class Host {
     virtual bool fileExists(std::string_view path) = 0;      // links followed; "" is false
     virtual bool directoryExists(std::string_view path) = 0; // links to directories followed
     using EntryVisitor = std::function<void(const DirEntry&)>;
+    // How much of a file's attribute word a walk needs. The measurement walks look only at
+    // directories' words and at files' sizes; with SizesOfFiles a host may leave the hidden
+    // and system bits out of the words of files that the filter delivers anyway, which saves
+    // it a system call per file where those bits are stored apart (Wine's extended attribute).
+    enum class Detail { Full, SizesOfFiles };
     // Entries of pattern's directory matching its last component, in the file system's order.
     // An entry carrying a special kind (attr::AllSpecialKinds) that is not in `wanted` is
     // withheld. A missing or unreadable directory delivers nothing.
-    virtual void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit) = 0;
+    virtual void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
+                           Detail detail = Detail::Full) = 0;
     // Full paths of the files directly in `directory` whose names match `mask` without case.
     std::vector<std::string> listMatchingFiles(std::string_view directory, std::string_view mask);
     // Size from the directory entry; -1 when the file cannot be found.

@@ -15,7 +15,7 @@ void Find(Host& host, std::string_view path, int64_t& findTotal) {
             Find(host, base + "\\" + e.name, findTotal);
         else
             findTotal += e.size;
-    });
+    }, Host::Detail::SizesOfFiles);
 }
 
 int64_t GetDirSize(Host& host, std::string path, bool recursive) {
@@ -24,14 +24,15 @@ int64_t GetDirSize(Host& host, std::string path, bool recursive) {
     host.enumerate(path + "*.*", attr::AllSpecialKinds, [&](const DirEntry& e) {
         total += e.size;
         if (e.isDirectory() && e.name[0] != '.' && recursive) total += GetDirSize(host, path + e.name, true);
-    });
+    }, Host::Detail::SizesOfFiles);
     return total;
 }
 
 int32_t CountFilesInFolder(Host& host, std::string path) {
     if (path.empty() || !isSeparator(path.back())) path += '\\';
     int32_t count = 0;
-    host.enumerate(path + "*.*", attr::Hidden | attr::System | attr::VolumeLabel, [&](const DirEntry&) { ++count; });
+    host.enumerate(path + "*.*", attr::Hidden | attr::System | attr::VolumeLabel, [&](const DirEntry&) { ++count; },
+                   Host::Detail::SizesOfFiles);
     return count;
 }
 
@@ -45,7 +46,7 @@ int32_t CountMatchingFiles(Host& host, std::string_view path, std::string_view m
         } else if ((e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel)) == 0) {
             count += CountMatchingFiles(host, base + "\\" + e.name, mask);
         }
-    });
+    }, Host::Detail::SizesOfFiles);
     return count;
 }
 
@@ -57,7 +58,7 @@ int32_t CountSubdirectories(Host& host, std::string_view path) {
     int32_t count = 0;
     host.enumerate(std::string(path) + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
         if (isVisibleSubdirectory(e)) ++count;
-    });
+    }, Host::Detail::SizesOfFiles);
     return count;
 }
 

@@ -173,7 +173,8 @@ bool WinePrefixHost::showDotFiles() {
     return *m_showDotFiles;
 }
 
-std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir, const std::string& name) {
+std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir, const std::string& name,
+                                                 bool fileAttributes) {
     struct stat st;
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     DirEntry entry;
@@ -188,9 +189,12 @@ std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& n
     }
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) entry.attributes |= attr::ReadOnly;
 
-    std::string full = nativeDir + "/" + name;
+    ssize_t n = -1;
     char buf[64];
-    ssize_t n = ::lgetxattr(full.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
+    if (fileAttributes || entry.isDirectory()) {
+        std::string full = nativeDir + "/" + name;
+        n = ::lgetxattr(full.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
+    }
     if (n > 0) {
         buf[n] = '\0';
         // Wine keeps hidden and system from this word; not content-indexed is kept as well so
@@ -203,7 +207,7 @@ std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& n
     return entry;
 }
 
-void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit) {
+void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit, Detail detail) {
     size_t cut = pattern.find_last_of("\\/");
     if (cut == std::string_view::npos) return;
     std::string_view mask = pattern.substr(cut + 1);
@@ -214,6 +218,9 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), ::closedir);
     if (!dir) return;
     const int fd = ::dirfd(dir.get());
+    // files are delivered whatever their hidden and system bits when both are wanted
+    const bool fileAttributes =
+        detail == Detail::Full || (wanted & (attr::Hidden | attr::System)) != (attr::Hidden | attr::System);
 
     auto deliver = [&](const DirEntry& entry) {
         uint32_t special = entry.attributes & attr::AllSpecialKinds;
@@ -232,7 +239,7 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
         if (name == "." || name == "..") continue;
         // Names Windows cannot hold are left out rather than mangled.
         if (!isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos) continue;
-        if (auto entry = describe(fd, native, name)) deliver(*entry);
+        if (auto entry = describe(fd, native, name, fileAttributes)) deliver(*entry);
     }
 }
 

@@ -35,7 +35,8 @@ class WinePrefixHost : public Host {
     std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) override;
     bool fileExists(std::string_view path) override;
     bool directoryExists(std::string_view path) override;
-    void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit) override;
+    void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
+                   Detail detail = Detail::Full) override;
     int64_t fileSize(std::string_view path) override;
     std::optional<DateTime> modificationTime(std::string_view path) override;
     std::string readFile(std::string_view path) override;
@@ -67,7 +68,9 @@ class WinePrefixHost : public Host {
     const WineRegistryHive& userHive();
     const std::string& userName() const { return m_options.userName; }
     // Attribute word and size of a native entry as Wine reports it; nullopt for a dangling link.
-    std::optional<DirEntry> describe(int dirFd, const std::string& nativeDir, const std::string& name);
+    // With fileAttributes false, a file's hidden and system bits are not read.
+    std::optional<DirEntry> describe(int dirFd, const std::string& nativeDir, const std::string& name,
+                                     bool fileAttributes = true);
 
   private:
     bool showDotFiles();
