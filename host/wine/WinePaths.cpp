@@ -32,47 +32,67 @@ std::string realPathOf(const std::string& path) {
 
 WinePaths::WinePaths(std::string prefix) : m_prefix(std::move(prefix)) {
     while (m_prefix.size() > 1 && m_prefix.back() == '/') m_prefix.pop_back();
+    // The drive letters are read once: every path resolution needs them.
     for (int i = 0; i < 26; ++i) {
-        std::string folder = driveFolder(static_cast<char>('a' + i));
-        if (!folder.empty()) m_driveRealRoot[i] = realPathOf(folder);
+        std::string folder = m_prefix + "/dosdevices/" + static_cast<char>('a' + i) + ":";
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0) continue;
+        m_driveFolder[i] = folder;
+        m_driveRealRoot[i] = realPathOf(folder);
     }
 }
 
 std::string WinePaths::driveFolder(char letter) const {
     letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     if (letter < 'a' || letter > 'z') return {};
-    std::string folder = m_prefix + "/dosdevices/" + letter + ":";
-    struct stat st;
-    return ::lstat(folder.c_str(), &st) == 0 ? folder : std::string();
+    return m_driveFolder[letter - 'a'];
 }
 
-std::string WinePaths::toNative(std::string_view windowsPath) {
+bool WinePaths::parse(std::string_view windowsPath, Parsed& out) const {
     if (windowsPath.size() < 2 || windowsPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
-        return {};
-    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
-    std::string base = driveFolder(letter);
-    if (base.empty()) return {};
-
-    std::vector<std::string_view> parts;
+        return false;
+    out.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
+    out.base = driveFolder(out.letter);
+    if (out.base.empty()) return false;
+    out.parts.clear();
     for (std::string_view part : splitPath(windowsPath.substr(2))) {
         if (part == ".") continue;
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!out.parts.empty()) out.parts.pop_back();
             continue;
         }
-        if (!validWindowsName(part)) return {};
-        parts.push_back(part);
+        if (!validWindowsName(part)) return false;
+        out.parts.push_back(part);
     }
-    std::string native = base;
-    for (std::string_view part : parts) {
-        native += '/';
-        native += part;
+    out.spelled = out.base;
+    for (std::string_view part : out.parts) {
+        out.spelled += '/';
+        out.spelled += part;
     }
-    if (parts.empty() || exists(native)) return native; // the spelling matches: one system call
-    return resolveSlow(letter, base, parts);
+    return true;
 }
 
-std::string WinePaths::resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts) {
+std::string WinePaths::toNative(std::string_view windowsPath) {
+    Parsed p;
+    if (!parse(windowsPath, p)) return {};
+    if (p.parts.empty() || exists(p.spelled)) return p.spelled; // the spelling matches: one system call
+    return resolveSlow(p.letter, p.base, p.parts, nullptr);
+}
+
+bool WinePaths::stat(std::string_view windowsPath, struct stat& st) {
+    Parsed p;
+    if (!parse(windowsPath, p)) return false;
+    if (::stat(p.spelled.c_str(), &st) == 0) return true;
+    if (p.parts.empty()) return false;
+    bool matched = false;
+    std::string native = resolveSlow(p.letter, p.base, p.parts, &matched);
+    // a component that exists in no spelling: nothing to ask the file system
+    return matched && ::stat(native.c_str(), &st) == 0;
+}
+
+std::string WinePaths::resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts,
+                                   bool* matchedAll) {
+    if (matchedAll) *matchedAll = false;
     // Keys are "c:\\folded\\path" for every directory resolved so far.
     std::vector<std::string> keys;
     keys.reserve(parts.size());
@@ -104,6 +124,7 @@ std::string WinePaths::resolveSlow(char letter, const std::string& base, const s
                 m_resolvedDirs[keys[i]] = current;
             }
         }
+        if (matchedAll) *matchedAll = true;
         return current;
     };
     // the nearest ancestor already resolved, so that a walk resolves each directory once

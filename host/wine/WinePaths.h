@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <sys/stat.h>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ class WinePaths {
     // prefix, is not absolute, or holds characters Windows does not allow in names. The path
     // need not exist: missing components are appended as given.
     std::string toNative(std::string_view windowsPath);
+    // stat() of what a Windows path names, links followed; false when nothing is there. Costs
+    // one system call when the spelling matches the file system's.
+    bool stat(std::string_view windowsPath, struct stat& st);
     // Windows path for a native path: the drive whose root holds it (longest match), else "".
     std::string fromNative(std::string_view nativePath) const;
 
@@ -27,7 +31,16 @@ class WinePaths {
     const std::string& prefix() const { return m_prefix; }
 
   private:
-    std::string resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts);
+    struct Parsed {
+        char letter = 0;
+        std::string base;                  // the drive's folder
+        std::vector<std::string_view> parts;
+        std::string spelled;               // base and parts as given
+    };
+    bool parse(std::string_view windowsPath, Parsed& out) const;
+    // `matchedAll` tells whether every component was found in some spelling.
+    std::string resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts,
+                            bool* matchedAll);
     const std::unordered_map<std::string, std::string>* foldedListing(const std::string& nativeDir);
 
     struct Listing {
@@ -35,6 +48,7 @@ class WinePaths {
         std::unordered_map<std::string, std::string> byFoldedName;
     };
     std::string m_prefix;
+    std::array<std::string, 26> m_driveFolder;   // "<prefix>/dosdevices/c:", empty when unmapped
     std::array<std::string, 26> m_driveRealRoot; // realpath of each drive's target
     std::unordered_map<std::string, std::string> m_resolvedDirs; // "c:\\folded\\path" -> native
     std::unordered_map<std::string, Listing> m_listings;

@@ -78,7 +78,6 @@ std::string envLocale() {
     return "C";
 }
 
-bool isStat(const std::string& native, struct stat& st) { return !native.empty() && ::stat(native.c_str(), &st) == 0; }
 
 DateTime toLocal(time_t t) {
     tm local{};
@@ -154,12 +153,12 @@ std::unique_ptr<RegKey> WinePrefixHost::openKey(RegRoot root, std::string_view p
 
 bool WinePrefixHost::fileExists(std::string_view path) {
     struct stat st;
-    return isStat(m_paths.toNative(path), st) && !S_ISDIR(st.st_mode);
+    return m_paths.stat(path, st) && !S_ISDIR(st.st_mode);
 }
 
 bool WinePrefixHost::directoryExists(std::string_view path) {
     struct stat st;
-    return isStat(m_paths.toNative(path), st) && S_ISDIR(st.st_mode);
+    return m_paths.stat(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool WinePrefixHost::showDotFiles() {
@@ -245,13 +244,13 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
 
 int64_t WinePrefixHost::fileSize(std::string_view path) {
     struct stat st;
-    if (!isStat(m_paths.toNative(path), st)) return -1;
+    if (!m_paths.stat(path, st)) return -1;
     return S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
 }
 
 std::optional<DateTime> WinePrefixHost::modificationTime(std::string_view path) {
     struct stat st;
-    if (!isStat(m_paths.toNative(path), st)) return std::nullopt;
+    if (!m_paths.stat(path, st)) return std::nullopt;
     DateTime t = toLocal(st.st_mtime);
     t.second &= ~1; // the two-second steps of the packed DOS form
     return t;
@@ -261,7 +260,7 @@ std::string WinePrefixHost::readFile(std::string_view path) {
     std::string native = m_paths.toNative(path);
     struct stat st;
     std::ifstream in;
-    if (isStat(native, st) && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
+    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
     if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     std::ostringstream text;
     text << in.rdbuf();
@@ -273,7 +272,7 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
     std::string native = m_paths.toNative(path);
     struct stat st;
     std::ifstream in;
-    if (isStat(native, st) && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
+    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
     if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     return std::make_unique<NativeInputFile>(std::move(in));
 }
