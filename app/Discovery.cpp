@@ -13,7 +13,8 @@ std::string programDirOf(std::string_view executablePath) {
 
 std::string SpecialFolder(Host& host, int csidl) {
     std::string path = host.specialFolder(csidl);
-    while (path.size() > 3 && isSeparator(path.back())) path.pop_back();
+    while (path.size() > 3 && isSeparator(path.back()))
+        path.pop_back();
     return path;
 }
 
@@ -30,7 +31,8 @@ bool isFrenchLanguageId(std::string_view id) {
 void FindLANG(Host& host, Session& session, Report& report) {
     auto key = host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
     if (!key) {
-        report.appendLine("Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+        report.appendLine(
+            "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
         return;
     }
     std::string value = key->readString("InstallLanguage");

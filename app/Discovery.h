@@ -18,7 +18,7 @@ struct FirstPageValues {
     std::string Vercn = "---";
     std::string VerHangar = "---";
     std::string lienCndr = "---";
-    bool ValidCndr = false;  // green tick when true, red cross otherwise
+    bool ValidCndr = false; // green tick when true, red cross otherwise
     bool ValidUtil = false;
     bool ValidCndr1 = false;
     bool installButtonsEnabled = true; // SpeedButton4, SpeedButton6

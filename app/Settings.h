@@ -11,7 +11,9 @@ struct Settings {
     std::string shopPageUrl;    // the vendor's shop page for more aircraft
     std::string communityHost;  // host (and port) of the community site's landscape list
 
-    std::string referenceListUrl() const { return "http://" + communityHost + "/SceneryList/sceneryList.php"; }
+    std::string referenceListUrl() const {
+        return "http://" + communityHost + "/SceneryList/sceneryList.php";
+    }
     static Settings fromEnvironment();
 };
 

@@ -6,7 +6,9 @@
 
 namespace voltisk {
 
-void openInExplorer(Host& host, std::string_view directory) { host.openInShell("explorer.exe", directory); }
+void openInExplorer(Host& host, std::string_view directory) {
+    host.openInShell("explorer.exe", directory);
+}
 
 std::string shortcutWorkingDirectory(std::string_view directory) {
     size_t cut = directory.find_last_of("\\/:");

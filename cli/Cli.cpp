@@ -57,7 +57,8 @@ class StreamReport : public Report {
 };
 
 void printRow(std::ostream& out, const std::vector<std::string>& cells) {
-    for (size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
+    for (size_t i = 0; i < cells.size(); ++i)
+        out << (i ? "\t" : "") << cells[i];
     out << "\n";
 }
 
@@ -72,7 +73,8 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
     std::vector<std::string> args = argsIn;
     std::string lang;
     if (!args.empty() && args[0] == "--lang") {
-        if (args.size() < 2 || (args[1] != "FR" && args[1] != "EN")) return usage(err, "--lang takes FR or EN");
+        if (args.size() < 2 || (args[1] != "FR" && args[1] != "EN"))
+            return usage(err, "--lang takes FR or EN");
         lang = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
@@ -87,8 +89,8 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         out << "v2.4.11\n";
         return 0;
     }
-    static const std::set<std::string> known = {"info", "directories", "planes", "landscapes", "disks",
-                                                "verify", "update", "export-registry"};
+    static const std::set<std::string> known = {"info",  "directories", "planes", "landscapes",
+                                                "disks", "verify",      "update", "export-registry"};
     if (!known.count(command)) return usage(err, "unknown command '" + command + "'");
 
     // Start-up, as the window does it.
@@ -128,17 +130,21 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
     if (command == "directories" || command == "planes" || command == "landscapes" || command == "disks") {
         if (!args.empty()) return usage(err, command + " takes no arguments");
         if (command == "directories")
-            for (const auto& row : directoryRows(host, session)) printRow(out, row);
+            for (const auto& row : directoryRows(host, session))
+                printRow(out, row);
         if (command == "planes")
-            for (const auto& row : planeRows(host, session)) printRow(out, row);
+            for (const auto& row : planeRows(host, session))
+                printRow(out, row);
         if (command == "landscapes")
-            for (const auto& row : LoadClick(host, session, ui)) printRow(out, row);
+            for (const auto& row : LoadClick(host, session, ui))
+                printRow(out, row);
         if (command == "disks") {
             DiskChart chart = PageOngletsChange(host, session, ui);
             for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
                 const DriveInfo& d = chart.DriveTable[k];
-                printRow(out, {d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
-                               std::to_string(static_cast<long long>(chart.Autres[k].y))});
+                printRow(out,
+                         {d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
+                          std::to_string(static_cast<long long>(chart.Autres[k].y))});
             }
         }
         return 0;
@@ -148,7 +154,8 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         std::vector<std::string> names;
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--level") {
-                if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' || args[i + 1][0] > '3')
+                if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' ||
+                    args[i + 1][0] > '3')
                     return usage(err, "--level takes 1, 2 or 3");
                 LevelDetailClick(session, args[++i][0] - '1');
             } else if (args[i] == "--all") {
@@ -163,10 +170,12 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         std::vector<CatalogueRow> catalogue = LoadClick(host, session, ui);
         std::vector<VerifyRow> rows;
         if (all) {
-            for (const auto& row : catalogue) rows.push_back({true, row[0]});
+            for (const auto& row : catalogue)
+                rows.push_back({true, row[0]});
         } else {
             for (const auto& name : names) {
-                bool found = std::any_of(catalogue.begin(), catalogue.end(), [&](const auto& r) { return r[0] == name; });
+                bool found = std::any_of(catalogue.begin(), catalogue.end(),
+                                         [&](const auto& r) { return r[0] == name; });
                 if (!found) {
                     err << "voltisk-cli: unknown landscape '" << name << "'\n";
                     return 1;
@@ -181,7 +190,8 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
     if (command == "update") {
         if (!args.empty()) return usage(err, "update takes no arguments");
         std::string status;
-        if (!SpeedButton2Click(host, session, ui, Settings::fromEnvironment().referenceListUrl(), &status)) return 1;
+        if (!SpeedButton2Click(host, session, ui, Settings::fromEnvironment().referenceListUrl(), &status))
+            return 1;
         out << status << "\n";
         return 0;
     }

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     // A fixed clock ("YYYY-MM-DD HH:MM:SS") makes outputs with dates reproducible for tests.
     if (const char* fixed = std::getenv("VOLTISK_CLOCK")) {
         voltisk::DateTime t;
-        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6)
+        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                        &t.second) == 6)
             options.clock = [t] { return t; };
     }
     voltisk::WinePrefixHost host(options);

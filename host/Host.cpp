@@ -46,9 +46,13 @@ std::string Host::readIniKey(std::string_view path, std::string_view section, st
     return iniValue(readFile(path), section, key);
 }
 
-std::string Host::formatDateTime(const DateTime& when) { return voltisk::formatDateTime(when, regional()); }
+std::string Host::formatDateTime(const DateTime& when) {
+    return voltisk::formatDateTime(when, regional());
+}
 
-std::string Host::formatDatePattern(const DateTime& when) { return formatDayMonthYear(when, regional()); }
+std::string Host::formatDatePattern(const DateTime& when) {
+    return formatDayMonthYear(when, regional());
+}
 
 std::optional<std::pair<int32_t, int32_t>> Host::bmpSize(std::string_view path) {
     int64_t size = fileSize(path);

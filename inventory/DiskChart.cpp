@@ -13,7 +13,8 @@ constexpr uint32_t kFailCriticalErrors = 1;
 // Restores the error mode however the drive loop ends.
 class ErrorModeGuard {
   public:
-    explicit ErrorModeGuard(Host& host) : m_host(host), m_previous(host.setCriticalErrorMode(kFailCriticalErrors)) {}
+    explicit ErrorModeGuard(Host& host)
+        : m_host(host), m_previous(host.setCriticalErrorMode(kFailCriticalErrors)) {}
     ~ErrorModeGuard() { m_host.setCriticalErrorMode(m_previous); }
 
   private:
@@ -64,8 +65,10 @@ DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
     }
     for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
         const DriveInfo& info = chart.DriveTable[k];
-        chart.OccupDisk.push_back({static_cast<double>(k + 1), static_cast<double>(info.capacityGiB - info.freeGiB), ""});
-        chart.TotalDisk.push_back({static_cast<double>(k + 1), static_cast<double>(info.capacityGiB), info.root});
+        chart.OccupDisk.push_back(
+            {static_cast<double>(k + 1), static_cast<double>(info.capacityGiB - info.freeGiB), ""});
+        chart.TotalDisk.push_back(
+            {static_cast<double>(k + 1), static_cast<double>(info.capacityGiB), info.root});
     }
     return chart;
 }

@@ -31,10 +31,10 @@ extern const std::array<AircraftInfo, 41> AircraftTable;
 
 // One fixed drive of the chart.
 struct DriveInfo {
-    int32_t number = 0;   // 1 for A to 26 for Z
+    int32_t number = 0; // 1 for A to 26 for Z
     int32_t capacityGiB = 0;
     int32_t freeGiB = 0;
-    std::string root;     // "C:\\"
+    std::string root; // "C:\\"
     bool holdsInstallation = false;
     bool holdsUserDirectory = false;
 };

@@ -10,43 +10,54 @@ namespace voltisk {
 
 void Find(Host& host, std::string_view path, int64_t& findTotal) {
     const std::string base(path);
-    host.enumerate(base + "\\*.*", attr::AllSpecialKinds, [&](const DirEntry& e) {
-        if ((e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot())
-            Find(host, base + "\\" + e.name, findTotal);
-        else
-            findTotal += e.size;
-    }, Host::Detail::SizesOfFiles);
+    host.enumerate(
+        base + "\\*.*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            if ((e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot())
+                Find(host, base + "\\" + e.name, findTotal);
+            else
+                findTotal += e.size;
+        },
+        Host::Detail::SizesOfFiles);
 }
 
 int64_t GetDirSize(Host& host, std::string path, bool recursive) {
     if (path.empty() || path.back() != '\\') path += '\\';
     int64_t total = 0;
-    host.enumerate(path + "*.*", attr::AllSpecialKinds, [&](const DirEntry& e) {
-        total += e.size;
-        if (e.isDirectory() && e.name[0] != '.' && recursive) total += GetDirSize(host, path + e.name, true);
-    }, Host::Detail::SizesOfFiles);
+    host.enumerate(
+        path + "*.*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            total += e.size;
+            if (e.isDirectory() && e.name[0] != '.' && recursive)
+                total += GetDirSize(host, path + e.name, true);
+        },
+        Host::Detail::SizesOfFiles);
     return total;
 }
 
 int32_t CountFilesInFolder(Host& host, std::string path) {
     if (path.empty() || !isSeparator(path.back())) path += '\\';
     int32_t count = 0;
-    host.enumerate(path + "*.*", attr::Hidden | attr::System | attr::VolumeLabel, [&](const DirEntry&) { ++count; },
-                   Host::Detail::SizesOfFiles);
+    host.enumerate(
+        path + "*.*", attr::Hidden | attr::System | attr::VolumeLabel, [&](const DirEntry&) { ++count; },
+        Host::Detail::SizesOfFiles);
     return count;
 }
 
 int32_t CountMatchingFiles(Host& host, std::string_view path, std::string_view mask) {
     const std::string base(path);
     int32_t count = 0;
-    host.enumerate(base + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
-        if (e.isDotOrDotDot()) return;
-        if (!e.isDirectory()) {
-            if (matchesWildcard(e.name, mask)) ++count;
-        } else if ((e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel)) == 0) {
-            count += CountMatchingFiles(host, base + "\\" + e.name, mask);
-        }
-    }, Host::Detail::SizesOfFiles);
+    host.enumerate(
+        base + "\\*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            if (e.isDotOrDotDot()) return;
+            if (!e.isDirectory()) {
+                if (matchesWildcard(e.name, mask)) ++count;
+            } else if ((e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel)) == 0) {
+                count += CountMatchingFiles(host, base + "\\" + e.name, mask);
+            }
+        },
+        Host::Detail::SizesOfFiles);
     return count;
 }
 
@@ -56,9 +67,12 @@ bool isVisibleSubdirectory(const DirEntry& e) {
 
 int32_t CountSubdirectories(Host& host, std::string_view path) {
     int32_t count = 0;
-    host.enumerate(std::string(path) + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
-        if (isVisibleSubdirectory(e)) ++count;
-    }, Host::Detail::SizesOfFiles);
+    host.enumerate(
+        std::string(path) + "\\*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            if (isVisibleSubdirectory(e)) ++count;
+        },
+        Host::Detail::SizesOfFiles);
     return count;
 }
 
@@ -78,7 +92,9 @@ Scaled scale(int64_t bytes) {
 }
 
 // Both formatters round halfway values away from zero.
-int64_t roundHalfAway(double v) { return static_cast<int64_t>(std::llround(v)); }
+int64_t roundHalfAway(double v) {
+    return static_cast<int64_t>(std::llround(v));
+}
 
 } // namespace
 
@@ -103,7 +119,8 @@ std::string FormatByteSize2(int64_t bytes, std::string_view uiLanguage) {
     if (!s.unitFr) return std::to_string(bytes);
     const bool giga = bytes > (int64_t{1} << 30);
     char buf[32];
-    std::snprintf(buf, sizeof buf, giga ? "%02lld" : "%03lld", static_cast<long long>(roundHalfAway(s.value)));
+    std::snprintf(buf, sizeof buf, giga ? "%02lld" : "%03lld",
+                  static_cast<long long>(roundHalfAway(s.value)));
     return std::string(buf) + " " + (uiLanguage == "FR" ? s.unitFr : s.unitEn);
 }
 

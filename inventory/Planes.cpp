@@ -51,8 +51,8 @@ std::vector<Row> planeRows(Host& host, const Session& session) {
     const std::string decimal = host.regional().decimalSeparator;
     std::vector<Row> rows;
     for (const AircraftInfo& plane : AircraftTable) {
-        Row row{plane.folder, session.pick(plane.typeFr, plane.typeEn), session.pick(plane.classFr, plane.classEn),
-                plane.origin};
+        Row row{plane.folder, session.pick(plane.typeFr, plane.typeEn),
+                session.pick(plane.classFr, plane.classEn), plane.origin};
         const std::string folder = session.InstallDir + "\\Planes\\" + plane.folder;
         if (host.directoryExists(folder)) {
             row.push_back(session.pick("Présent", "Present"));

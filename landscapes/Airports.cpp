@@ -31,8 +31,8 @@ class WorkingCopy {
 
 } // namespace
 
-void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui, const std::string& landscapesDir,
-                     const std::string& name) {
+void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
+                     const std::string& landscapesDir, const std::string& name) {
     const std::string dir = landscapesDir + name;
     WorkingCopy copy(host, tempDirectory(host) + "\\airportemp.apt");
     CopyWholeFile(host, dir + "\\" + name + ".apt", copy.path());
@@ -58,8 +58,9 @@ void ChercheAirports(Host& host, Session& session, Report& report, Interaction& 
         if (!complete) session.SectionOk = false;
         const char* prefix = nullptr;
         if (level == 2 && !complete) prefix = session.pick("   -  Aéroport  n° ", "   -  Airport   # ");
-        if (level == 3) prefix = complete ? session.pick("   + Aéroport  n° ", "   + Airport  # ")
-                                          : session.pick("   -  Aéroport  n° ", "   -  Airport  # ");
+        if (level == 3)
+            prefix = complete ? session.pick("   + Aéroport  n° ", "   + Airport  # ")
+                              : session.pick("   -  Aéroport  n° ", "   -  Airport  # ");
         if (prefix) report.appendLine(prefix + std::to_string(number) + "  " + code + ": " + airport);
     }
 }

@@ -7,7 +7,8 @@ namespace voltisk {
 
 void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir) {
     std::string quoted = "\"";
-    for (char c : landscapesDir) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : landscapesDir)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     quoted += '"';
     std::string output = host.runAndCapture("cmd.exe", {"/c", "dir   " + quoted});
     session.InfoScenery = parseDirListing(output, landscapesDir);

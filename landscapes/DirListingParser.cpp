@@ -24,7 +24,8 @@ std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::stri
         std::string_view line = output.substr(pos, end - pos);
         pos = end + ((end + 1 < output.size() && output[end] == '\r' && output[end + 1] == '\n') ? 2 : 1);
 
-        if (line.find("<JUNCTION>") != std::string_view::npos || line.find("<SYMLINKD>") != std::string_view::npos ||
+        if (line.find("<JUNCTION>") != std::string_view::npos ||
+            line.find("<SYMLINKD>") != std::string_view::npos ||
             line.find("<JONCTION>") != std::string_view::npos) {
             InfoSceneryEntry entry;
             entry.LinkKind = std::string(field2(line, "<>"));
@@ -32,7 +33,8 @@ std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::stri
             entry.Target = replaceAll(std::string(field2(line, "[]")), "\\??\\", "");
             entry.Drive = drivePart(entry.Target);
             entries.push_back(std::move(entry));
-        } else if (line.find("<DIR>") != std::string_view::npos || line.find("<REP>") != std::string_view::npos) {
+        } else if (line.find("<DIR>") != std::string_view::npos ||
+                   line.find("<REP>") != std::string_view::npos) {
             std::string name(trimControl(field2(line, ">[")));
             if (name == "." || name == "..") continue;
             InfoSceneryEntry entry;

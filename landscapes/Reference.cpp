@@ -5,10 +5,12 @@
 namespace voltisk {
 
 namespace {
-constexpr std::string_view kNameCell = "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; "
-                                       "font-size: 10px; color: #000000;\">";
-constexpr std::string_view kVersionCell = "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: "
-                                          "Verdana; font-size: 10px; color: #006699;\">";
+constexpr std::string_view kNameCell =
+    "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; "
+    "font-size: 10px; color: #000000;\">";
+constexpr std::string_view kVersionCell =
+    "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: "
+    "Verdana; font-size: 10px; color: #006699;\">";
 } // namespace
 
 std::vector<SceneRef> parseSceneryPage(std::string_view page) {
@@ -35,19 +37,24 @@ std::vector<SceneRef> parseSceneryPage(std::string_view page) {
             value = std::string(item);
         }
         if (value == "THISISTHEEND") break;
-        if (k % 2 == 1) refs.push_back({std::move(value), {}});
-        else refs.back().Version = std::move(value);
+        if (k % 2 == 1)
+            refs.push_back({std::move(value), {}});
+        else
+            refs.back().Version = std::move(value);
     }
     return refs;
 }
 
-std::string referenceFile(const Session& session) { return session.ProgramDir + "\\scenery.html"; }
+std::string referenceFile(const Session& session) {
+    return session.ProgramDir + "\\scenery.html";
+}
 
 void fillscenes(Host& host, Session& session, std::string_view dir) {
     session.AllScenesRef.clear();
     std::string text;
     try {
-        for (const std::string& line : host.readLines(std::string(dir) + "\\scenery.html")) text += line + "\r\n";
+        for (const std::string& line : host.readLines(std::string(dir) + "\\scenery.html"))
+            text += line + "\r\n";
     } catch (const FileError&) {
         return;
     }
@@ -67,12 +74,14 @@ bool DownloadHTTP(Host& host, std::string_view url, std::string_view fileName) {
 }
 
 std::string referenceStatusLine(Host& host, const Session& session) {
-    std::string prefix = session.pick("Référentiel scènes Aerhub chargé: ", "Aerhub landscapes repository loaded: ");
+    std::string prefix =
+        session.pick("Référentiel scènes Aerhub chargé: ", "Aerhub landscapes repository loaded: ");
     auto when = host.modificationTime(referenceFile(session));
     return prefix + (when ? host.formatDateTime(*when) : std::string());
 }
 
-bool SpeedButton2Click(Host& host, Session& session, Interaction& ui, std::string_view url, std::string* statusLine) {
+bool SpeedButton2Click(Host& host, Session& session, Interaction& ui, std::string_view url,
+                       std::string* statusLine) {
     if (!DownloadHTTP(host, url, referenceFile(session))) {
         ui.messageBox("transfer scenery.html failed");
         return false;

@@ -21,7 +21,8 @@ TileState tileState(Host& host, const std::string& path) {
 
 } // namespace
 
-void checkTiles(Host& host, const Session& session, Report& report, const std::string& base, const std::string& name) {
+void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
+                const std::string& name) {
     const bool fr = session.french();
     const int level = session.DetailLevel;
     const std::string dir = base + "\\Landscapes\\" + name;
@@ -30,15 +31,16 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
     auto size = host.bmpSize(bmp);
     if (!size) {
         // A damaged header must not size the grid (it could ask for billions of tiles).
-        report.appendLine(fr ? "   - Fichier " + name + ".bmp illisible : taille de l'image inconnue, tuiles non vérifiées"
-                             : "   - File " + name + ".bmp unreadable : image size unknown, tiles not checked");
+        report.appendLine(
+            fr ? "   - Fichier " + name + ".bmp illisible : taille de l'image inconnue, tuiles non vérifiées"
+               : "   - File " + name + ".bmp unreadable : image size unknown, tiles not checked");
         return;
     }
     const BmpImage image{size->first, size->second};
     const int32_t width = Flargeur(image), height = FHauteur(image);
     if (level >= 2)
-        report.appendLine(session.pick("* Taille de ", "* Size of ") + name + ".bmp : " + std::to_string(height) + "x" +
-                          std::to_string(width));
+        report.appendLine(session.pick("* Taille de ", "* Size of ") + name +
+                          ".bmp : " + std::to_string(height) + "x" + std::to_string(width));
     const int columns = width / 64, rows = height / 64;
     const int64_t total = static_cast<int64_t>(columns) * rows;
     const bool fallback = host.fileExists(dir + "\\Textures\\empty.dds");
@@ -53,7 +55,9 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
             for (int r = 0; r < rows; ++r) {
                 const std::string code = tileCode(c, r);
                 switch (tileState(host, path + code + extension)) {
-                case TileState::Found: ++found; break;
+                case TileState::Found:
+                    ++found;
+                    break;
                 case TileState::Empty:
                     if (level == 3)
                         report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " vide"
@@ -79,32 +83,41 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
             suffix = " : OK";
         } else if (fallback) {
             sign = "*";
-            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(total - found) + " textures manquantes"
-                        : "  ==> empty.dds will be used for " + std::to_string(total - found) + " missing textures";
+            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(total - found) +
+                              " textures manquantes"
+                        : "  ==> empty.dds will be used for " + std::to_string(total - found) +
+                              " missing textures";
         } else {
             sign = "-";
-            suffix = session.pick("  ==> KO et  \\Textures\\empty.dds non présent", "  ==> KO and \\Textures\\empty.dds missing");
+            suffix = session.pick("  ==> KO et  \\Textures\\empty.dds non présent",
+                                  "  ==> KO and \\Textures\\empty.dds missing");
         }
         report.appendLine("   " + sign + session.pick(" Textures trouvées : ", " Textures found : ") +
                           std::to_string(found) + of + suffix);
         int64_t excess = CountFilesInFolder(host, dir + "\\Textures") - found - 1;
         if (excess > 0)
             report.appendLine("    - " + std::to_string(excess) +
-                              session.pick(" Textures en trop sous ", " Textures in excess under ") + dir + "\\Textures");
+                              session.pick(" Textures en trop sous ", " Textures in excess under ") + dir +
+                              "\\Textures");
     } else {
-        report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir : "   - Directory Textures missing under  " + dir);
+        report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir
+                             : "   - Directory Textures missing under  " + dir);
     }
 
     // Forest maps, then height maps; without forest maps the checks end here.
     if (!host.directoryExists(dir + "\\ForestMaps")) return;
-    auto verdict = [&](int64_t found) { return found == total ? std::string(" : OK") : std::string("  ==> KO"); };
+    auto verdict = [&](int64_t found) {
+        return found == total ? std::string(" : OK") : std::string("  ==> KO");
+    };
     auto sign = [&](int64_t found) { return found == total ? std::string("+") : std::string("-"); };
     int64_t forests = countSet("ForestMaps", "", ".for", false);
-    report.appendLine("   " + sign(forests) + session.pick(" ForestMaps trouvées : ", " ForestMaps found : ") +
+    report.appendLine("   " + sign(forests) +
+                      session.pick(" ForestMaps trouvées : ", " ForestMaps found : ") +
                       std::to_string(forests) + of + verdict(forests));
     if (host.directoryExists(dir + "\\HeightMaps")) {
         int64_t heights = countSet("HeightMaps", "h", ".tr3", false);
-        report.appendLine("   " + sign(heights) + session.pick(" HeightMaps trouvées : ", " HeightMaps found : ") +
+        report.appendLine("   " + sign(heights) +
+                          session.pick(" HeightMaps trouvées : ", " HeightMaps found : ") +
                           std::to_string(heights) + of + verdict(heights));
     } else {
         report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir

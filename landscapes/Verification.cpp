@@ -8,11 +8,13 @@ void LevelDetailClick(Session& session, int itemIndex) {
     if (itemIndex >= 0 && itemIndex <= 2) session.DetailLevel = itemIndex + 1;
 }
 
-void VerifClick(Host& host, Session& session, Report& report, Interaction& ui, const std::vector<VerifyRow>& rows) {
+void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
+                const std::vector<VerifyRow>& rows) {
     ui.showReportPage();
     const std::string base = session.InstallDir;
     size_t ticked = 0;
-    for (const VerifyRow& row : rows) ticked += row.checked ? 1 : 0;
+    for (const VerifyRow& row : rows)
+        ticked += row.checked ? 1 : 0;
     report.appendLine(session.pick("Nombre de scènes sélectionnées: ", "Number of landscapes selected: ") +
                       std::to_string(ticked));
     for (const VerifyRow& row : rows) {
@@ -61,7 +63,8 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
         try {
             version = host.readIniKey(ini, "General", "Version");
         } catch (const FileError&) {
-            version = fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
+            version =
+                fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
         }
     } else {
         version = fr ? "   - Fichier " + name + ".ini non présent" : "   - File " + name + ".ini missing";
@@ -75,28 +78,34 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
     }
 
     // Basic files
-    report.appendLine(session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
+    report.appendLine(
+        session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
     session.SectionOk = true;
     if (level >= 2)
         for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"})
             VerifFichier(host, session, report, base, name, name + ext);
-    report.appendLine(session.SectionOk
-                          ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
-                          : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
+    report.appendLine(
+        session.SectionOk
+            ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
+            : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
 
     // Airports
-    report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes", "* Searching airport files in Landscapes"));
+    report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
+                                   "* Searching airport files in Landscapes"));
     session.SectionOk = true;
     if (host.fileExists(dir + "\\" + name + ".apt"))
         ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name);
     else
-        report.appendLine(fr ? "   - Fichier " + name + ".apt absent " : "   - File " + name + ".apt missing ");
-    report.appendLine(session.SectionOk
-                          ? session.pick("   + Tous les aéroports sont complets", "   +  All airports are complete")
-                          : session.pick("   - Certains aéroports sont incomplets", "   - Several airports are incomplete"));
+        report.appendLine(fr ? "   - Fichier " + name + ".apt absent "
+                             : "   - File " + name + ".apt missing ");
+    report.appendLine(session.SectionOk ? session.pick("   + Tous les aéroports sont complets",
+                                                       "   +  All airports are complete")
+                                        : session.pick("   - Certains aéroports sont incomplets",
+                                                       "   - Several airports are incomplete"));
 
     // Anomalies of the tree
-    report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence", "* Looking for anomaly in the directory structure"));
+    report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence",
+                                   "* Looking for anomaly in the directory structure"));
     bool anomaly = false;
     auto detail = [&](const std::string& line) {
         if (level >= 2) report.appendLine(line);
@@ -108,8 +117,10 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
     }
     if (host.directoryExists(dir + "\\Textures\\Textures")) {
         anomaly = true;
-        detail(fr ? "   - Répertoire Textures trouvé sous  " + base + "\\Landscapes\\" + name + "\\Textures" + "==> KO"
-                  : "   - Directory  Textures found under  " + base + "\\Landscapes\\" + name + "\\Textures" + "==> KO");
+        detail(fr ? "   - Répertoire Textures trouvé sous  " + base + "\\Landscapes\\" + name + "\\Textures" +
+                        "==> KO"
+                  : "   - Directory  Textures found under  " + base + "\\Landscapes\\" + name + "\\Textures" +
+                        "==> KO");
     }
     for (const char* sub : {"Airports", "Textures", "ForestMaps", "Heightmaps"}) {
         const std::string s = sub;
@@ -121,18 +132,21 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
         }
     }
     if (anomaly)
-        report.appendLine(fr ? "   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\" + name
+        report.appendLine(fr ? "   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\" +
+                                   name
                              : "   - Errors detected in the directory \\Landscapes\\" + name);
     else
-        report.appendLine(fr ? "   + Aucune erreur détectée dans l'arborescence du répertoire \\Landscapes\\" + name
-                             : "   + No error found in the directory \\Landscapes\\" + name);
+        report.appendLine(
+            fr ? "   + Aucune erreur détectée dans l'arborescence du répertoire \\Landscapes\\" + name
+               : "   + No error found in the directory \\Landscapes\\" + name);
 
     // Tile sets
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
     if (host.fileExists(dir + "\\" + name + ".bmp"))
         checkTiles(host, session, report, base, name);
     else
-        report.appendLine(fr ? "   - Fichier " + name + ".bmp absent " : "   - File " + name + ".bmp missing ");
+        report.appendLine(fr ? "   - Fichier " + name + ".bmp absent "
+                             : "   - File " + name + ".bmp missing ");
 }
 
 void ListeRep(Host& host, Report& report, std::string directory) {
@@ -150,8 +164,8 @@ void ListeRep(Host& host, Report& report, std::string directory) {
     }
 }
 
-void VerifFichier(Host& host, Session& session, Report& report, const std::string& base, const std::string& name,
-                  const std::string& fileName) {
+void VerifFichier(Host& host, Session& session, Report& report, const std::string& base,
+                  const std::string& name, const std::string& fileName) {
     const std::string word = session.pick("Fichier", "File");
     if (host.fileExists(base + "\\Landscapes\\" + name + "\\" + fileName)) {
         report.appendLine("   + " + word + " " + fileName + " " + session.pick("présent", "present"));

@@ -21,7 +21,8 @@ struct VerifyRow {
 void LevelDetailClick(Session& session, int itemIndex);
 
 // Verifies every ticked row, in display order, into the report.
-void VerifClick(Host& host, Session& session, Report& report, Interaction& ui, const std::vector<VerifyRow>& rows);
+void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
+                const std::vector<VerifyRow>& rows);
 
 // One landscape (the sections after the count line).
 void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
@@ -30,25 +31,30 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
 // The directory tree below `directory`, depth first, one line per subdirectory with its file count.
 void ListeRep(Host& host, Report& report, std::string directory);
 
-void VerifFichier(Host& host, Session& session, Report& report, const std::string& base, const std::string& name,
-                  const std::string& fileName);
+void VerifFichier(Host& host, Session& session, Report& report, const std::string& base,
+                  const std::string& name, const std::string& fileName);
 void VerifAutreFichier(Host& host, Report& report, const std::string& base, const std::string& name,
                        const std::string& fileName);
 
 // The airport check: every airport of the landscape's ".apt" file needs its two object files.
-void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui, const std::string& landscapesDir,
-                     const std::string& name);
+void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
+                     const std::string& landscapesDir, const std::string& name);
 bool CopyWholeFile(Host& host, std::string_view source, std::string_view destination);
 
 // Textures, forest maps and height maps against the grid of the landscape's map image.
-void checkTiles(Host& host, const Session& session, Report& report, const std::string& base, const std::string& name);
+void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
+                const std::string& name);
 
 struct BmpImage {
     int32_t width = 0;
     int32_t height = 0;
 };
-inline int32_t Flargeur(const BmpImage& image) { return image.width; }
-inline int32_t FHauteur(const BmpImage& image) { return image.height; }
+inline int32_t Flargeur(const BmpImage& image) {
+    return image.width;
+}
+inline int32_t FHauteur(const BmpImage& image) {
+    return image.height;
+}
 
 // The tile code of column c and row r: each number with a leading "0" below 10.
 std::string tileCode(int column, int row);

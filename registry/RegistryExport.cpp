@@ -23,12 +23,14 @@ constexpr Branch kBranches[] = {
      "Problem found when saving key  HKEY_CLASSES_ROOT\\Cndr2  in ",
      "Clé HKEY_CLASSES_ROOT\\Cndr2 non trouvée", "Key HKEY_CLASSES_ROOT\\Cndr2 not found"},
     {RegRoot::CurrentUser, "\\Software\\Condor2", "HKEY_CURRENT_USER\\Software\\Condor2", "\\Condor2.reg",
-     "Clé HKEY_CURRENT_USER\\Software\\Condor2 sauvegardée dans ", "Key HKEY_CURRENT_USER\\Software\\Condor2 saved in  ",
+     "Clé HKEY_CURRENT_USER\\Software\\Condor2 sauvegardée dans ",
+     "Key HKEY_CURRENT_USER\\Software\\Condor2 saved in  ",
      "Problèmes rencontrés pour sauvegarder la clé HKEY_CURRENT_USER\\Software\\Condor2  dans ",
      "Problem found when saving key   HKEY_CURRENT_USER\\Software\\Condor2  in ",
-     "Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée", "Key HKEY_CURRENT_USER\\Software\\Condor2  not found"},
-    {RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2", "\\Cndr2.reg",
-     "Clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 sauvegardée dans ",
+     "Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée",
+     "Key HKEY_CURRENT_USER\\Software\\Condor2  not found"},
+    {RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2",
+     "\\Cndr2.reg", "Clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 sauvegardée dans ",
      "Key HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 saved in ",
      "Problèmes rencontrés pour sauvegarder la clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans ",
      "Problem found when saving key  HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  in ",
@@ -51,7 +53,8 @@ void BitBtn2Click(Host& host, const Session& session, Report& report, Interactio
     }
     const std::string& dir = request.directory;
     if (!host.directoryExists(dir)) {
-        ui.messageBox(session.french() ? "Répertoire " + dir + " inexistant" : "Directory " + dir + " does not exist");
+        ui.messageBox(session.french() ? "Répertoire " + dir + " inexistant"
+                                       : "Directory " + dir + " does not exist");
         return;
     }
     for (int i = 0; i < 3; ++i) {

@@ -14,11 +14,11 @@ enum class CheckState { Unchecked, Checked, Grayed };
 
 // The settings of the registry page at the moment of the click.
 struct RegistryExportRequest {
-    bool classesRoot = false; // Regsw1
-    bool currentUser = false; // Regsw2
-    bool localMachine = false; // Regsw3
+    bool classesRoot = false;                // Regsw1
+    bool currentUser = false;                // Regsw2
+    bool localMachine = false;               // Regsw3
     CheckState suffix = CheckState::Checked; // RenReg
-    std::string directory;    // the text of DirExportReg, as it stands
+    std::string directory;                   // the text of DirExportReg, as it stands
 };
 
 // Asks the host to start regedit hidden with /e "file" "key"; the result is not examined.

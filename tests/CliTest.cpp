@@ -21,15 +21,18 @@ struct Result {
 
 std::string quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
 Result run(const fs::path& prefix, const std::string& user, const std::vector<std::string>& args) {
     TempDir io;
-    std::string cmd = "env -i PATH=/usr/bin:/bin LANG=C USER=" + quote(user) + " WINEPREFIX=" + quote(prefix.string()) +
-                      " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " + VOLTISK_CLI_PATH;
-    for (const auto& a : args) cmd += " " + quote(a);
+    std::string cmd =
+        "env -i PATH=/usr/bin:/bin LANG=C USER=" + quote(user) + " WINEPREFIX=" + quote(prefix.string()) +
+        " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " + VOLTISK_CLI_PATH;
+    for (const auto& a : args)
+        cmd += " " + quote(a);
     cmd += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
     int raw = std::system(cmd.c_str());
     Result r;
@@ -81,7 +84,8 @@ TEST_F(Cli, ListsOfThePages) {
     for (std::string line; std::getline(in, line);) {
         // the first six cells: the date and the sizes depend on the day and the file system
         size_t cut = 0;
-        for (int cells = 0; cells < 6 && cut != std::string::npos; ++cells) cut = line.find('\t', cut + (cells ? 1 : 0));
+        for (int cells = 0; cells < 6 && cut != std::string::npos; ++cells)
+            cut = line.find('\t', cut + (cells ? 1 : 0));
         rows.push_back(line.substr(0, cut));
     }
     std::sort(rows.begin(), rows.end());
@@ -92,7 +96,8 @@ TEST_F(Cli, ListsOfThePages) {
 
     Result planes = run(demo(), "pilot", {"--lang", "FR", "planes"});
     EXPECT_EQ(std::count(planes.out.begin(), planes.out.end(), '\n'), 41);
-    EXPECT_EQ(planes.out.substr(0, planes.out.find('\n')), "Blanik\tPlaneur\tEcole\tBase\tPrésent\t2\t1.43 Mo");
+    EXPECT_EQ(planes.out.substr(0, planes.out.find('\n')),
+              "Blanik\tPlaneur\tEcole\tBase\tPrésent\t2\t1.43 Mo");
 
     Result dirs = run(demo(), "pilot", {"--lang", "EN", "directories"});
     EXPECT_EQ(dirs.out.substr(0, dirs.out.find('\n')), "FlightPlans\t.fpl\t1\t2\t3\t6\t9");
@@ -120,9 +125,15 @@ TEST_F(Cli, VerifyStatusAndErrors) {
     struct Usage {
         std::vector<std::string> args;
     };
-    const Usage usages[] = {{{}}, {{"--lang", "DE", "info"}}, {{"frobnicate"}}, {{"verify"}},
-                            {{"verify", "--all", "AA3"}}, {{"verify", "--level", "4", "--all"}},
-                            {{"info", "extra"}}, {{"export-registry"}}, {{"export-registry", "C:\\x", "--branches", "4"}}};
+    const Usage usages[] = {{{}},
+                            {{"--lang", "DE", "info"}},
+                            {{"frobnicate"}},
+                            {{"verify"}},
+                            {{"verify", "--all", "AA3"}},
+                            {{"verify", "--level", "4", "--all"}},
+                            {{"info", "extra"}},
+                            {{"export-registry"}},
+                            {{"export-registry", "C:\\x", "--branches", "4"}}};
     for (const Usage& u : usages) {
         Result r = run(demo(), "pilot", u.args);
         EXPECT_EQ(r.status, 2) << (u.args.empty() ? "(none)" : u.args[0]);
@@ -134,14 +145,18 @@ TEST_F(Cli, VerifyStatusAndErrors) {
 
 TEST_F(Cli, ExportRegistryIntoANativeFolder) {
     TempDir out;
-    Result r = run(demo(), "pilot", {"--lang", "EN", "export-registry", out.path().string(), "--branches", "2", "--no-suffix"});
+    Result r =
+        run(demo(), "pilot",
+            {"--lang", "EN", "export-registry", out.path().string(), "--branches", "2", "--no-suffix"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string windowsDir = "Z:" + [&] {
         std::string p = fs::canonical(out.path()).string();
-        for (char& c : p) if (c == '/') c = '\\';
+        for (char& c : p)
+            if (c == '/') c = '\\';
         return p;
     }();
-    EXPECT_EQ(r.out, "12/15/2026 1:45:10 PM\nKey HKEY_CURRENT_USER\\Software\\Condor2 saved in  " + windowsDir + "\\Condor2.reg\n");
+    EXPECT_EQ(r.out, "12/15/2026 1:45:10 PM\nKey HKEY_CURRENT_USER\\Software\\Condor2 saved in  " +
+                         windowsDir + "\\Condor2.reg\n");
     EXPECT_TRUE(fs::exists(out.path() / "Condor2.reg"));
     Result missing = run(demo(), "pilot", {"export-registry", "C:\\NoSuchFolder"});
     EXPECT_EQ(missing.status, 1);
@@ -160,7 +175,9 @@ TEST(CliNames, NonAsciiUserAndLandscape) {
     b.dir("C:\\users\\Zoé\\Documents\\Condor");
     b.write();
     Result info = run(dir.path() / "p", "Zoé", {"info"});
-    EXPECT_NE(info.out.find("UserDir\tC:\\users\\Zoé\\Documents\\Condor\nUserDirValid\tyes\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("UserDir\tC:\\users\\Zoé\\Documents\\Condor\nUserDirValid\tyes\n"),
+              std::string::npos)
+        << info.out;
     Result scenes = run(dir.path() / "p", "Zoé", {"landscapes"});
     EXPECT_EQ(scenes.out.substr(0, scenes.out.find('\t', scenes.out.find('\t') + 1)), "Côte d'Azur\tété");
     Result verify = run(dir.path() / "p", "Zoé", {"verify", "--level", "2", "Côte d'Azur"});

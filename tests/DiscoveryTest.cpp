@@ -118,6 +118,8 @@ TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
     std::string link = host.readFile("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk");
     std::u16string work = u"C:\\users\\Ann\\Documents\\";
     std::string workBytes;
-    for (char16_t c : work) workBytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    EXPECT_NE(link.find(workBytes), std::string::npos) << "working directory is the parent with its separator";
+    for (char16_t c : work)
+        workBytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    EXPECT_NE(link.find(workBytes), std::string::npos)
+        << "working directory is the parent with its separator";
 }

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,12 +58,9 @@ TEST(WineRegistry, ParsesValuesOfEveryForm) {
         std::string text;
     };
     const Case cases[] = {
-        {"", regtype::Sz, "default"},
-        {"plain", regtype::Sz, "C:\\Condor2"},
-        {"Quote", regtype::Sz, "say \"hi\"\n"},
-        {"Accent", regtype::Sz, "Lefèvre"},
-        {"HexNext", regtype::Sz, "éa"},
-        {"Expand", regtype::ExpandSz, "%USERPROFILE%\\x"},
+        {"", regtype::Sz, "default"},           {"plain", regtype::Sz, "C:\\Condor2"},
+        {"Quote", regtype::Sz, "say \"hi\"\n"}, {"Accent", regtype::Sz, "Lefèvre"},
+        {"HexNext", regtype::Sz, "éa"},         {"Expand", regtype::ExpandSz, "%USERPROFILE%\\x"},
         {"Multi", regtype::MultiSz, "a"},
     };
     for (const Case& c : cases) {
@@ -165,7 +162,8 @@ TEST(WinePrefixHost, PathsResolveWithoutCaseAndMapBack) {
     EXPECT_EQ(host.fromNativePath((p.build().root() / "drive_c" / "Condor2").string()), "C:\\Condor2");
     EXPECT_EQ(host.fromNativePath((p.build().root() / "drive_d" / "Scenery").string()), "D:\\Scenery");
     EXPECT_EQ(host.fromNativePath("/usr/share"), "Z:\\usr\\share");
-    EXPECT_EQ(host.toNativePath("c:\\CONDOR2"), (p.build().root() / "dosdevices" / "c:" / "Condor2").string());
+    EXPECT_EQ(host.toNativePath("c:\\CONDOR2"),
+              (p.build().root() / "dosdevices" / "c:" / "Condor2").string());
 }
 
 // ---- Attributes and enumeration
@@ -193,9 +191,9 @@ TEST(WinePrefixHost, AttributesAsWineReportsThem) {
 
     auto all = entriesOf(host, "C:\\T\\*.*", attr::AllSpecialKinds);
     const std::map<std::string, uint32_t> expected = {
-        {".", 0x10},        {"..", 0x10},          {"plain", 0x10},   {".cache", 0x12},   {"readonly", 0x11},
-        {"hidden", 0x12},   {"system", 0x14},      {"unindexed", 0x2010}, {".shown", 0x10}, {"file.txt", 0x20},
-        {"locked.txt", 0x21}, {"link", 0x410}};
+        {".", 0x10},        {"..", 0x10},       {"plain", 0x10},      {".cache", 0x12},
+        {"readonly", 0x11}, {"hidden", 0x12},   {"system", 0x14},     {"unindexed", 0x2010},
+        {".shown", 0x10},   {"file.txt", 0x20}, {"locked.txt", 0x21}, {"link", 0x410}};
     EXPECT_EQ(all, expected);
 
     // withheld kinds: hidden and system entries, then directories
@@ -316,7 +314,8 @@ TEST(WinePrefixHost, ShortcutIsAShellLinkThatAnIndependentReaderAccepts) {
     host.createShortcut("C:\\Desk\\Condor2-Install.lnk", "C:\\Condor2 Été", "C:\\");
     fs::path link = p.build().native("C:\\Desk\\Condor2-Install.lnk");
     std::string out = (fs::path(link).parent_path() / "info.txt").string();
-    ASSERT_EQ(std::system(("lnkinfo '" + link.string() + "' > '" + out + "' 2>&1").c_str()), 0) << readNative(out);
+    ASSERT_EQ(std::system(("lnkinfo '" + link.string() + "' > '" + out + "' 2>&1").c_str()), 0)
+        << readNative(out);
     std::string info = readNative(out);
     EXPECT_NE(info.find("C:\\Condor2 Été"), std::string::npos) << info;
     EXPECT_NE(info.find("Working directory"), std::string::npos) << info;
@@ -331,16 +330,24 @@ TEST(Wildcard, WindowsRules) {
         bool match;
     };
     const Case cases[] = {
-        {"Route.FPL", "*.fpl", true},  {"route.fpl2", "*.fpl", false}, {"noext", "*.*", true},
-        {"a.b.c", "*.c", true},        {"t0000.dds", "t????.dds", true}, {"t000.dds", "t????.dds", false},
-        {"ÉTÉ.txt", "été.*", true},    {"x", "*", true},                {"abc", "a*c*", true},
+        {"Route.FPL", "*.fpl", true},
+        {"route.fpl2", "*.fpl", false},
+        {"noext", "*.*", true},
+        {"a.b.c", "*.c", true},
+        {"t0000.dds", "t????.dds", true},
+        {"t000.dds", "t????.dds", false},
+        {"ÉTÉ.txt", "été.*", true},
+        {"x", "*", true},
+        {"abc", "a*c*", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(matchesWildcard(c.name, c.mask), c.match) << c.name << " " << c.mask;
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesWildcard(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
 TEST(Ini, SectionsAndKeysWithoutCase) {
-    const std::string text = "\xEF\xBB\xBF; comment\r\n[Other]\r\nVersion=9\r\n[ general ]\r\n version = 2.1.3 \r\n"
-                             "Version=ignored\r\nQuoted=\"a b\"\r\n";
+    const std::string text =
+        "\xEF\xBB\xBF; comment\r\n[Other]\r\nVersion=9\r\n[ general ]\r\n version = 2.1.3 \r\n"
+        "Version=ignored\r\nQuoted=\"a b\"\r\n";
     EXPECT_EQ(iniValue(text, "General", "Version"), "2.1.3");
     EXPECT_EQ(iniValue(text, "GENERAL", "quoted"), "a b");
     EXPECT_EQ(iniValue(text, "General", "Missing"), "");
@@ -360,10 +367,17 @@ TEST(Regional, PicturesAndMidnight) {
 }
 
 namespace {
-std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits, uint32_t offset = 54) {
+std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits,
+                      uint32_t offset = 54) {
     std::string b = "BM";
-    auto put16 = [&](uint32_t v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](uint32_t v) {
+        b += static_cast<char>(v & 0xFF);
+        b += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     put32(0);
     put32(0);
     put32(offset);
@@ -404,7 +418,8 @@ TEST(Bmp, HeaderFormsAndDamage) {
         {"truncated", std::string("BM\0\0", 4), 4, std::nullopt},
         {"bad bit count", bmpHeader(40, 64, 64, 7), 100000, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseBmpSize(c.head, c.fileSize), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseBmpSize(c.head, c.fileSize), c.expected) << c.what;
 }
 
 TEST(Bmp, FilesWrittenByImageMagick) {
@@ -419,10 +434,12 @@ TEST(Bmp, FilesWrittenByImageMagick) {
     auto& host = p.host();
     for (const Case& c : cases) {
         fs::path file = p.build().native(std::string("C:\\Img\\") + c.format + ".bmp");
-        std::string cmd = "/usr/bin/convert -size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                          " xc:blue " + c.format + ":" + file.string() + " 2>/dev/null";
+        std::string cmd = "/usr/bin/convert -size " + std::to_string(c.width) + "x" +
+                          std::to_string(c.height) + " xc:blue " + c.format + ":" + file.string() +
+                          " 2>/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        EXPECT_EQ(host.bmpSize(std::string("C:\\Img\\") + c.format + ".bmp"), std::make_pair(c.width, c.height))
+        EXPECT_EQ(host.bmpSize(std::string("C:\\Img\\") + c.format + ".bmp"),
+                  std::make_pair(c.width, c.height))
             << c.format;
     }
 }

@@ -86,7 +86,8 @@ TEST(Planes, PresenceSkinsAndLanguage) {
     EXPECT_EQ(rows[14], (Row{"ASK21", "Planeur", "Ecole", "Option", "Présent", "4", "3 Ko"}));
     EXPECT_EQ(rows[6][2], "Biplace 20m");
     s.InstallDir = "C:\\Nothing";
-    for (const Row& row : planeRows(host, s)) EXPECT_EQ(row[4], "Absent");
+    for (const Row& row : planeRows(host, s))
+        EXPECT_EQ(row[4], "Absent");
 }
 
 TEST(DiskChart, LinkedLandscapesCountOnTheirOwnDrive) {

@@ -1,7 +1,7 @@
+#include "host/wine/CurlHttp.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
 #include "landscapes/Verification.h"
-#include "host/wine/CurlHttp.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -104,15 +104,20 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     RecordingInteraction ui;
     auto rows = LoadClick(host, s, ui);
     std::map<std::string, CatalogueRow> byName;
-    for (auto& r : rows) byName[r[0]] = r;
+    for (auto& r : rows)
+        byName[r[0]] = r;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(ui.progressMaximum, 3);
     EXPECT_EQ(ui.progressPosition, 3);
     EXPECT_EQ(ui.busyDepth, 0) << "the busy cursor is restored";
-    const std::string today = host.formatDatePattern(*host.modificationTime("C:\\Condor2\\Landscapes\\AA3\\AA3.ini"));
-    EXPECT_EQ(byName["AA3"], (CatalogueRow{"AA3", "1.0", "2.1.3", "OK", "OK", "OK", today, "005 KB", "C:", "Directory"}));
-    EXPECT_EQ(byName["Alps"], (CatalogueRow{"Alps", "1.0", "Réf. absente", "OK", "OK", "Missing", today, "23", "D:", "SYMLINKD"}));
-    EXPECT_EQ(byName["NoIni"], (CatalogueRow{"NoIni", ".ini missing", "Réf. absente", "Missing", "Missing", "Missing", "-", "0", "C:", "Directory"}));
+    const std::string today =
+        host.formatDatePattern(*host.modificationTime("C:\\Condor2\\Landscapes\\AA3\\AA3.ini"));
+    EXPECT_EQ(byName["AA3"],
+              (CatalogueRow{"AA3", "1.0", "2.1.3", "OK", "OK", "OK", today, "005 KB", "C:", "Directory"}));
+    EXPECT_EQ(byName["Alps"], (CatalogueRow{"Alps", "1.0", "Réf. absente", "OK", "OK", "Missing", today, "23",
+                                            "D:", "SYMLINKD"}));
+    EXPECT_EQ(byName["NoIni"], (CatalogueRow{"NoIni", ".ini missing", "Réf. absente", "Missing", "Missing",
+                                             "Missing", "-", "0", "C:", "Directory"}));
     ASSERT_EQ(s.InfoSceneryCount(), 3u);
     for (const auto& e : s.InfoScenery)
         if (e.Name == "Alps") EXPECT_EQ(e.Target, "D:\\Scenery\\Alps");
@@ -141,9 +146,13 @@ namespace {
 std::string page(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& tail) {
     std::string text = "<html><body><table>\n";
     for (const auto& [name, version] : entries)
-        text += "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; color: "
-                "#000000;\">" + name + "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
-                "font-size: 10px; color: #006699;\">" + version + "</td><tr><tr>\n";
+        text += "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: "
+                "10px; color: "
+                "#000000;\">" +
+                name +
+                "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
+                "font-size: 10px; color: #006699;\">" +
+                version + "</td><tr><tr>\n";
     return text + tail;
 }
 } // namespace
@@ -155,13 +164,19 @@ TEST(Reference, ParsePage) {
         std::vector<SceneRef> expected;
     };
     const Case cases[] = {
-        {"plain", page({{"AA3", "[2.1.3]"}, {"Slovenia3", "[1.4]"}}, "</body>\r\n  \r\n"),
+        {"plain",
+         page({{"AA3", "[2.1.3]"}, {"Slovenia3", "[1.4]"}}, "</body>\r\n  \r\n"),
          {{"AA3", "2.1.3"}, {"Slovenia3", "1.4"}}},
-        {"leading spaces kept, trailing removed", page({{"  Alps  ", "[3]"}}, "</body>\n"), {{"  Alps", "3"}}},
+        {"leading spaces kept, trailing removed",
+         page({{"  Alps  ", "[3]"}}, "</body>\n"),
+         {{"  Alps", "3"}}},
         {"no closing bracket", page({{"X", "[1.0"}}, "</body>\n"), {{"X", ""}}},
         {"no entries", "<html>nothing</html>", {}},
-        {"cut before the end", page({{"A", "[1]"}}, "").substr(0, page({{"A", "[1]"}}, "").find("[1]") + 2), {{"A", ""}}},
-        {"text after the end marker", page({{"A", "[1]"}}, "</body></html>\n"),
+        {"cut before the end",
+         page({{"A", "[1]"}}, "").substr(0, page({{"A", "[1]"}}, "").find("[1]") + 2),
+         {{"A", ""}}},
+        {"text after the end marker",
+         page({{"A", "[1]"}}, "</body></html>\n"),
          {{"A", "1"}, {"THISISTHEEND</html>", ""}}},
         {"duplicates kept in order", page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"), {{"A", "1"}, {"A", "2"}}},
     };
@@ -208,7 +223,8 @@ class LocalServer {
                     request.append(buf, static_cast<size_t>(n));
                 }
                 requests.push_back(request);
-                if (m_mode == Mode::Answer) ::send(client, m_response.data(), m_response.size(), MSG_NOSIGNAL);
+                if (m_mode == Mode::Answer)
+                    ::send(client, m_response.data(), m_response.size(), MSG_NOSIGNAL);
                 if (m_mode == Mode::CutBody) {
                     std::string cut = "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort";
                     ::send(client, cut.data(), cut.size(), MSG_NOSIGNAL);
@@ -222,7 +238,9 @@ class LocalServer {
         ::close(m_fd);
         m_thread.join();
     }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/SceneryList/sceneryList.php"; }
+    std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/SceneryList/sceneryList.php";
+    }
     int port = 0;
     std::vector<std::string> requests;
 
@@ -243,9 +261,11 @@ TEST(Reference, DownloadAgainstALocalServer) {
         bool success;
     };
     const Case cases[] = {
-        {"200", LocalServer::Mode::Answer, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body, 1, true},
+        {"200", LocalServer::Mode::Answer, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body, 1,
+         true},
         {"204", LocalServer::Mode::Answer, "HTTP/1.0 204 No Content\r\n\r\n", 1, true},
-        {"301", LocalServer::Mode::Answer, "HTTP/1.0 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n\r\n", 1, false},
+        {"301", LocalServer::Mode::Answer, "HTTP/1.0 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n\r\n", 1,
+         false},
         {"404", LocalServer::Mode::Answer, "HTTP/1.0 404 Not Found\r\n\r\nnope", 1, false},
         {"no answer", LocalServer::Mode::CloseSilently, "", 3, false},
         {"cut body", LocalServer::Mode::CutBody, "", 1, false},
@@ -263,9 +283,10 @@ TEST(Reference, DownloadAgainstALocalServer) {
         bool ok = SpeedButton2Click(host, s, ui, server.url(), &status);
         EXPECT_EQ(ok, c.success) << c.what;
         ASSERT_EQ(static_cast<int>(server.requests.size()), c.expectedAttempts) << c.what;
-        EXPECT_EQ(server.requests[0],
-                  "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(server.port) +
-                      "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
+        EXPECT_EQ(server.requests[0], "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" +
+                                          std::to_string(server.port) +
+                                          "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: "
+                                          "Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
             << c.what;
         const std::string file = host.readFile("C:\\Tools\\Voltisk\\scenery.html");
         if (c.success) {

@@ -1,6 +1,6 @@
+#include "landscapes/Verification.h"
 #include "host/common/Text.h"
 #include "landscapes/Catalogue.h"
-#include "landscapes/Verification.h"
 #include "registry/RegistryExport.h"
 #include "tests/support/TestPrefix.h"
 
@@ -33,7 +33,8 @@ struct Fixture {
         b.standardWindows();
         const std::string d = "C:\\Condor2\\Landscapes\\Test";
         b.file(d + "\\Test.ini", "[General]\nVersion=2.0\n");
-        for (const char* ext : {".apt", ".fha", ".obj", ".tdm", ".tha", ".trn"}) b.file(d + "\\Test" + ext, "x");
+        for (const char* ext : {".apt", ".fha", ".obj", ".tdm", ".tha", ".trn"})
+            b.file(d + "\\Test" + ext, "x");
         b.file(d + "\\Test.apt", record("Alpha") + record("Beta"));
         b.file(d + "\\old.cup", "x");
         b.file(d + "\\OTHER.CUP", "x");
@@ -179,7 +180,8 @@ TEST(Verification, NoRowTickedAndMissingLandscape) {
     VerifClick(p.host(), s, report, ui, {{true, "Gone"}});
     const std::string all = joinLines(report.lines);
     EXPECT_NE(all.find("Installed version :    - File Gone.ini missing\n"), std::string::npos) << all;
-    EXPECT_NE(all.find("   - File Gone.apt missing \n   +  All airports are complete\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("   - File Gone.apt missing \n   +  All airports are complete\n"), std::string::npos)
+        << all;
     EXPECT_NE(all.find("   - File Gone.bmp missing \n"), std::string::npos) << all;
     EXPECT_EQ(ui.busyDepth, 0);
 }
@@ -187,28 +189,43 @@ TEST(Verification, NoRowTickedAndMissingLandscape) {
 TEST(Tiles, GridsFallbackAndDamagedImages) {
     struct Case {
         const char* what;
-        int width, height;   // 0: a damaged image
+        int width, height; // 0: a damaged image
         bool fallback;
         int level;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"under 64", 63, 200, false, 2,
-         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK", "   + ForestMaps found : 0 / 0 : OK",
-          "   + HeightMaps found : 0 / 0 : OK"}},
-        {"fallback covers missing ones", 192, 64, true, 3,
-         {"* Size of L.bmp : 64x192", "   * Textures found : 1 / 3  ==> empty.dds will be used for 2 missing textures",
+        {"under 64",
+         63,
+         200,
+         false,
+         2,
+         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK",
+          "   + ForestMaps found : 0 / 0 : OK", "   + HeightMaps found : 0 / 0 : OK"}},
+        {"fallback covers missing ones",
+         192,
+         64,
+         true,
+         3,
+         {"* Size of L.bmp : 64x192",
+          "   * Textures found : 1 / 3  ==> empty.dds will be used for 2 missing textures",
           "   -- File L\\ForestMaps\\0100.for missing", "   -- File L\\ForestMaps\\0200.for missing",
           "   - ForestMaps found : 1 / 3  ==> KO", "   -- File L\\HeightMaps\\h0100.tr3 missing",
           "   -- File L\\HeightMaps\\h0200.tr3 missing", "   - HeightMaps found : 1 / 3  ==> KO"}},
-        {"damaged image", 0, 0, false, 3,
+        {"damaged image",
+         0,
+         0,
+         false,
+         3,
          {"   - File L.bmp unreadable : image size unknown, tiles not checked"}},
     };
     for (const Case& c : cases) {
         TestPrefix p;
         const std::string d = "C:\\I\\Landscapes\\L";
-        if (c.width) p.build().bmp(d + "\\L.bmp", c.width, c.height);
-        else p.build().file(d + "\\L.bmp", "BM not really");
+        if (c.width)
+            p.build().bmp(d + "\\L.bmp", c.width, c.height);
+        else
+            p.build().file(d + "\\L.bmp", "BM not really");
         p.build().file(d + "\\Textures\\t0000.dds", "t");
         p.build().file(d + "\\ForestMaps\\0000.for", "f");
         p.build().file(d + "\\HeightMaps\\h0000.tr3", "h");
@@ -237,7 +254,8 @@ TEST(Tiles, LargeGridAllMissingIsFast) {
     LinesReport report;
     auto start = std::chrono::steady_clock::now();
     checkTiles(host, s, report, "C:\\I", "Big");
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
     EXPECT_EQ(report.lines.size(), 30000u + 4u);
     EXPECT_EQ(report.lines.back(), "   - HeightMaps found : 0 / 10000  ==> KO");
     RecordProperty("milliseconds", static_cast<int>(ms));
@@ -255,8 +273,18 @@ TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
     const std::string longName(80, 'N');
     const Case cases[] = {
         {"empty file", "", 3, {}, true},
-        {"short last record", record("Alpha") + std::string("\x04" "Beta", 5), 2, {"   -  Airport   # 2  --: Beta"}, false},
-        {"name over 71", record(longName, 200), 3, {"   -  Airport  # 1  --: " + std::string(71, 'N')}, false},
+        {"short last record",
+         record("Alpha") + std::string("\x04"
+                                       "Beta",
+                                       5),
+         2,
+         {"   -  Airport   # 2  --: Beta"},
+         false},
+        {"name over 71",
+         record(longName, 200),
+         3,
+         {"   -  Airport  # 1  --: " + std::string(71, 'N')},
+         false},
         {"empty name", record(""), 3, {"   + Airport  # 1  GO: "}, true},
         {"level 1 writes nothing", record("Beta"), 1, {}, false},
     };
@@ -265,7 +293,8 @@ TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
         p.build().standardWindows();
         const std::string d = "C:\\C2\\Landscapes\\L";
         p.build().file(d + "\\L.apt", c.apt);
-        for (const char* f : {"AlphaG.c3d", "AlphaO.c3d", "G.c3d", "O.c3d"}) p.build().file(d + "\\Airports\\" + f, "x");
+        for (const char* f : {"AlphaG.c3d", "AlphaO.c3d", "G.c3d", "O.c3d"})
+            p.build().file(d + "\\Airports\\" + f, "x");
         auto& host = p.host();
         Session s;
         s.DetailLevel = c.level;
@@ -311,7 +340,8 @@ TEST(RegistryExport, BranchesSuffixesAndMessages) {
 
     BitBtn2Click(host, s, report, ui, {false, false, false, CheckState::Checked, "C:\\Backup"});
     BitBtn2Click(host, s, report, ui, {true, false, false, CheckState::Checked, "Choose export directory"});
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"No registry selected", "Directory Choose export directory does not exist"}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"No registry selected",
+                                                     "Directory Choose export directory does not exist"}));
     EXPECT_TRUE(report.lines.empty());
 
     BitBtn2Click(host, s, report, ui, {true, true, true, CheckState::Grayed, "C:\\Backup\\"});
@@ -330,7 +360,8 @@ TEST(RegistryExport, BranchesSuffixesAndMessages) {
     EXPECT_EQ(exported.substr(0, 2), "\xFF\xFE");
     std::u16string units;
     for (size_t i = 2; i + 1 < exported.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(exported[i]) | (static_cast<unsigned char>(exported[i + 1]) << 8));
+        units += static_cast<char16_t>(static_cast<unsigned char>(exported[i]) |
+                                       (static_cast<unsigned char>(exported[i + 1]) << 8));
     std::string text(units.begin(), units.end());
     EXPECT_EQ(text, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Condor2]\r\n"
                     "\"InstallDir\"=\"C:\\\\Condor2\"\r\n\r\n");
@@ -346,7 +377,8 @@ TEST(RegistryExport, MissingBranchGivesOnlyItsLineInFrench) {
     RecordingInteraction ui;
     LinesReport report;
     BitBtn2Click(host, s, report, ui, {false, true, false, CheckState::Checked, "C:\\Backup"});
-    EXPECT_EQ(report.lines, std::vector<std::string>{"Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée"});
+    EXPECT_EQ(report.lines,
+              std::vector<std::string>{"Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée"});
     EXPECT_EQ(ui.reportPageShown, 0);
     EXPECT_TRUE(p.pauses.empty());
 }
@@ -359,7 +391,8 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
     b.setString(RegRoot::LocalMachine, key, "", "Condor \"2\" C:\\Condor2");
     b.setValue(RegRoot::LocalMachine, key, "Path", RegValue{regtype::ExpandSz, "%ProgramFiles%\\C2", {}});
     b.setDword(RegRoot::LocalMachine, key, "Count", 0x1234abcd);
-    b.setValue(RegRoot::LocalMachine, key, "Big", RegValue{regtype::Qword, {}, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)});
+    b.setValue(RegRoot::LocalMachine, key, "Big",
+               RegValue{regtype::Qword, {}, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)});
     b.setValue(RegRoot::LocalMachine, key, "Blob", RegValue{regtype::Binary, {}, std::string(40, '\xab')});
     b.setValue(RegRoot::LocalMachine, key, "List", RegValue{regtype::MultiSz, std::string("a\0b", 3), {}});
     b.setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2\\Version", "", "2.2.0");
@@ -375,7 +408,8 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
         EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << path;
         std::u16string units;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+            units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                           (static_cast<unsigned char>(bytes[i + 1]) << 8));
         return utf16ToUtf8(units);
     };
     EXPECT_EQ(utf16File("C:\\Backup\\Cndr2.reg"),
@@ -395,8 +429,11 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
               "@=\"2.2.0\"\r\n"
               "\r\n");
     const std::string merged = utf16File("C:\\Backup\\cndr2R.reg");
-    EXPECT_NE(merged.find("[HKEY_CLASSES_ROOT\\cndr2]\r\n@=\"user's own\"\r\n\"Path\"=hex(2):"), std::string::npos) << merged;
-    EXPECT_NE(merged.find("[HKEY_CLASSES_ROOT\\cndr2\\UserOnly]\r\n\"Été\"=\"x\"\r\n"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("[HKEY_CLASSES_ROOT\\cndr2]\r\n@=\"user's own\"\r\n\"Path\"=hex(2):"),
+              std::string::npos)
+        << merged;
+    EXPECT_NE(merged.find("[HKEY_CLASSES_ROOT\\cndr2\\UserOnly]\r\n\"Été\"=\"x\"\r\n"), std::string::npos)
+        << merged;
     EXPECT_NE(merged.find("[HKEY_CLASSES_ROOT\\cndr2\\Version]\r\n"), std::string::npos);
     EXPECT_EQ(merged.find("UserOnly"), merged.rfind("UserOnly"));
 }
@@ -418,7 +455,9 @@ TEST(RegistryExport, AnEarlierFileCountsAsSuccessAndAFailedExportAsFailure) {
     report.lines.clear();
     s.UiLanguage = "FR";
     BitBtn2Click(host, s, report, ui, {false, false, true, CheckState::Checked, "C:\\ReadOnly\\"});
-    EXPECT_EQ(report.lines, (std::vector<std::string>{"12/15/2026 1:45:10 PM",
-        "Problèmes rencontrés pour sauvegarder la clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans C:\\ReadOnly\\"}))
+    EXPECT_EQ(report.lines,
+              (std::vector<std::string>{"12/15/2026 1:45:10 PM",
+                                        "Problèmes rencontrés pour sauvegarder la clé "
+                                        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans C:\\ReadOnly\\"}))
         << "a folder of that name is in the way: nothing was written";
 }

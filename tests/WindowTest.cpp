@@ -1,6 +1,6 @@
 // The window on real fixture prefixes, on Qt's offscreen platform.
-#include "app/gui/TMain.h"
 #include "app/gui/DirectoryEdit.h"
+#include "app/gui/TMain.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
 
@@ -32,18 +32,22 @@ struct Window {
             saveFilters << filter;
             return saveAnswer;
         };
-        window = std::make_unique<TMain>(prefix.host(), Settings{"https://updater.example/generic/240/",
-                                                                  "https://shop.example/edd-store/", "127.0.0.1:9"},
+        window = std::make_unique<TMain>(prefix.host(),
+                                         Settings{"https://updater.example/generic/240/",
+                                                  "https://shop.example/edd-store/", "127.0.0.1:9"},
                                          dialogs);
     }
     Ui::TMain& ui() { return window->form(); }
     QStringList paneLines() {
         QStringList lines;
-        for (QTextBlock b = ui().MemoReport->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+        for (QTextBlock b = ui().MemoReport->document()->begin(); b.isValid(); b = b.next())
+            lines << b.text();
         return lines;
     }
     QString status0() { return window->findChild<QLabel*>("StatusPanel0")->text(); }
-    bool indicator(const char* name) { return window->findChild<QToolButton*>(name)->property("valid").toBool(); }
+    bool indicator(const char* name) {
+        return window->findChild<QToolButton*>(name)->property("valid").toBool();
+    }
 
     std::unique_ptr<TMain> window;
     QStringList messages, saveDirs, saveFilters;
@@ -110,16 +114,18 @@ TEST(Window, NoLanguageKeyMeansEnglishAndEmptyCode) {
     EXPECT_EQ(ui.PageOnglets->tabText(0), "Condor");
     EXPECT_FALSE(ui.ULEDFR->isEnabled());
     EXPECT_TRUE(ui.ULEDUK->isEnabled());
-    EXPECT_EQ(w.paneLines().last(), "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+    EXPECT_EQ(w.paneLines().last(),
+              "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
 }
 
 TEST(Window, ReferenceFileBesideTheProgram) {
     TestPrefix p;
     installation(p, "0409");
-    p.build().file("C:\\Tools\\Voltisk\\scenery.html",
-                   "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; color: "
-                   "#000000;\">AA3</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
-                   "font-size: 10px; color: #006699;\">[2.1.3]</td></body>\n");
+    p.build().file(
+        "C:\\Tools\\Voltisk\\scenery.html",
+        "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; color: "
+        "#000000;\">AA3</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
+        "font-size: 10px; color: #006699;\">[2.1.3]</td></body>\n");
     Window w(p);
     EXPECT_TRUE(w.status0().startsWith("Aerhub landscapes repository loaded: ")) << w.status0().toStdString();
     ASSERT_EQ(w.window->session().AllScenesRef.size(), 1u);
@@ -174,7 +180,8 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
     w.window->EffSpeedClick();
     w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\empty").string());
     w.window->SaveSpeedClick();
-    EXPECT_EQ(w.saveDirs.last(), QString::fromStdString(p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor")));
+    EXPECT_EQ(w.saveDirs.last(),
+              QString::fromStdString(p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor")));
     EXPECT_EQ(w.saveFilters.last(), "Texte (*.txt);;Tous (*.*)");
     EXPECT_TRUE(fs::exists(p.build().native("C:\\Out\\empty")));
     EXPECT_EQ(fs::file_size(p.build().native("C:\\Out\\empty")), 0u);
@@ -195,7 +202,7 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
 
     // a failed save reports and keeps the existing file: a file-size limit makes the write
     // fail whoever runs the test, root included
-    struct rlimit old{};
+    struct rlimit old {};
     ::getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit tiny = old;
     tiny.rlim_cur = 8;
@@ -209,9 +216,11 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
     EXPECT_TRUE(w.messages[0].contains("keep.txt")) << w.messages[0].toStdString();
     EXPECT_EQ(readNative(p.build().native("C:\\Out\\keep.txt")), "precious");
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(p.build().native("C:\\Out"))) left.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(p.build().native("C:\\Out")))
+        left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"empty", "keep.txt", "report"})) << "no temporary file left behind";
+    EXPECT_EQ(left, (std::vector<std::string>{"empty", "keep.txt", "report"}))
+        << "no temporary file left behind";
 }
 
 TEST(Window, VerificationWritesItsHeaderInRed) {
@@ -230,8 +239,10 @@ TEST(Window, VerificationWritesItsHeaderInRed) {
     w.window->VerifClick();
     QStringList red;
     for (QTextBlock b = ui.MemoReport->document()->begin(); b.isValid(); b = b.next())
-        if (b.begin() != b.end() && b.begin().fragment().charFormat().foreground().color() == Qt::red) red << b.text();
-    EXPECT_EQ(red, (QStringList{"Niveau Basique", "===========================================", "Scène: \"AA3\" sélectionnée"}));
+        if (b.begin() != b.end() && b.begin().fragment().charFormat().foreground().color() == Qt::red)
+            red << b.text();
+    EXPECT_EQ(red, (QStringList{"Niveau Basique", "===========================================",
+                                "Scène: \"AA3\" sélectionnée"}));
 }
 
 TEST(Window, RegistrySwitchesSelectAll) {
@@ -247,7 +258,8 @@ TEST(Window, RegistrySwitchesSelectAll) {
     EXPECT_TRUE(ui.Regsw->isChecked());
     ui.BitBtn1->click();
     const QStringList lines = w.paneLines();
-    EXPECT_TRUE(lines.contains("Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans C:\\users\\pilot\\Documents\\cndr2R.reg.txt"))
+    EXPECT_TRUE(lines.contains(
+        "Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans C:\\users\\pilot\\Documents\\cndr2R.reg.txt"))
         << lines.join("\n").toStdString();
 }
 

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     shoot(ui.Directories, "page-directories.png");
     shoot(ui.Planes, "page-planes.png");
     window.LoadClick();
-    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i) ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
+        ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
     shoot(ui.Scenery, "page-landscapes.png");
     ui.LevelMaximum->click();
     window.VerifClick();

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-DirectoryEdit::DirectoryEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this)) {
+DirectoryEdit::DirectoryEdit(QWidget* parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -18,13 +19,16 @@ DirectoryEdit::DirectoryEdit(QWidget* parent) : QWidget(parent), m_edit(new QLin
     connect(m_browse, &QToolButton::clicked, this, &DirectoryEdit::browse);
 }
 
-QString DirectoryEdit::text() const { return m_edit->text(); }
+QString DirectoryEdit::text() const {
+    return m_edit->text();
+}
 
 void DirectoryEdit::setText(const QString& text) {
     if (m_edit->text() != text) m_edit->setText(text);
 }
 
-void DirectoryEdit::setPathConversion(std::function<QString(QString)> toNative, std::function<QString(QString)> fromNative) {
+void DirectoryEdit::setPathConversion(std::function<QString(QString)> toNative,
+                                      std::function<QString(QString)> fromNative) {
     m_toNative = std::move(toNative);
     m_fromNative = std::move(fromNative);
 }
@@ -36,8 +40,8 @@ void DirectoryEdit::browse() {
         if (!current.isEmpty()) start = current;
     }
     // Qt's own dialog shows no hidden folders unless asked to
-    QString chosen = QFileDialog::getExistingDirectory(this, QString(), start,
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString chosen = QFileDialog::getExistingDirectory(
+        this, QString(), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty()) return;
     QString windows = m_fromNative ? m_fromNative(chosen) : chosen;
     if (!windows.isEmpty()) setText(windows);

@@ -17,7 +17,8 @@ class DirectoryEdit : public QWidget {
     QString text() const;
     void setText(const QString& text);
     void setRootDirectory(const QString& native) { m_root = native; }
-    void setPathConversion(std::function<QString(QString)> toNative, std::function<QString(QString)> fromNative);
+    void setPathConversion(std::function<QString(QString)> toNative,
+                           std::function<QString(QString)> fromNative);
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* browseButton() const { return m_browse; }
 

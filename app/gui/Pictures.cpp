@@ -26,7 +26,8 @@ QPixmap pixmap(const QString& name, QSize size) {
 
 QIcon icon(const QString& name) {
     QIcon icon;
-    for (int side : {16, 32}) icon.addPixmap(pixmap(name, QSize(side, side)));
+    for (int side : {16, 32})
+        icon.addPixmap(pixmap(name, QSize(side, side)));
     return icon;
 }
 

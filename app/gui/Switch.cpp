@@ -9,7 +9,9 @@ Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
     connect(this, &QAbstractButton::toggled, this, [this] { updateFont(); });
 }
 
-QSize Switch::sizeHint() const { return {50 + 12 + fontMetrics().horizontalAdvance(text()), 24}; }
+QSize Switch::sizeHint() const {
+    return {50 + 12 + fontMetrics().horizontalAdvance(text()), 24};
+}
 
 void Switch::setAlwaysBold(bool bold) {
     m_alwaysBold = bold;

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QBarCategoryAxis>
-#include <QStackedBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -26,21 +25,26 @@
 #include <QLegendMarker>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <cerrno>
-#include <cstring>
-#include <QScrollBar>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStackedBarSeries>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <cerrno>
+#include <cstring>
 
 using namespace voltisk;
 
 namespace {
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string s(const QString& text) { return text.toStdString(); }
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string s(const QString& text) {
+    return text.toStdString();
+}
 } // namespace
 
 // Message boxes, the busy cursor, the report page and the progress bar, for the logic.
@@ -49,8 +53,10 @@ class TMain::WindowInteraction : public Interaction {
     explicit WindowInteraction(TMain& window) : m_window(window) {}
     void messageBox(std::string_view text) override { m_window.m_dialogs.message(q(text)); }
     void setBusy(bool busy) override {
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     }
     void showReportPage() override { m_window.m_ui->PageOnglets->setCurrentWidget(m_window.m_ui->Reports); }
     void setProgressMaximum(int maximum) override { m_window.m_ui->hvProgressBar1->setRange(0, maximum); }
@@ -110,10 +116,13 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
     if (!m_dialogs.message)
         m_dialogs.message = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
     if (!m_dialogs.information)
-        m_dialogs.information = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+        m_dialogs.information = [this](const QString& text) {
+            QMessageBox::information(this, windowTitle(), text);
+        };
     if (!m_dialogs.saveFileName)
         m_dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
-            return QFileDialog::getSaveFileName(this, QString(), dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+            return QFileDialog::getSaveFileName(this, QString(), dir, filter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
         };
 
     QPalette sky = palette();
@@ -156,11 +165,14 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
         list->setColumnWidth(0, list == m_ui->ListScenes ? 24 : 1);
     }
     const int dirWidths[] = {1, 90, 90, 200, 200, 86, 80, 125};
-    for (int c = 0; c < 8; ++c) m_ui->ListRepertoires->setColumnWidth(c, dirWidths[c]);
+    for (int c = 0; c < 8; ++c)
+        m_ui->ListRepertoires->setColumnWidth(c, dirWidths[c]);
     const int planeWidths[] = {1, 150, 150, 120, 100, 80, 70, 209};
-    for (int c = 0; c < 8; ++c) m_ui->ListPlanes->setColumnWidth(c, planeWidths[c]);
+    for (int c = 0; c < 8; ++c)
+        m_ui->ListPlanes->setColumnWidth(c, planeWidths[c]);
     const int sceneWidths[] = {24, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160};
-    for (int c = 0; c < 11; ++c) m_ui->ListScenes->setColumnWidth(c, sceneWidths[c]);
+    for (int c = 0; c < 11; ++c)
+        m_ui->ListScenes->setColumnWidth(c, sceneWidths[c]);
 
     setUpPictures();
     setUpChart();
@@ -192,9 +204,12 @@ void TMain::setUpPictures() {
     m_ui->EffSpeed->setIcon(pictures::icon("broom"));
     m_ui->SaveSpeed->setIcon(pictures::icon("folder-arrow"));
     m_ui->PPSpeed->setIcon(pictures::icon("documents"));
-    const char* tabIcons[] = {"tab-info", "tab-cubes", "tab-pie", "tab-folder", "tab-plane", "tab-globe", "tab-note"};
-    for (int i = 0; i < 7; ++i) m_ui->PageOnglets->setTabIcon(i, pictures::icon(tabIcons[i]));
-    for (const char* name : {"ValidCndr", "ValidUtil", "ValidCndr1"}) setIndicator(name, false);
+    const char* tabIcons[] = {"tab-info",  "tab-cubes", "tab-pie", "tab-folder",
+                              "tab-plane", "tab-globe", "tab-note"};
+    for (int i = 0; i < 7; ++i)
+        m_ui->PageOnglets->setTabIcon(i, pictures::icon(tabIcons[i]));
+    for (const char* name : {"ValidCndr", "ValidUtil", "ValidCndr1"})
+        setIndicator(name, false);
     setWindowIcon(pictures::icon("voltisk"));
 }
 
@@ -210,9 +225,11 @@ void TMain::setUpChart() {
     // The three bars of a drive stand at the same place, capacity behind, used space in the
     // middle and the simulator's share in front. Drawn as one stacked bar whose segments are
     // the visible parts of each; the marks show the real values.
-    const char* names[] = {"OccupationDisksBarSeries1", "OccupationDisksBarSeries2", "OccupationDisksBarSeries3"};
+    const char* names[] = {"OccupationDisksBarSeries1", "OccupationDisksBarSeries2",
+                           "OccupationDisksBarSeries3"};
     const char* titles[] = {"Occupation Condor2", "Occupation totale", "Capacité Disque"};
-    const QColor colors[] = {palette().color(QPalette::Highlight), QColor(0xc0, 0xc0, 0xc0), QColor(0x00, 0xff, 0x00)};
+    const QColor colors[] = {palette().color(QPalette::Highlight), QColor(0xc0, 0xc0, 0xc0),
+                             QColor(0x00, 0xff, 0x00)};
     m_axisX = new QBarCategoryAxis(m_chart);
     m_axisX->setVisible(false);
     m_axisY = new QValueAxis(m_chart);
@@ -287,10 +304,12 @@ void TMain::setUpConnections() {
     connect(m_ui->FRbtn, &QPushButton::clicked, this, &TMain::FRbtnClick);
     connect(m_ui->MenuItem2, &QAction::triggered, this, &TMain::MenuItem2Click);
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
-    connect(m_ui->SpeedButton4, &QToolButton::clicked, this, [this] { openInExplorer(m_host, m_session.InstallDir); });
+    connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
+            [this] { openInExplorer(m_host, m_session.InstallDir); });
     connect(m_ui->classesE, &QWidget::customContextMenuRequested, this,
             [this] { openInExplorer(m_host, m_session.InstallDir); });
-    connect(m_ui->SpeedButton5, &QToolButton::clicked, this, [this] { openInExplorer(m_host, m_session.UserDir); });
+    connect(m_ui->SpeedButton5, &QToolButton::clicked, this,
+            [this] { openInExplorer(m_host, m_session.UserDir); });
     auto shortcut = [this](bool install) {
         if (auto error = createDesktopShortcut(m_host, m_session, install)) m_dialogs.message(q(*error));
     };
@@ -298,7 +317,8 @@ void TMain::setUpConnections() {
     connect(m_ui->SpeedButton7, &QToolButton::clicked, this, [shortcut] { shortcut(false); });
     connect(m_ui->Link2CondorUpdater, &QPushButton::clicked, this,
             [this] { m_host.openInShell(m_settings.updaterPageUrl, ""); });
-    connect(m_ui->LinkBuyPlanes, &QPushButton::clicked, this, [this] { m_host.openInShell(m_settings.shopPageUrl, ""); });
+    connect(m_ui->LinkBuyPlanes, &QPushButton::clicked, this,
+            [this] { m_host.openInShell(m_settings.shopPageUrl, ""); });
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -356,7 +376,8 @@ void TMain::applyFirstPage(const FirstPageValues& page) {
     m_ui->SpeedButton6->setEnabled(page.installButtonsEnabled);
     m_ui->SpeedButton5->setEnabled(page.userButtonsEnabled);
     m_ui->SpeedButton7->setEnabled(page.userButtonsEnabled);
-    if (!page.exportDirectory.empty()) static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(q(page.exportDirectory));
+    if (!page.exportDirectory.empty())
+        static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(q(page.exportDirectory));
 }
 
 void TMain::setIndicator(const char* name, bool valid) {
@@ -365,7 +386,9 @@ void TMain::setIndicator(const char* name, bool valid) {
     button->setProperty("valid", valid);
 }
 
-void TMain::showReferenceStatus() { m_statusPanel0->setText(q(referenceStatusLine(m_host, m_session))); }
+void TMain::showReferenceStatus() {
+    m_statusPanel0->setText(q(referenceStatusLine(m_host, m_session)));
+}
 
 // ---- Interface language
 
@@ -375,23 +398,33 @@ void TMain::applyTexts(bool french) {
         const QString name = q(t.control);
         switch (t.property) {
         case UiProperty::Caption:
-            if (auto* action = findChild<QAction*>(name)) action->setText(text);
-            else if (auto* menu = findChild<QMenu*>(name)) menu->setTitle(text);
-            else if (auto* group = findChild<QGroupBox*>(name)) group->setTitle(text);
-            else if (auto* label = findChild<QLabel*>(name)) label->setText(text);
-            else if (auto* button = findChild<QAbstractButton*>(name)) button->setText(text);
+            if (auto* action = findChild<QAction*>(name))
+                action->setText(text);
+            else if (auto* menu = findChild<QMenu*>(name))
+                menu->setTitle(text);
+            else if (auto* group = findChild<QGroupBox*>(name))
+                group->setTitle(text);
+            else if (auto* label = findChild<QLabel*>(name))
+                label->setText(text);
+            else if (auto* button = findChild<QAbstractButton*>(name))
+                button->setText(text);
             break;
         case UiProperty::Hint:
             if (auto* w = findChild<QWidget*>(name)) w->setToolTip(text);
             break;
         case UiProperty::TabCaption:
-            if (auto* page = findChild<QWidget*>(name)) m_ui->PageOnglets->setTabText(m_ui->PageOnglets->indexOf(page), text);
+            if (auto* page = findChild<QWidget*>(name))
+                m_ui->PageOnglets->setTabText(m_ui->PageOnglets->indexOf(page), text);
             break;
         case UiProperty::Column:
             if (auto* list = findChild<QTreeWidget*>(name)) list->headerItem()->setText(t.column, text);
             break;
-        case UiProperty::ChartTitle: m_chart->setTitle(text); break;
-        case UiProperty::AxisTitle: m_axisY->setTitleText(text); break;
+        case UiProperty::ChartTitle:
+            m_chart->setTitle(text);
+            break;
+        case UiProperty::AxisTitle:
+            m_axisY->setTitleText(text);
+            break;
         case UiProperty::SeriesTitle:
             for (QBarSet* set : m_sets)
                 if (set->objectName() == name) set->setLabel(text);
@@ -399,13 +432,19 @@ void TMain::applyTexts(bool french) {
         case UiProperty::Directory:
             static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(text);
             break;
-        case UiProperty::Filter: setProperty("saveFilter", text); break;
+        case UiProperty::Filter:
+            setProperty("saveFilter", text);
+            break;
         }
     }
 }
 
-void TMain::EN() { applyTexts(false); }
-void TMain::FR() { applyTexts(true); }
+void TMain::EN() {
+    applyTexts(false);
+}
+void TMain::FR() {
+    applyTexts(true);
+}
 
 void TMain::ENbtn1Click() {
     EN();
@@ -435,7 +474,8 @@ void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& ro
     QList<QTreeWidgetItem*> items;
     for (const auto& row : rows) {
         auto* item = new QTreeWidgetItem();
-        for (size_t c = 0; c < row.size(); ++c) item->setText(static_cast<int>(c + 1), q(row[c]));
+        for (size_t c = 0; c < row.size(); ++c)
+            item->setText(static_cast<int>(c + 1), q(row[c]));
         if (checkable) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
@@ -454,8 +494,10 @@ void TMain::DirectoryLoad() {
     fillList(m_ui->ListRepertoires, directoryRows(m_host, m_session));
     for (int i = 0; i < m_ui->ListRepertoires->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->ListRepertoires->topLevelItem(i);
-        for (int c : {1, 3, 4, 7}) item->setTextAlignment(c, Qt::AlignCenter);
-        for (int c : {5, 6}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        for (int c : {1, 3, 4, 7})
+            item->setTextAlignment(c, Qt::AlignCenter);
+        for (int c : {5, 6})
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -469,8 +511,10 @@ void TMain::FillPlanes() {
 
 void TMain::PageOngletsChange() {
     DiskChart chart = voltisk::PageOngletsChange(m_host, m_session, *m_interaction);
-    for (QBarSet* set : m_sets) set->remove(0, set->count());
-    for (auto* mark : m_marks) delete mark;
+    for (QBarSet* set : m_sets)
+        set->remove(0, set->count());
+    for (auto* mark : m_marks)
+        delete mark;
     m_marks.clear();
     m_values.clear();
     QStringList categories;
@@ -495,7 +539,8 @@ void TMain::PageOngletsChange() {
         top = qMax(top, capacity);
         addMark(QString::number(chart.Autres[k].y, 'g', 9), simulator, false);
         addMark(QString::number(chart.OccupDisk[k].y, 'g', 9), used, false);
-        addMark(QString::fromStdString(chart.TotalDisk[k].label) + " = " + QString::number(capacity, 'g', 9), capacity, true);
+        addMark(QString::fromStdString(chart.TotalDisk[k].label) + " = " + QString::number(capacity, 'g', 9),
+                capacity, true);
     }
     m_axisX->clear();
     m_axisX->append(categories);
@@ -511,7 +556,8 @@ void TMain::LoadClick() {
     fillList(m_ui->ListScenes, rows, true);
     for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
-        for (int c : {3, 4, 5, 6, 7, 9}) item->setTextAlignment(c, Qt::AlignCenter);
+        for (int c : {3, 4, 5, 6, 7, 9})
+            item->setTextAlignment(c, Qt::AlignCenter);
         item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
     }
     m_ui->ListScenes->setSortingEnabled(true);
@@ -535,13 +581,16 @@ void TMain::VerifClick() {
     m_report->flush();
 }
 
-void TMain::LevelDetailClick(int index) { voltisk::LevelDetailClick(m_session, index); }
+void TMain::LevelDetailClick(int index) {
+    voltisk::LevelDetailClick(m_session, index);
+}
 
 // ---- Registry page
 
 void TMain::RegswChange() {
     const bool on = m_ui->Regsw->isChecked();
-    for (QAbstractButton* sw : {m_ui->Regsw1, m_ui->Regsw2, m_ui->Regsw3}) sw->setChecked(on);
+    for (QAbstractButton* sw : {m_ui->Regsw1, m_ui->Regsw2, m_ui->Regsw3})
+        sw->setChecked(on);
 }
 
 void TMain::BitBtn2Click() {
@@ -550,8 +599,9 @@ void TMain::BitBtn2Click() {
     request.currentUser = m_ui->Regsw2->isChecked();
     request.localMachine = m_ui->Regsw3->isChecked();
     const Qt::CheckState state = m_ui->RenReg->checkState();
-    request.suffix = state == Qt::Checked ? CheckState::Checked
-                     : state == Qt::PartiallyChecked ? CheckState::Grayed : CheckState::Unchecked;
+    request.suffix = state == Qt::Checked            ? CheckState::Checked
+                     : state == Qt::PartiallyChecked ? CheckState::Grayed
+                                                     : CheckState::Unchecked;
     request.directory = s(static_cast<DirectoryEdit*>(m_ui->DirExportReg)->text());
     voltisk::BitBtn2Click(m_host, m_session, *m_report, *m_interaction, request);
     m_report->flush();
@@ -569,14 +619,18 @@ void TMain::EffSpeedClick() {
     const qreal unit = pane->fontMetrics().averageCharWidth() / 4.0;
     QTextOption option = pane->document()->defaultTextOption();
     QList<QTextOption::Tab> tabs;
-    for (int du : {80, 124, 168, 212, 256}) tabs.append(QTextOption::Tab(du * unit, QTextOption::LeftTab));
+    for (int du : {80, 124, 168, 212, 256})
+        tabs.append(QTextOption::Tab(du * unit, QTextOption::LeftTab));
     option.setTabs(tabs);
     pane->document()->setDefaultTextOption(option);
 }
 
 void TMain::SaveSpeedClick() {
     m_report->flush();
-    const QString filter = property("saveFilter").toString().replace("|*.txt|", " (*.txt);;").replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
+    const QString filter = property("saveFilter")
+                               .toString()
+                               .replace("|*.txt|", " (*.txt);;")
+                               .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
     const QString name = m_dialogs.saveFileName(q(m_host.toNativePath(m_session.UserDir)), filter);
     if (name.isEmpty()) return;
     QStringList lines;
@@ -588,7 +642,8 @@ void TMain::SaveSpeedClick() {
     const std::string windowsName = m_host.fromNativePath(s(name));
     errno = 0;
     if (windowsName.empty() || !m_host.replaceFile(windowsName, s(text))) {
-        const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("cannot be written");
+        const QString reason =
+            errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("cannot be written");
         m_dialogs.message(QString("%1: %2").arg(name, reason));
     }
 }
@@ -601,6 +656,10 @@ void TMain::PPSpeedClick() {
 
 // ---- Menu
 
-void TMain::MenuItem2Click() { m_dialogs.information(q(aboutText(m_session))); }
+void TMain::MenuItem2Click() {
+    m_dialogs.information(q(aboutText(m_session)));
+}
 
-void TMain::MenuItem3Click() { QApplication::quit(); }
+void TMain::MenuItem3Click() {
+    QApplication::quit();
+}

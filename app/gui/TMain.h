@@ -32,8 +32,8 @@ class TMain : public QMainWindow {
   public:
     // What would block or leave the process: replaced by tests.
     struct Dialogs {
-        std::function<void(const QString&)> message;                      // modal box, one OK button
-        std::function<void(const QString&)> information;                  // the About box
+        std::function<void(const QString&)> message;     // modal box, one OK button
+        std::function<void(const QString&)> information; // the About box
         std::function<QString(const QString& dir, const QString& filter)> saveFileName; // "" on cancel
     };
 

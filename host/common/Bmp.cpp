@@ -8,7 +8,9 @@ namespace {
 uint32_t u16(std::string_view b, size_t at) {
     return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
 }
-uint32_t u32(std::string_view b, size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
+uint32_t u32(std::string_view b, size_t at) {
+    return u16(b, at) | (u16(b, at + 2) << 16);
+}
 } // namespace
 
 std::optional<std::pair<int32_t, int32_t>> parseBmpSize(std::string_view head, int64_t fileSize) {
@@ -33,8 +35,16 @@ std::optional<std::pair<int32_t, int32_t>> parseBmpSize(std::string_view head, i
     if (width <= 0 || height == 0 || height == INT_MIN) return std::nullopt;
     if (height < 0) height = -height;
     switch (bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
-    default: return std::nullopt;
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return std::nullopt;
     }
     constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
     if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {

@@ -6,8 +6,10 @@ namespace voltisk {
 
 namespace {
 std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 } // namespace
@@ -24,7 +26,8 @@ std::string iniValue(std::string_view text, std::string_view section, std::strin
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             size_t close = line.find(']');
-            std::string_view name = close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
+            std::string_view name =
+                close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
             inSection = equalsNoCase(trimBlanks(name), section);
             continue;
         }
@@ -33,7 +36,8 @@ std::string iniValue(std::string_view text, std::string_view section, std::strin
         if (eq == std::string_view::npos) continue;
         if (equalsNoCase(trimBlanks(line.substr(0, eq)), key)) {
             std::string_view value = trimBlanks(line.substr(eq + 1));
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front())
                 value = value.substr(1, value.size() - 2);
             return std::string(value);
         }

@@ -29,13 +29,26 @@ std::string escapeWineRegText(std::string_view utf8) {
     for (size_t i = 0; i < units.size(); ++i) {
         char16_t c = units[i];
         switch (c) {
-        case '\\': out += "\\\\"; continue;
-        case '"': out += "\\\""; continue;
-        case '\n': out += "\\n"; continue;
-        case '\r': out += "\\r"; continue;
-        case '\t': out += "\\t"; continue;
-        case 0: out += "\\0"; continue;
-        default: break;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case 0:
+            out += "\\0";
+            continue;
+        default:
+            break;
         }
         if (c >= 32 && c < 127) {
             out += static_cast<char>(c);
@@ -77,14 +90,30 @@ bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
         if (++i >= text.size()) return false;
         c = text[i++];
         switch (c) {
-        case 'a': units += u'\a'; break;
-        case 'b': units += u'\b'; break;
-        case 'e': units += char16_t(27); break;
-        case 'f': units += u'\f'; break;
-        case 'n': units += u'\n'; break;
-        case 'r': units += u'\r'; break;
-        case 't': units += u'\t'; break;
-        case 'v': units += u'\v'; break;
+        case 'a':
+            units += u'\a';
+            break;
+        case 'b':
+            units += u'\b';
+            break;
+        case 'e':
+            units += char16_t(27);
+            break;
+        case 'f':
+            units += u'\f';
+            break;
+        case 'n':
+            units += u'\n';
+            break;
+        case 'r':
+            units += u'\r';
+            break;
+        case 't':
+            units += u'\t';
+            break;
+        case 'v':
+            units += u'\v';
+            break;
         case 'x': {
             unsigned v = 0;
             int digits = 0;
@@ -92,8 +121,10 @@ bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
                 v = v * 16 + hexValue(text[i++]);
                 ++digits;
             }
-            if (digits == 0) units += u'x';
-            else units += static_cast<char16_t>(v);
+            if (digits == 0)
+                units += u'x';
+            else
+                units += static_cast<char16_t>(v);
             break;
         }
         default:

@@ -27,28 +27,41 @@ std::string formatPicture(const DateTime& when, std::string_view picture, const 
             continue;
         }
         size_t run = 1;
-        while (i + run < picture.size() && picture[i + run] == c) ++run;
+        while (i + run < picture.size() && picture[i + run] == c)
+            ++run;
         const bool twoWide = run >= 2;
         switch (c) {
-        case 'd': out += twoWide ? twoDigits(when.day) : std::to_string(when.day); break;
-        case 'M': out += twoWide ? twoDigits(when.month) : std::to_string(when.month); break;
+        case 'd':
+            out += twoWide ? twoDigits(when.day) : std::to_string(when.day);
+            break;
+        case 'M':
+            out += twoWide ? twoDigits(when.month) : std::to_string(when.month);
+            break;
         case 'y':
             out += run >= 3 ? std::to_string(when.year) : twoDigits(when.year % 100);
             break;
-        case 'H': out += twoWide ? twoDigits(when.hour) : std::to_string(when.hour); break;
+        case 'H':
+            out += twoWide ? twoDigits(when.hour) : std::to_string(when.hour);
+            break;
         case 'h': {
             int h12 = when.hour % 12 == 0 ? 12 : when.hour % 12;
             out += twoWide ? twoDigits(h12) : std::to_string(h12);
             break;
         }
-        case 'm': out += twoWide ? twoDigits(when.minute) : std::to_string(when.minute); break;
-        case 's': out += twoWide ? twoDigits(when.second) : std::to_string(when.second); break;
+        case 'm':
+            out += twoWide ? twoDigits(when.minute) : std::to_string(when.minute);
+            break;
+        case 's':
+            out += twoWide ? twoDigits(when.second) : std::to_string(when.second);
+            break;
         case 't': {
             const std::string& mark = when.hour < 12 ? settings.amSymbol : settings.pmSymbol;
             out += twoWide ? mark : mark.substr(0, 1);
             break;
         }
-        default: out.append(run, c); break;
+        default:
+            out.append(run, c);
+            break;
         }
         i += run;
     }
@@ -65,7 +78,8 @@ std::string formatDateTime(const DateTime& when, const RegionalSettings& setting
 std::string formatDayMonthYear(const DateTime& when, const RegionalSettings& settings) {
     char year[16];
     std::snprintf(year, sizeof year, "%04d", when.year);
-    return twoDigits(when.day) + settings.dateSeparator + twoDigits(when.month) + settings.dateSeparator + year;
+    return twoDigits(when.day) + settings.dateSeparator + twoDigits(when.month) + settings.dateSeparator +
+           year;
 }
 
 RegionalSettings regionalForLocale(std::string_view locale) {

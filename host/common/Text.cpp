@@ -102,12 +102,14 @@ std::string toUpperAscii(std::string_view text) {
 }
 
 std::string_view trimRightControl(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
     return text;
 }
 
 std::string_view trimControl(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
     return trimRightControl(text);
 }
 
@@ -119,15 +121,19 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::vector<std::string_view> splitPath(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t i = 0;
     while (i < path.size()) {
-        while (i < path.size() && isSeparator(path[i])) ++i;
+        while (i < path.size() && isSeparator(path[i]))
+            ++i;
         size_t start = i;
-        while (i < path.size() && !isSeparator(path[i])) ++i;
+        while (i < path.size() && !isSeparator(path[i]))
+            ++i;
         if (i > start) parts.push_back(path.substr(start, i - start));
     }
     return parts;
@@ -205,7 +211,8 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
 bool isValidUtf8(std::string_view text) {
     size_t i = 0;
     bool valid = true;
-    while (i < text.size() && valid) decode(text, i, &valid);
+    while (i < text.size() && valid)
+        decode(text, i, &valid);
     return valid;
 }
 

@@ -25,7 +25,8 @@ bool matchesWildcard(std::string_view name, std::string_view mask) {
             return false;
         }
     }
-    while (mi < m.size() && m[mi] == u'*') ++mi;
+    while (mi < m.size() && m[mi] == u'*')
+        ++mi;
     return mi == m.size();
 }
 

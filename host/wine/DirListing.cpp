@@ -35,7 +35,8 @@ std::string padLeft(const std::string& text, size_t width) {
 // "dir   \"C:\\x\"" -> C:\x ; quotes doubled inside the path stand for one.
 std::string pathOfDirCommand(std::string_view command) {
     std::string_view rest = trimControl(command);
-    if (!equalsNoCase(rest.substr(0, 3), "dir") || (rest.size() > 3 && rest[3] != ' ' && rest[3] != '"')) return {};
+    if (!equalsNoCase(rest.substr(0, 3), "dir") || (rest.size() > 3 && rest[3] != ' ' && rest[3] != '"'))
+        return {};
     rest = trimControl(rest.substr(3));
     std::string path;
     if (!rest.empty() && rest.front() == '"') {
@@ -102,7 +103,8 @@ std::string dirCommandStandIn(WinePrefixHost& host, std::string_view command) {
             ::localtime_r(&st.st_mtime, &local);
             when = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, 0};
         }
-        std::string head = formatPicture(when, datePicture, regional) + "  " + formatPicture(when, timePicture, regional);
+        std::string head =
+            formatPicture(when, datePicture, regional) + "  " + formatPicture(when, timePicture, regional);
         if ((entry.attributes & attr::ReparsePoint) && entry.isDirectory()) {
             char target[PATH_MAX];
             ssize_t n = ::readlinkat(fd, name.c_str(), target, sizeof target - 1);
@@ -126,7 +128,8 @@ std::string dirCommandStandIn(WinePrefixHost& host, std::string_view command) {
             if (auto entry = host.describe(fd, native, dot)) entryLine(*entry, dot);
     while (dirent* e = ::readdir(dir.get())) {
         std::string name = e->d_name;
-        if (name == "." || name == ".." || !isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos)
+        if (name == "." || name == ".." || !isValidUtf8(name) ||
+            name.find_first_of("\\<>:\"|?*") != std::string::npos)
             continue;
         auto entry = host.describe(fd, native, name);
         if (!entry || (entry->attributes & (attr::Hidden | attr::System))) continue; // dir without /a
@@ -137,11 +140,15 @@ std::string dirCommandStandIn(WinePrefixHost& host, std::string_view command) {
                             ? static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize)
                             : 0;
     if (french) {
-        line(padLeft(std::to_string(files), 16) + " fichier(s)" + padLeft(grouped(bytes, groupSep), 15) + " octets");
-        line(padLeft(std::to_string(dirs), 16) + " Rép(s)" + padLeft(grouped(freeBytes, groupSep), 16) + " octets libres");
+        line(padLeft(std::to_string(files), 16) + " fichier(s)" + padLeft(grouped(bytes, groupSep), 15) +
+             " octets");
+        line(padLeft(std::to_string(dirs), 16) + " Rép(s)" + padLeft(grouped(freeBytes, groupSep), 16) +
+             " octets libres");
     } else {
-        line(padLeft(std::to_string(files), 16) + " File(s)" + padLeft(grouped(bytes, groupSep), 15) + " bytes");
-        line(padLeft(std::to_string(dirs), 16) + " Dir(s)" + padLeft(grouped(freeBytes, groupSep), 16) + " bytes free");
+        line(padLeft(std::to_string(files), 16) + " File(s)" + padLeft(grouped(bytes, groupSep), 15) +
+             " bytes");
+        line(padLeft(std::to_string(dirs), 16) + " Dir(s)" + padLeft(grouped(freeBytes, groupSep), 16) +
+             " bytes free");
     }
     return out;
 }

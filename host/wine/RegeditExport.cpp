@@ -21,12 +21,23 @@ std::string escapeRegeditString(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -37,15 +48,18 @@ std::string valueLine(const std::string& name, const RegValue& value) {
     if (value.type == regtype::Sz) return line + "\"" + escapeRegeditString(value.text) + "\"";
     if (value.type == regtype::Dword && value.bytes.size() == 4) {
         uint32_t v = 0;
-        for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(value.bytes[static_cast<size_t>(k)]);
+        for (int k = 3; k >= 0; --k)
+            v = (v << 8) | static_cast<unsigned char>(value.bytes[static_cast<size_t>(k)]);
         char buf[16];
         std::snprintf(buf, sizeof buf, "dword:%08x", v);
         return line + buf;
     }
     // everything else as hex bytes, wrapped the way regedit wraps them
     char prefix[16];
-    if (value.type == regtype::Binary) std::snprintf(prefix, sizeof prefix, "hex:");
-    else std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(value.type));
+    if (value.type == regtype::Binary)
+        std::snprintf(prefix, sizeof prefix, "hex:");
+    else
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(value.type));
     line += prefix;
     size_t lineLength = line.size();
     const std::string data = value.storedBytes();
@@ -129,7 +143,8 @@ void regeditStandIn(WinePrefixHost& host, std::string_view parameters) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < parameters.size()) {
-        while (i < parameters.size() && parameters[i] == ' ') ++i;
+        while (i < parameters.size() && parameters[i] == ' ')
+            ++i;
         if (i >= parameters.size()) break;
         std::string word;
         if (parameters[i] == '"') {

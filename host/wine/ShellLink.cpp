@@ -16,18 +16,21 @@ void put32(std::string& out, uint32_t v) {
     put16(out, v >> 16);
 }
 void putUtf16(std::string& out, std::u16string_view text, bool terminate) {
-    for (char16_t c : text) put16(out, c);
+    for (char16_t c : text)
+        put16(out, c);
     if (terminate) put16(out, 0);
 }
 // The ANSI copy keeps ASCII only; readers take the Unicode copy for anything else.
 std::string ansi(std::string_view utf8) {
     std::string out;
-    for (char c : utf8) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    for (char c : utf8)
+        out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
     return out;
 }
 } // namespace
 
-std::string makeShellLink(std::string_view target, std::string_view workingDirectory, bool targetIsDirectory) {
+std::string makeShellLink(std::string_view target, std::string_view workingDirectory,
+                          bool targetIsDirectory) {
     constexpr uint32_t HasLinkInfo = 0x2, HasWorkingDir = 0x10, IsUnicode = 0x80;
     std::string link;
     put32(link, 0x4C);
@@ -48,11 +51,11 @@ std::string makeShellLink(std::string_view target, std::string_view workingDirec
     const std::string basePath = ansi(target);
     const std::u16string basePathW = utf8ToUtf16(target);
     std::string volume;
-    put32(volume, 0);  // size, patched below
-    put32(volume, 3);  // DRIVE_FIXED
-    put32(volume, 0);  // serial number
+    put32(volume, 0); // size, patched below
+    put32(volume, 3); // DRIVE_FIXED
+    put32(volume, 0); // serial number
     put32(volume, 0x10);
-    volume += '\0';    // empty label
+    volume += '\0'; // empty label
     volume[0] = static_cast<char>(volume.size());
 
     const uint32_t headerSize = 0x24;

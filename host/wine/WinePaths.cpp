@@ -14,7 +14,9 @@
 namespace voltisk {
 
 namespace {
-bool exists(const std::string& native) { return ::access(native.c_str(), F_OK) == 0; }
+bool exists(const std::string& native) {
+    return ::access(native.c_str(), F_OK) == 0;
+}
 
 bool validWindowsName(std::string_view name) {
     for (char c : name)
@@ -31,7 +33,8 @@ std::string realPathOf(const std::string& path) {
 } // namespace
 
 WinePaths::WinePaths(std::string prefix) : m_prefix(std::move(prefix)) {
-    while (m_prefix.size() > 1 && m_prefix.back() == '/') m_prefix.pop_back();
+    while (m_prefix.size() > 1 && m_prefix.back() == '/')
+        m_prefix.pop_back();
     // The drive letters are read once: every path resolution needs them.
     for (int i = 0; i < 26; ++i) {
         std::string folder = m_prefix + "/dosdevices/" + static_cast<char>('a' + i) + ":";
@@ -49,7 +52,8 @@ std::string WinePaths::driveFolder(char letter) const {
 }
 
 bool WinePaths::parse(std::string_view windowsPath, Parsed& out) const {
-    if (windowsPath.size() < 2 || windowsPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
+    if (windowsPath.size() < 2 || windowsPath[1] != ':' ||
+        !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
         return false;
     out.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
     out.base = driveFolder(out.letter);
@@ -90,8 +94,8 @@ bool WinePaths::stat(std::string_view windowsPath, struct stat& st) {
     return matched && ::stat(native.c_str(), &st) == 0;
 }
 
-std::string WinePaths::resolveSlow(char letter, const std::string& base, const std::vector<std::string_view>& parts,
-                                   bool* matchedAll) {
+std::string WinePaths::resolveSlow(char letter, const std::string& base,
+                                   const std::vector<std::string_view>& parts, bool* matchedAll) {
     if (matchedAll) *matchedAll = false;
     // Keys are "c:\\folded\\path" for every directory resolved so far.
     std::vector<std::string> keys;
@@ -110,12 +114,14 @@ std::string WinePaths::resolveSlow(char letter, const std::string& base, const s
             const auto* listing = foldedListing(current);
             if (!listing) {
                 if (i == from) return std::nullopt;
-                for (size_t k = i; k < parts.size(); ++k) (current += '/') += parts[k];
+                for (size_t k = i; k < parts.size(); ++k)
+                    (current += '/') += parts[k];
                 return current;
             }
             auto match = listing->find(foldCase(parts[i]));
             if (match == listing->end()) {
-                for (size_t k = i; k < parts.size(); ++k) (current += '/') += parts[k];
+                for (size_t k = i; k < parts.size(); ++k)
+                    (current += '/') += parts[k];
                 return current;
             }
             (current += '/') += match->second;
@@ -187,7 +193,8 @@ std::string WinePaths::fromNative(std::string_view nativePath) const {
     std::string out(1, static_cast<char>('A' + best));
     out += ':';
     if (rest.empty()) rest = "/";
-    for (char c : rest) out += c == '/' ? '\\' : c;
+    for (char c : rest)
+        out += c == '/' ? '\\' : c;
     return out;
 }
 

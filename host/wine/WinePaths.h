@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <sys/stat.h>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -33,9 +33,9 @@ class WinePaths {
   private:
     struct Parsed {
         char letter = 0;
-        std::string base;                  // the drive's folder
+        std::string base; // the drive's folder
         std::vector<std::string_view> parts;
-        std::string spelled;               // base and parts as given
+        std::string spelled; // base and parts as given
     };
     bool parse(std::string_view windowsPath, Parsed& out) const;
     // `matchedAll` tells whether every component was found in some spelling.

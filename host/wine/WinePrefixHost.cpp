@@ -78,7 +78,6 @@ std::string envLocale() {
     return "C";
 }
 
-
 DateTime toLocal(time_t t) {
     tm local{};
     ::localtime_r(&t, &local);
@@ -88,7 +87,8 @@ DateTime toLocal(time_t t) {
 void spawnDetached(const std::vector<std::string>& args) {
     if (args.empty()) return;
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     // double fork through posix_spawn of a short-lived child is not needed: the child is
     // reaped by a thread so that no zombie is left behind.
@@ -172,8 +172,8 @@ bool WinePrefixHost::showDotFiles() {
     return *m_showDotFiles;
 }
 
-std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir, const std::string& name,
-                                                 bool fileAttributes) {
+std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir,
+                                                 const std::string& name, bool fileAttributes) {
     struct stat st;
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     DirEntry entry;
@@ -206,13 +206,15 @@ std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& n
     return entry;
 }
 
-void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit, Detail detail) {
+void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
+                               Detail detail) {
     size_t cut = pattern.find_last_of("\\/");
     if (cut == std::string_view::npos) return;
     std::string_view mask = pattern.substr(cut + 1);
     std::string_view directory = pattern.substr(0, cut);
     if (mask.empty()) return;
-    std::string native = m_paths.toNative(directory.size() == 2 ? std::string(directory) + "\\" : std::string(directory));
+    std::string native =
+        m_paths.toNative(directory.size() == 2 ? std::string(directory) + "\\" : std::string(directory));
     if (native.empty()) return;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), ::closedir);
     if (!dir) return;
@@ -260,7 +262,8 @@ std::string WinePrefixHost::readFile(std::string_view path) {
     std::string native = m_paths.toNative(path);
     struct stat st;
     std::ifstream in;
-    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
+    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        in.open(native, std::ios::binary);
     if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     std::ostringstream text;
     text << in.rdbuf();
@@ -272,7 +275,8 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
     std::string native = m_paths.toNative(path);
     struct stat st;
     std::ifstream in;
-    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(native, std::ios::binary);
+    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        in.open(native, std::ios::binary);
     if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     return std::make_unique<NativeInputFile>(std::move(in));
 }
@@ -347,7 +351,8 @@ uint32_t WinePrefixHost::driveType(std::string_view root) {
     case 0x9660UL:     // ISO 9660
     case 0x15013346UL: // UDF
         return drive::CdRom;
-    default: return drive::Fixed;
+    default:
+        return drive::Fixed;
     }
 }
 
@@ -395,7 +400,8 @@ std::string WinePrefixHost::specialFolder(int csidl) {
             }
     }
     if (path.empty()) path = "C:\\users\\" + m_options.userName + (csidl == 5 ? "\\Documents" : "\\Desktop");
-    while (path.size() > 3 && isSeparator(path.back())) path.pop_back();
+    while (path.size() > 3 && isSeparator(path.back()))
+        path.pop_back();
     return path.substr(0, 260);
 }
 
@@ -407,7 +413,8 @@ std::string WinePrefixHost::environment(std::string_view name) {
         if (auto* v = key->value(name); v && v->isString()) return expandProfileVariables(v->text);
     if (auto* key = machineHive().find("System\\CurrentControlSet\\Control\\Session Manager\\Environment"))
         if (auto* v = key->value(name); v && v->isString()) return expandProfileVariables(v->text);
-    if (equalsNoCase(name, "TEMP") || equalsNoCase(name, "TMP")) return {}; // Unix values are not Windows paths
+    if (equalsNoCase(name, "TEMP") || equalsNoCase(name, "TMP"))
+        return {}; // Unix values are not Windows paths
     const char* v = std::getenv(std::string(name).c_str());
     return v ? v : "";
 }
@@ -427,7 +434,8 @@ void WinePrefixHost::startHidden(std::string_view program, std::string_view para
 }
 
 std::string WinePrefixHost::runAndCapture(std::string_view program, const std::vector<std::string>& args) {
-    if (!equalsNoCase(fileNamePart(program), "cmd.exe") || args.size() < 2 || !equalsNoCase(args[0], "/c")) return {};
+    if (!equalsNoCase(fileNamePart(program), "cmd.exe") || args.size() < 2 || !equalsNoCase(args[0], "/c"))
+        return {};
     return dirCommandStandIn(*this, args[1]);
 }
 
@@ -443,17 +451,22 @@ void WinePrefixHost::openInShell(std::string_view target, std::string_view param
     } else {
         return; // nothing else is handed to the desktop
     }
-    if (m_options.launch) m_options.launch(args);
-    else spawnDetached(args);
+    if (m_options.launch)
+        m_options.launch(args);
+    else
+        spawnDetached(args);
 }
 
-void WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) {
+void WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view target,
+                                    std::string_view workingDirectory) {
     replaceFile(linkPath, makeShellLink(target, workingDirectory, directoryExists(target)));
 }
 
 void WinePrefixHost::pause(int milliseconds) {
-    if (m_options.pause) m_options.pause(milliseconds);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (m_options.pause)
+        m_options.pause(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 HttpAnswer WinePrefixHost::httpGet(std::string_view url) {
@@ -481,8 +494,12 @@ RegionalSettings WinePrefixHost::regional() {
     return settings;
 }
 
-std::string WinePrefixHost::toNativePath(std::string_view windowsPath) { return m_paths.toNative(windowsPath); }
+std::string WinePrefixHost::toNativePath(std::string_view windowsPath) {
+    return m_paths.toNative(windowsPath);
+}
 
-std::string WinePrefixHost::fromNativePath(std::string_view nativePath) { return m_paths.fromNative(nativePath); }
+std::string WinePrefixHost::fromNativePath(std::string_view nativePath) {
+    return m_paths.fromNative(nativePath);
+}
 
 } // namespace voltisk

@@ -16,12 +16,12 @@ namespace voltisk {
 class WinePrefixHost : public Host {
   public:
     struct Options {
-        std::string prefix;          // the prefix folder; WINEPREFIX or ~/.wine when empty
-        std::string executablePath;  // Windows path of the program; from /proc/self/exe when empty
-        std::string userName;        // the Unix login when empty
-        std::string locale;          // LC_ALL, LC_TIME or LANG when empty
-        std::function<void(int)> pause;              // sleeps when empty
-        std::function<DateTime()> clock;             // local time when empty
+        std::string prefix;              // the prefix folder; WINEPREFIX or ~/.wine when empty
+        std::string executablePath;      // Windows path of the program; from /proc/self/exe when empty
+        std::string userName;            // the Unix login when empty
+        std::string locale;              // LC_ALL, LC_TIME or LANG when empty
+        std::function<void(int)> pause;  // sleeps when empty
+        std::function<DateTime()> clock; // local time when empty
         std::function<HttpAnswer(std::string_view)> http; // libcurl when empty
         // Starts a desktop program (file manager, browser) with these arguments, detached.
         std::function<void(const std::vector<std::string>&)> launch;
@@ -54,7 +54,8 @@ class WinePrefixHost : public Host {
     void startHidden(std::string_view program, std::string_view parameters) override;
     std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
     void openInShell(std::string_view target, std::string_view parameters) override;
-    void createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) override;
+    void createShortcut(std::string_view linkPath, std::string_view target,
+                        std::string_view workingDirectory) override;
     void pause(int milliseconds) override;
     HttpAnswer httpGet(std::string_view url) override;
     DateTime now() override;

@@ -91,7 +91,8 @@ bool parseData(std::string_view data, RegValue& value) {
     if (startsWith(data, "str(")) {
         size_t close = data.find("):");
         if (close == std::string_view::npos) return false;
-        value.type = static_cast<uint32_t>(std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
+        value.type =
+            static_cast<uint32_t>(std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
         pos = close + 2;
         return parseWineQuoted(data, pos, value.text);
     }
@@ -105,7 +106,8 @@ bool parseData(std::string_view data, RegValue& value) {
         }
         value.type = regtype::Dword;
         value.bytes.clear();
-        for (int k = 0; k < 4; ++k) value.bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            value.bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
         return true;
     }
     if (startsWith(data, "hex")) {
@@ -115,7 +117,8 @@ bool parseData(std::string_view data, RegValue& value) {
         if (data.substr(3, 1) == "(") {
             size_t close = data.find(')');
             if (close == std::string_view::npos || close > colon) return false;
-            value.type = static_cast<uint32_t>(std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
+            value.type = static_cast<uint32_t>(
+                std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
         }
         if (!parseHexBytes(data.substr(colon + 1), value.bytes)) return false;
         if (value.hasText()) {
@@ -124,7 +127,8 @@ bool parseData(std::string_view data, RegValue& value) {
             for (size_t i = 0; i + 1 < value.bytes.size(); i += 2)
                 units += static_cast<char16_t>(static_cast<unsigned char>(value.bytes[i]) |
                                                (static_cast<unsigned char>(value.bytes[i + 1]) << 8));
-            while (!units.empty() && units.back() == 0) units.pop_back();
+            while (!units.empty() && units.back() == 0)
+                units.pop_back();
             value.text = utf16ToUtf8(units);
         }
         return true;
@@ -189,7 +193,8 @@ void WineRegistryHive::loadText(std::string_view text) {
         if (!current) continue;
         std::string joined(line);
         // hex data continues on the next lines after a trailing backslash
-        while (!joined.empty() && joined.back() == '\\' && i + 1 < lines.size() && joined.find("=hex") != std::string::npos) {
+        while (!joined.empty() && joined.back() == '\\' && i + 1 < lines.size() &&
+               joined.find("=hex") != std::string::npos) {
             joined.pop_back();
             joined += trimControl(lines[++i]);
         }

@@ -19,9 +19,11 @@ void landscape(PrefixBuilder& b, const std::string& dir, const std::string& name
                int width, int height, const std::vector<std::string>& airports) {
     const std::string d = dir + "\\" + name;
     b.file(d + "\\" + name + ".ini", "[General]\r\nVersion=" + version + "\r\nName=" + name + "\r\n");
-    for (const char* ext : {".trn", ".cup", ".fha", ".obj", ".tdm", ".tha"}) b.file(d + "\\" + name + ext, "data");
+    for (const char* ext : {".trn", ".cup", ".fha", ".obj", ".tdm", ".tha"})
+        b.file(d + "\\" + name + ext, "data");
     std::string apt;
-    for (const auto& a : airports) apt += airportRecord(a);
+    for (const auto& a : airports)
+        apt += airportRecord(a);
     b.file(d + "\\" + name + ".apt", apt);
     b.bmp(d + "\\" + name + ".bmp", width, height);
     for (const auto& a : airports) {
@@ -54,7 +56,8 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     b.setString(RegRoot::ClassesRoot, "cndr2\\Version", "", "2.2.0");
     b.setString(RegRoot::ClassesRoot, "cndr2\\HangarVersion", "", "1.0.6");
     b.setString(RegRoot::ClassesRoot, "cndr2\\DefaultIcon", "", install + "\\Condor.exe");
-    b.setString(RegRoot::ClassesRoot, "cndr2\\shell\\open\\command", "", "\"" + install + "\\Condor.exe\" \"%1\"");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\shell\\open\\command", "",
+                "\"" + install + "\\Condor.exe\" \"%1\"");
     b.file(install + "\\Condor.exe", std::string(4096, 'x'));
 
     // Landscapes
@@ -77,7 +80,8 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     b.file(scenes + "\\.backup\\notes.txt", "old copy");
 
     // Aircraft
-    for (const char* plane : {"ASK21", "Blanik", "DuoDiscus", "LS8neo", "Textures"}) b.dir(install + "\\Planes\\" + plane);
+    for (const char* plane : {"ASK21", "Blanik", "DuoDiscus", "LS8neo", "Textures"})
+        b.dir(install + "\\Planes\\" + plane);
     b.file(install + "\\Planes\\ASK21\\skins\\Default.dds", std::string(20000, 's'));
     b.file(install + "\\Planes\\ASK21\\skins\\club\\Red.DDS", std::string(30000, 's'));
     b.file(install + "\\Planes\\ASK21\\skins\\club\\Blue.dds", std::string(30000, 's'));

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 namespace voltisk {
 
-PrefixBuilder::PrefixBuilder(fs::path root, std::string userName) : m_root(std::move(root)), m_user(std::move(userName)) {
+PrefixBuilder::PrefixBuilder(fs::path root, std::string userName)
+    : m_root(std::move(root)), m_user(std::move(userName)) {
     fs::create_directories(m_root / "dosdevices");
     fs::create_directories(m_root / "drive_c");
     std::error_code ec;
@@ -22,7 +23,8 @@ PrefixBuilder::PrefixBuilder(fs::path root, std::string userName) : m_root(std::
 fs::path PrefixBuilder::native(std::string_view windowsPath) const {
     char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath.at(0))));
     fs::path base = fs::canonical(m_root / "dosdevices" / (std::string(1, letter) + ":"));
-    for (std::string_view part : splitPath(windowsPath.substr(2))) base /= std::string(part);
+    for (std::string_view part : splitPath(windowsPath.substr(2)))
+        base /= std::string(part);
     return base;
 }
 
@@ -65,7 +67,8 @@ void PrefixBuilder::linkDir(std::string_view linkPath, std::string_view targetPa
 void PrefixBuilder::dosAttributes(std::string_view windowsPath, uint32_t attributes) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", attributes);
-    if (::setxattr(native(windowsPath).c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0) != 0)
+    if (::setxattr(native(windowsPath).c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text),
+                   0) != 0)
         throw std::runtime_error("cannot set user.DOSATTRIB (does the file system keep user attributes?)");
 }
 
@@ -73,8 +76,14 @@ void PrefixBuilder::bmp(std::string_view windowsPath, int width, int height) {
     const uint32_t stride = ((static_cast<uint32_t>(width) * 24 + 31) / 32) * 4;
     const uint32_t pixels = stride * static_cast<uint32_t>(height);
     std::string b;
-    auto put16 = [&](uint32_t v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](uint32_t v) {
+        b += static_cast<char>(v & 0xFF);
+        b += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     b += "BM";
     put32(54 + pixels);
     put32(0);
@@ -96,7 +105,8 @@ void PrefixBuilder::bmp(std::string_view windowsPath, int width, int height) {
 
 void PrefixBuilder::setValue(RegRoot root, std::string_view key, std::string_view name, RegValue value) {
     std::string path(trimControl(key));
-    while (!path.empty() && path.front() == '\\') path.erase(path.begin());
+    while (!path.empty() && path.front() == '\\')
+        path.erase(path.begin());
     auto* hive = &m_machine;
     if (root == RegRoot::CurrentUser) hive = &m_userKeys;
     if (root == RegRoot::ClassesRoot) path = "Software\\Classes\\" + path;
@@ -109,39 +119,46 @@ void PrefixBuilder::setValue(RegRoot root, std::string_view key, std::string_vie
     values.emplace_back(std::string(name), std::move(value));
 }
 
-void PrefixBuilder::setString(RegRoot root, std::string_view key, std::string_view name, std::string_view text) {
+void PrefixBuilder::setString(RegRoot root, std::string_view key, std::string_view name,
+                              std::string_view text) {
     setValue(root, key, name, RegValue{regtype::Sz, std::string(text), {}});
 }
 
 void PrefixBuilder::setDword(RegRoot root, std::string_view key, std::string_view name, uint32_t value) {
     std::string bytes;
-    for (int k = 0; k < 4; ++k) bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
     setValue(root, key, name, RegValue{regtype::Dword, {}, bytes});
 }
 
 void PrefixBuilder::createKey(RegRoot root, std::string_view key) {
     std::string path(key);
-    while (!path.empty() && path.front() == '\\') path.erase(path.begin());
+    while (!path.empty() && path.front() == '\\')
+        path.erase(path.begin());
     if (root == RegRoot::ClassesRoot) path = "Software\\Classes\\" + path;
     (root == RegRoot::CurrentUser ? m_userKeys : m_machine)[path];
 }
 
 void PrefixBuilder::standardWindows(std::string_view installLanguage) {
     if (!installLanguage.empty())
-        setString(RegRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Nls\\Language", "InstallLanguage",
-                  installLanguage);
+        setString(RegRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Nls\\Language",
+                  "InstallLanguage", installLanguage);
     const std::string profile = "C:\\users\\" + m_user;
-    for (const char* sub : {"\\Documents", "\\Desktop", "\\AppData\\Local\\Temp"}) dir(profile + sub);
+    for (const char* sub : {"\\Documents", "\\Desktop", "\\AppData\\Local\\Temp"})
+        dir(profile + sub);
     const char* shellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
     setString(RegRoot::CurrentUser, shellFolders, "Personal", profile + "\\Documents");
     setString(RegRoot::CurrentUser, shellFolders, "Desktop", profile + "\\Desktop");
-    setValue(RegRoot::CurrentUser, "Environment", "TEMP", RegValue{regtype::ExpandSz, "%USERPROFILE%\\AppData\\Local\\Temp", {}});
-    setValue(RegRoot::CurrentUser, "Environment", "TMP", RegValue{regtype::ExpandSz, "%USERPROFILE%\\AppData\\Local\\Temp", {}});
+    setValue(RegRoot::CurrentUser, "Environment", "TEMP",
+             RegValue{regtype::ExpandSz, "%USERPROFILE%\\AppData\\Local\\Temp", {}});
+    setValue(RegRoot::CurrentUser, "Environment", "TMP",
+             RegValue{regtype::ExpandSz, "%USERPROFILE%\\AppData\\Local\\Temp", {}});
 }
 
 std::string PrefixBuilder::hiveText(const std::map<std::string, Values>& keys, bool machine) const {
     std::string out = "WINE REGISTRY Version 2\n";
-    out += machine ? ";; All keys relative to \\\\Machine\n" : ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n";
+    out += machine ? ";; All keys relative to \\\\Machine\n"
+                   : ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n";
     out += "\n#arch=win64\n";
     for (const auto& [path, values] : keys) {
         std::string escaped;
@@ -160,14 +177,17 @@ std::string PrefixBuilder::hiveText(const std::map<std::string, Values>& keys, b
                 line += prefix + ("\"" + escapeWineRegText(value.text) + "\"");
             } else if (value.type == regtype::Dword && value.bytes.size() == 4) {
                 uint32_t v = 0;
-                for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(value.bytes[static_cast<size_t>(k)]);
+                for (int k = 3; k >= 0; --k)
+                    v = (v << 8) | static_cast<unsigned char>(value.bytes[static_cast<size_t>(k)]);
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "dword:%08x", v);
                 line += buf;
             } else {
                 char prefix[16];
-                if (value.type == regtype::Binary) std::snprintf(prefix, sizeof prefix, "hex:");
-                else std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+                if (value.type == regtype::Binary)
+                    std::snprintf(prefix, sizeof prefix, "hex:");
+                else
+                    std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
                 line += prefix;
                 for (size_t i = 0; i < value.bytes.size(); ++i) {
                     char byte[4];

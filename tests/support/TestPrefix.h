@@ -27,7 +27,10 @@ class TempDir {
 class RecordingInteraction : public Interaction {
   public:
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
-    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; ++busyChanges; }
+    void setBusy(bool busy) override {
+        busyDepth += busy ? 1 : -1;
+        ++busyChanges;
+    }
     void showReportPage() override { ++reportPageShown; }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
