@@ -258,13 +258,21 @@ std::optional<DateTime> WinePrefixHost::modificationTime(std::string_view path) 
     return t;
 }
 
-std::string WinePrefixHost::readFile(std::string_view path) {
-    std::string native = m_paths.toNative(path);
+namespace {
+// Opens a file (not a directory) for reading; throws FileError naming the Windows path.
+std::ifstream openExisting(WinePaths& paths, std::string_view path) {
+    std::string native = paths.toNative(path);
     struct stat st;
     std::ifstream in;
     if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         in.open(native, std::ios::binary);
     if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    return in;
+}
+} // namespace
+
+std::string WinePrefixHost::readFile(std::string_view path) {
+    std::ifstream in = openExisting(m_paths, path);
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw FileError("Cannot read file \"" + std::string(path) + "\"");
@@ -272,13 +280,7 @@ std::string WinePrefixHost::readFile(std::string_view path) {
 }
 
 std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path) {
-    std::string native = m_paths.toNative(path);
-    struct stat st;
-    std::ifstream in;
-    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        in.open(native, std::ios::binary);
-    if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
-    return std::make_unique<NativeInputFile>(std::move(in));
+    return std::make_unique<NativeInputFile>(openExisting(m_paths, path));
 }
 
 bool WinePrefixHost::writeFile(std::string_view path, std::string_view bytes) {
