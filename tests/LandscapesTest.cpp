@@ -315,3 +315,40 @@ TEST(Reference, NewParseEmptiesTheTable) {
     EXPECT_EQ(s.AllScenesRef[0].Name, "B");
     EXPECT_EQ(referenceStatusLine(host, s).rfind("Aerhub landscapes repository loaded: ", 0), 0u);
 }
+
+TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.mapDrive('d', b.root() / "drive_d");
+    b.dir("C:\\C2\\Landscapes\\Plain [old]");
+    b.dir("C:\\C2\\Landscapes\\.hidden");
+    b.dir("D:\\Far\\Linked");
+    b.linkDir("C:\\C2\\Landscapes\\Linked", "D:\\Far\\Linked");
+    // a link to a folder on no drive but Z:
+    std::filesystem::create_directories(b.root() / "outside");
+    std::filesystem::create_directory_symlink(b.root() / "outside", b.native("C:\\C2\\Landscapes\\Outside"));
+    b.file("C:\\C2\\Landscapes\\note.txt", "1234");
+    auto& host = p.host();
+    const std::string out = host.runAndCapture("cmd.exe", {"/c", "dir   \"C:\\C2\\Landscapes\""});
+    EXPECT_NE(out.find(" Directory of C:\\C2\\Landscapes\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    <SYMLINKD>     Linked [D:\\Far\\Linked]\r\n"), std::string::npos) << out;
+    std::string outside = "Z:" + std::filesystem::canonical(b.root() / "outside").string();
+    std::replace(outside.begin(), outside.end(), '/', '\\');
+    EXPECT_NE(out.find("    <SYMLINKD>     Outside [" + outside + "]\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    <DIR>          Plain [old]\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(".hidden"), std::string::npos) << "dir leaves hidden entries out";
+    EXPECT_NE(out.find("               4 note.txt\r\n"), std::string::npos) << out;
+    EXPECT_TRUE(host.runAndCapture("cmd.exe", {"/c", "del *"}).empty()) << "nothing but dir is answered";
+    EXPECT_TRUE(host.runAndCapture("powershell.exe", {"/c", "dir   \"C:\\\""}).empty());
+
+    // "Plain [old]" is recorded as "Plain" by the listing rules: its row still gets its
+    // drive and kind, and every other row gets its own entry by name.
+    Session s;
+    s.InstallDir = "C:\\C2";
+    RecordingInteraction ui;
+    for (const auto& row : LoadClick(host, s, ui)) {
+        if (row[0] == "Linked") EXPECT_EQ((std::vector<std::string>{row[8], row[9]}), (std::vector<std::string>{"D:", "SYMLINKD"}));
+        if (row[0] == "Outside") EXPECT_EQ(row[9], "SYMLINKD");
+        if (row[0] == "Plain [old]") EXPECT_EQ((std::vector<std::string>{row[8], row[9]}), (std::vector<std::string>{"C:", "Directory"}));
+    }
+}

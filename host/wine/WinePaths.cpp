@@ -161,7 +161,8 @@ const std::unordered_map<std::string, std::string>* WinePaths::foldedListing(con
         if (name == "." || name == "..") continue;
         listing.byFoldedName.try_emplace(foldCase(name), name);
     }
-    auto& slot = m_listings[nativeDir] = std::move(listing);
+    Listing& slot = m_listings[nativeDir];
+    slot = std::move(listing);
     return &slot.byFoldedName;
 }
 
