@@ -347,8 +347,12 @@ TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
     s.InstallDir = "C:\\C2";
     RecordingInteraction ui;
     for (const auto& row : LoadClick(host, s, ui)) {
-        if (row[0] == "Linked") EXPECT_EQ((std::vector<std::string>{row[8], row[9]}), (std::vector<std::string>{"D:", "SYMLINKD"}));
+        if (row[0] == "Linked")
+            EXPECT_EQ((std::vector<std::string>{row[8], row[9]}),
+                      (std::vector<std::string>{"D:", "SYMLINKD"}));
         if (row[0] == "Outside") EXPECT_EQ(row[9], "SYMLINKD");
-        if (row[0] == "Plain [old]") EXPECT_EQ((std::vector<std::string>{row[8], row[9]}), (std::vector<std::string>{"C:", "Directory"}));
+        if (row[0] == "Plain [old]")
+            EXPECT_EQ((std::vector<std::string>{row[8], row[9]}),
+                      (std::vector<std::string>{"C:", "Directory"}));
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 
 using namespace voltisk;
 using namespace voltisk::testing;
@@ -460,4 +461,30 @@ TEST(RegistryExport, AnEarlierFileCountsAsSuccessAndAFailedExportAsFailure) {
                                         "Problèmes rencontrés pour sauvegarder la clé "
                                         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans C:\\ReadOnly\\"}))
         << "a folder of that name is in the way: nothing was written";
+}
+
+TEST(Verification, AnUnreadableIniGivesALineAndTheRunGoesOn) {
+    TestPrefix p;
+    p.build().dir("C:\\C2\\Landscapes\\Pipe");
+    // a named pipe cannot be read as a file (and would block a plain read for ever)
+    ASSERT_EQ(::mkfifo(p.build().native("C:\\C2\\Landscapes\\Pipe\\Pipe.ini").c_str(), 0644), 0);
+    auto& host = p.host();
+    for (const char* lang : {"EN", "FR"}) {
+        Session s;
+        s.InstallDir = "C:\\C2";
+        s.UiLanguage = lang;
+        RecordingInteraction ui;
+        LinesReport report;
+        VerifClick(host, s, report, ui, {{true, "Pipe"}});
+        const std::string all = joinLines(report.lines);
+        EXPECT_NE(all.find(s.french() ? "Version installée:    - Fichier Pipe.ini illisible\n"
+                                      : "Installed version :    - File Pipe.ini unreadable\n"),
+                  std::string::npos)
+            << all;
+        EXPECT_EQ(report.lines.back(),
+                  s.french() ? "   - Fichier Pipe.bmp absent " : "   - File Pipe.bmp missing ");
+        auto rows = LoadClick(host, s, ui);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][1], s.french() ? ".ini illisible" : ".ini unreadable");
+    }
 }

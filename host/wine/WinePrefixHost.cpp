@@ -259,12 +259,13 @@ std::optional<DateTime> WinePrefixHost::modificationTime(std::string_view path) 
 }
 
 namespace {
-// Opens a file (not a directory) for reading; throws FileError naming the Windows path.
+// Opens a regular file for reading; throws FileError naming the Windows path. Devices and
+// pipes are refused: reading one could block for ever.
 std::ifstream openExisting(WinePaths& paths, std::string_view path) {
     std::string native = paths.toNative(path);
     struct stat st;
     std::ifstream in;
-    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         in.open(native, std::ios::binary);
     if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     return in;
