@@ -1,13 +1,25 @@
 #include "cli/Cli.h"
+#ifdef _WIN32
+#include "host/win32/Win32Host.h"
+#else
 #include "host/wine/WinePrefixHost.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+using PlatformHost = voltisk::Win32Host;
+#else
+using PlatformHost = voltisk::WinePrefixHost;
+#endif
+
 int main(int argc, char** argv) {
-    voltisk::WinePrefixHost::Options options;
+    PlatformHost::Options options;
     // A fixed clock ("YYYY-MM-DD HH:MM:SS") makes outputs with dates reproducible for tests.
     if (const char* fixed = std::getenv("VOLTISK_CLOCK")) {
         voltisk::DateTime t;
@@ -15,8 +27,13 @@ int main(int argc, char** argv) {
                         &t.second) == 6)
             options.clock = [t] { return t; };
     }
-    voltisk::WinePrefixHost host(options);
-    std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef _WIN32
+    // UTF-8 bytes with LF line ends, as on every host
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    PlatformHost host(options);
+    std::vector<std::string> args = PlatformHost::arguments(argc, argv);
     int status = voltisk::runCli(host, args, std::cout, std::cerr);
     std::cout.flush();
     return status;

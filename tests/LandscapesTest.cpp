@@ -2,6 +2,7 @@
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
 #include "landscapes/Verification.h"
+#include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -17,62 +18,6 @@ using namespace voltisk;
 using namespace voltisk::testing;
 
 // ---- The "dir" listing
-
-TEST(DirListingParser, EnglishAndFrenchListings) {
-    const std::string english =
-        " Volume in drive C is OS\r\n Volume Serial Number is 1A2B-3C4D\r\n\r\n"
-        " Directory of C:\\Condor2\\Landscapes\r\n\r\n"
-        "05/14/2021  10:20 AM    <DIR>          .\r\n"
-        "05/14/2021  10:20 AM    <DIR>          ..\r\n"
-        "05/14/2021  10:20 AM    <DIR>          AA3\r\n"
-        "05/14/2021  10:20 PM    <JUNCTION>     Alps [\\??\\d:\\Scenery\\Alps]\r\n"
-        "05/14/2021  10:20 PM    <SYMLINKD>     Two Words [E:\\x y]\r\n"
-        "05/14/2021  10:20 PM    <SYMLINKD>     Net [\\\\server\\share\\Alps]\r\n"
-        "05/14/2021  10:20 PM    <JUNCTION>     Vol [\\??\\Volume{01234567-89ab}\\]\r\n"
-        "05/14/2021  10:20 PM    <SYMLINKD>     Rel [..\\other]\r\n"
-        "05/14/2021  10:20 PM    <DIR>          Odd[1]\r\n"
-        "05/14/2021  10:20 PM             1,234 readme.txt\r\n"
-        "               1 File(s)          1,234 bytes\r\n"
-        "               9 Dir(s)  12,345,678,901 bytes free\r\n";
-    struct Expected {
-        const char* name;
-        const char* kind;
-        const char* drive;
-        const char* target;
-    };
-    const Expected expected[] = {
-        {"AA3", "Directory", "C:", ""},
-        {"Alps", "JUNCTION", "D:", "d:\\Scenery\\Alps"},
-        {"Two Words", "SYMLINKD", "E:", "E:\\x y"},
-        {"Net", "SYMLINKD", "\\\\SERVER\\SHARE", "\\\\server\\share\\Alps"},
-        {"Vol", "JUNCTION", "", "Volume{01234567-89ab}\\"},
-        {"Rel", "SYMLINKD", "", "..\\other"},
-        {"Odd", "Directory", "C:", ""},
-    };
-    auto entries = parseDirListing(english, "C:\\Condor2\\Landscapes");
-    ASSERT_EQ(entries.size(), std::size(expected));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].Name, expected[i].name);
-        EXPECT_EQ(entries[i].LinkKind, expected[i].kind) << expected[i].name;
-        EXPECT_EQ(entries[i].Drive, expected[i].drive) << expected[i].name;
-        if (entries[i].LinkKind != "Directory") EXPECT_EQ(entries[i].Target, expected[i].target);
-    }
-
-    const std::string french = " R\x82pertoire de c:\\Condor2\\Landscapes\n\n"
-                               "14/05/2021  10:20    <REP>          .\n"
-                               "14.05.2021  10:20    <REP>          Alsace\n"
-                               "2021/05/14  10:20    <JONCTION>     Vosges [D:\\Vosges]\n"
-                               "2021/05/14  10:20    <JUNCTION>     Jura [\\??\\F:\\Jura]\n"
-                               "               0 fichier(s)                0 octets\n"
-                               "               4 R\x82p(s)  1 234 567 octets libres\n";
-    entries = parseDirListing(french, "c:\\Condor2\\Landscapes");
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].Name, "Alsace");
-    EXPECT_EQ(entries[0].Drive, "C:");
-    EXPECT_EQ(entries[1].LinkKind, "JONCTION");
-    EXPECT_EQ(entries[1].Drive, "D:");
-    EXPECT_EQ(entries[2].Target, "F:\\Jura");
-}
 
 // ---- Catalogue
 
@@ -141,58 +86,6 @@ TEST(Catalogue, MissingLandscapesFolder) {
 }
 
 // ---- Reference list
-
-namespace {
-std::string page(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& tail) {
-    std::string text = "<html><body><table>\n";
-    for (const auto& [name, version] : entries)
-        text += "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: "
-                "10px; color: "
-                "#000000;\">" +
-                name +
-                "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; "
-                "font-size: 10px; color: #006699;\">" +
-                version + "</td><tr><tr>\n";
-    return text + tail;
-}
-} // namespace
-
-TEST(Reference, ParsePage) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<SceneRef> expected;
-    };
-    const Case cases[] = {
-        {"plain",
-         page({{"AA3", "[2.1.3]"}, {"Slovenia3", "[1.4]"}}, "</body>\r\n  \r\n"),
-         {{"AA3", "2.1.3"}, {"Slovenia3", "1.4"}}},
-        {"leading spaces kept, trailing removed",
-         page({{"  Alps  ", "[3]"}}, "</body>\n"),
-         {{"  Alps", "3"}}},
-        {"no closing bracket", page({{"X", "[1.0"}}, "</body>\n"), {{"X", ""}}},
-        {"no entries", "<html>nothing</html>", {}},
-        {"cut before the end",
-         page({{"A", "[1]"}}, "").substr(0, page({{"A", "[1]"}}, "").find("[1]") + 2),
-         {{"A", ""}}},
-        {"text after the end marker",
-         page({{"A", "[1]"}}, "</body></html>\n"),
-         {{"A", "1"}, {"THISISTHEEND</html>", ""}}},
-        {"duplicates kept in order", page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"), {{"A", "1"}, {"A", "2"}}},
-    };
-    for (const Case& c : cases) {
-        auto refs = parseSceneryPage(c.text);
-        ASSERT_EQ(refs.size(), c.expected.size()) << c.what;
-        for (size_t i = 0; i < refs.size(); ++i) {
-            EXPECT_EQ(refs[i].Name, c.expected[i].Name) << c.what;
-            EXPECT_EQ(refs[i].Version, c.expected[i].Version) << c.what;
-        }
-    }
-    Session s;
-    s.AllScenesRef = parseSceneryPage(page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"));
-    EXPECT_EQ(s.findReference("A")->Version, "1");
-    EXPECT_EQ(s.findReference("a"), nullptr);
-}
 
 // A one-shot HTTP server on 127.0.0.1 that records the raw requests it receives.
 class LocalServer {

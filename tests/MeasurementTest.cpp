@@ -8,37 +8,6 @@
 using namespace voltisk;
 using namespace voltisk::testing;
 
-TEST(FormatByteSize, BordersUnitsAndRounding) {
-    struct Case {
-        int64_t bytes;
-        const char* lang;
-        const char* sep;
-        const char* one;
-        const char* two;
-    };
-    const Case cases[] = {
-        {0, "EN", ".", "0", "0"},
-        {500, "EN", ".", "500", "500"},
-        {1024, "EN", ".", "1024", "1024"},
-        {1025, "EN", ".", "1 KB", "001 KB"},
-        {1600, "EN", ".", "1.56 KB", "002 KB"},
-        {1048576, "EN", ".", "1024 KB", "1024 KB"},
-        {1048577, "EN", ".", "1 MB", "001 MB"},
-        {1073741824, "EN", ".", "1024 MB", "1024 MB"},
-        {3000000000, "EN", ".", "2.79 GB", "03 GB"},
-        {static_cast<int64_t>(3.7 * (1 << 30)), "EN", ".", "3.7 GB", "04 GB"},
-        {115LL << 30, "", ".", "115 GB", "115 GB"},
-        {1152, "EN", ".", "1.13 KB", "001 KB"}, // 1.125: halfway, away from zero
-        {1536, "FR", ",", "1,5 Ko", "002 Ko"},  // 1.5: halfway, away from zero in both
-        {3000000000, "FR", ",", "2,79 Go", "03 Go"},
-        {2097152 + 10, "FR", ",", "2 Mo", "002 Mo"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatByteSize(c.bytes, c.lang, c.sep), c.one) << c.bytes;
-        EXPECT_EQ(FormatByteSize2(c.bytes, c.lang), c.two) << c.bytes;
-    }
-}
-
 // A tree with every kind of directory the rules tell apart.
 class MeasurementTree : public ::testing::Test {
   protected:

@@ -65,7 +65,29 @@ char32_t foldCodePoint(char32_t c) {
     return c;
 }
 
+char32_t upcaseCodePoint(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c < 0x80) return c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x137) return c & ~char32_t{1};
+    if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
+    if (c >= 0x14A && c <= 0x177) return c & ~char32_t{1};
+    if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c : c - 1;
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 32;
+    if (c >= 0x430 && c <= 0x44F) return c - 32;
+    if (c >= 0x450 && c <= 0x45F) return c - 80;
+    return c;
+}
+
 } // namespace
+
+std::u16string upcaseKey(std::string_view utf8) {
+    std::u16string units = utf8ToUtf16(utf8);
+    for (char16_t& u : units)
+        if (u < 0xD800 || u > 0xDFFF) u = static_cast<char16_t>(upcaseCodePoint(u));
+    return units;
+}
 
 std::string foldCase(std::string_view utf8) {
     std::string out;

@@ -13,6 +13,9 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 
 std::string toUpperAscii(std::string_view text);
 
+// The key by which Wine orders the entries of a directory: the name in UTF-16, upper-cased.
+std::u16string upcaseKey(std::string_view utf8);
+
 // Removes leading and trailing characters of code 32 or less.
 std::string_view trimControl(std::string_view text);
 std::string_view trimRightControl(std::string_view text);

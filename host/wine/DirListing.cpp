@@ -126,11 +126,7 @@ std::string dirCommandStandIn(WinePrefixHost& host, std::string_view command) {
     if (!driveRoot)
         for (const char* dot : {".", ".."})
             if (auto entry = host.describe(fd, native, dot)) entryLine(*entry, dot);
-    while (dirent* e = ::readdir(dir.get())) {
-        std::string name = e->d_name;
-        if (name == "." || name == ".." || !isValidUtf8(name) ||
-            name.find_first_of("\\<>:\"|?*") != std::string::npos)
-            continue;
+    for (const std::string& name : WinePrefixHost::listedNames(dir.get())) {
         auto entry = host.describe(fd, native, name);
         if (!entry || (entry->attributes & (attr::Hidden | attr::System))) continue; // dir without /a
         entryLine(*entry, name);

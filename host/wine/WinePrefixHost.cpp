@@ -8,6 +8,7 @@
 #include "host/wine/RegeditExport.h"
 #include "host/wine/ShellLink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -235,13 +236,24 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
         for (const char* dot : {".", ".."})
             if (auto entry = describe(fd, native, dot)) deliver(*entry);
 
-    while (dirent* e = ::readdir(dir.get())) {
+    for (const std::string& name : listedNames(dir.get()))
+        if (auto entry = describe(fd, native, name, fileAttributes)) deliver(*entry);
+}
+
+std::vector<std::string> WinePrefixHost::listedNames(DIR* dir) {
+    std::vector<std::pair<std::u16string, std::string>> keyed;
+    while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         // Names Windows cannot hold are left out rather than mangled.
         if (!isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos) continue;
-        if (auto entry = describe(fd, native, name, fileAttributes)) deliver(*entry);
+        keyed.emplace_back(upcaseKey(name), std::move(name));
     }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [key, name] : keyed) names.push_back(std::move(name));
+    return names;
 }
 
 int64_t WinePrefixHost::fileSize(std::string_view path) {

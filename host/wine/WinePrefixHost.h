@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 
+struct __dirstream;
+typedef struct __dirstream DIR;
+
 namespace voltisk {
 
 // What a Windows program sees when Wine runs it in a prefix: the prefix's registry files,
@@ -31,6 +34,8 @@ class WinePrefixHost : public Host {
     ~WinePrefixHost() override;
 
     static std::string defaultPrefix();
+    // The program's arguments as UTF-8 (they already are on Linux).
+    static std::vector<std::string> arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
     std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) override;
     bool fileExists(std::string_view path) override;
@@ -69,6 +74,9 @@ class WinePrefixHost : public Host {
     const WineRegistryHive& userHive();
     const std::string& userName() const { return m_options.userName; }
     // Attribute word and size of a native entry as Wine reports it; nullopt for a dangling link.
+    // The names of an open directory as Wine lists them: "." and ".." left out (the caller adds
+    // them), names Windows cannot hold left out, the rest sorted by their upper-cased form.
+    static std::vector<std::string> listedNames(DIR* dir);
     // With fileAttributes false, a file's hidden and system bits are not read.
     std::optional<DirEntry> describe(int dirFd, const std::string& nativeDir, const std::string& name,
                                      bool fileAttributes = true);

@@ -1,0 +1,513 @@
+#include "host/win32/Win32Host.h"
+
+#include "host/common/Text.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace voltisk {
+
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const wchar_t* text, size_t length) {
+    if (length == 0) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    return out;
+}
+std::string narrow(const std::wstring& text) { return narrow(text.data(), text.size()); }
+
+// Windows collapses doubled separators itself, except in a few APIs: do it once here.
+std::wstring winPath(std::string_view utf8) {
+    std::wstring path = wide(utf8);
+    std::wstring out;
+    out.reserve(path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        wchar_t c = path[i] == L'/' ? L'\\' : path[i];
+        // keep a leading "\\" of a network path
+        if (c == L'\\' && !out.empty() && out.back() == L'\\' && i > 1) continue;
+        out += c;
+    }
+    return out;
+}
+
+HKEY rootKey(RegRoot root) {
+    switch (root) {
+    case RegRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegRoot::CurrentUser: return HKEY_CURRENT_USER;
+    case RegRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+class Win32RegKey : public RegKey {
+  public:
+    explicit Win32RegKey(HKEY key) : m_key(key) {}
+    ~Win32RegKey() override { RegCloseKey(m_key); }
+    std::string readString(std::string_view valueName) const override {
+        std::wstring name = wide(valueName);
+        DWORD type = 0, size = 0;
+        LONG rc = RegQueryValueExW(m_key, name.c_str(), nullptr, &type, nullptr, &size);
+        if (rc == ERROR_FILE_NOT_FOUND) return {};
+        if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return {};
+        if (type != REG_SZ && type != REG_EXPAND_SZ)
+            throw RegistryError("Invalid data type for registry value \"" +
+                                std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
+        std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+        DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes) !=
+            ERROR_SUCCESS)
+            return {};
+        data.resize(bytes / sizeof(wchar_t));
+        while (!data.empty() && data.back() == L'\0') data.pop_back();
+        return narrow(data);
+    }
+
+  private:
+    HKEY m_key;
+};
+
+class Handle {
+  public:
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : m_h(h) {}
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return m_h; }
+    bool valid() const { return m_h != INVALID_HANDLE_VALUE && m_h != nullptr; }
+    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
+        if (valid()) CloseHandle(m_h);
+        m_h = h;
+    }
+
+  private:
+    HANDLE m_h;
+};
+
+class Win32InputFile : public InputFile {
+  public:
+    explicit Win32InputFile(HANDLE h) : m_file(h) {}
+    std::string read(size_t count) override {
+        std::string bytes(count, '\0');
+        size_t done = 0;
+        while (done < count) {
+            DWORD got = 0;
+            if (!ReadFile(m_file.get(), bytes.data() + done, static_cast<DWORD>(count - done), &got, nullptr) || got == 0)
+                break;
+            done += got;
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+    bool atEnd() override {
+        LARGE_INTEGER size{}, position{}, zero{};
+        if (!GetFileSizeEx(m_file.get(), &size) || !SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT))
+            return true;
+        return position.QuadPart >= size.QuadPart;
+    }
+
+  private:
+    Handle m_file;
+};
+
+// Attributes of what a path names, links followed.
+bool attributesOf(std::string_view path, DWORD& attributes) {
+    if (path.empty()) return false;
+    std::wstring p = winPath(path);
+    attributes = GetFileAttributesW(p.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        Handle h(CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!h.valid() || !GetFileInformationByHandle(h.get(), &info)) return false; // a dangling link
+        attributes = info.dwFileAttributes;
+    }
+    return true;
+}
+
+HANDLE openRead(std::string_view path) {
+    return CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool writeAll(HANDLE h, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
+        if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+        done += wrote;
+    }
+    return true;
+}
+
+std::string localeInfo(LCTYPE type) {
+    wchar_t buf[128];
+    int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buf, 128);
+    return n > 1 ? narrow(buf, static_cast<size_t>(n - 1)) : std::string();
+}
+
+} // namespace
+
+Win32Host::Win32Host(Options options) : m_options(std::move(options)) {}
+
+Win32Host::~Win32Host() {
+    if (!m_privateTemp.empty()) RemoveDirectoryW(wide(m_privateTemp).c_str()); // only when left empty
+}
+
+std::vector<std::string> Win32Host::arguments(int, char**) {
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; argv && i < count; ++i) args.push_back(narrow(argv[i], wcslen(argv[i])));
+    if (argv) LocalFree(argv);
+    return args;
+}
+
+std::unique_ptr<RegKey> Win32Host::openKey(RegRoot root, std::string_view path) {
+    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32RegKey>(key);
+}
+
+bool Win32Host::fileExists(std::string_view path) {
+    DWORD a = 0;
+    return attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Host::directoryExists(std::string_view path) {
+    DWORD a = 0;
+    return attributesOf(path, a) && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void Win32Host::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit, Detail) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW(winPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) return;
+    struct Closer {
+        HANDLE h;
+        ~Closer() { FindClose(h); }
+    } closer{find};
+    do {
+        DirEntry e;
+        e.attributes = data.dwFileAttributes;
+        if ((e.attributes & attr::AllSpecialKinds & ~wanted) != 0) continue;
+        e.name = narrow(data.cFileName, wcslen(data.cFileName));
+        e.size = e.isDirectory() ? 0
+                                 : static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
+                                                        data.nFileSizeLow);
+        visit(e);
+    } while (FindNextFileW(find, &data));
+}
+
+int64_t Win32Host::fileSize(std::string_view path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(winPath(path).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return -1;
+    FindClose(find);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
+std::optional<DateTime> Win32Host::modificationTime(std::string_view path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(winPath(path).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+    FindClose(find);
+    FILETIME local;
+    WORD date = 0, time = 0;
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+        return std::nullopt;
+    return DateTime{1980 + (date >> 9), (date >> 5) & 0xF, date & 0x1F, time >> 11, (time >> 5) & 0x3F, (time & 0x1F) * 2};
+}
+
+std::string Win32Host::readFile(std::string_view path) {
+    DWORD a = 0;
+    Handle h(attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE);
+    if (!h.valid()) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    std::string bytes;
+    char buf[65536];
+    DWORD got = 0;
+    while (true) {
+        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr))
+            throw FileError("Cannot read file \"" + std::string(path) + "\"");
+        if (got == 0) break;
+        bytes.append(buf, got);
+    }
+    return bytes;
+}
+
+std::unique_ptr<InputFile> Win32Host::openForReading(std::string_view path) {
+    DWORD a = 0;
+    HANDLE h = attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    return std::make_unique<Win32InputFile>(h);
+}
+
+bool Win32Host::writeFile(std::string_view path, std::string_view bytes) {
+    Handle h(CreateFileW(winPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return h.valid() && writeAll(h.get(), bytes);
+}
+
+bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
+    if (directoryExists(path)) return false;
+    std::wstring target = winPath(path);
+    std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()) + L".tmp";
+    bool ok;
+    {
+        Handle h(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok = h.valid() && writeAll(h.get(), bytes) && FlushFileBuffers(h.get());
+        if (!h.valid()) return false;
+    }
+    ok = ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        DWORD error = GetLastError();
+        DeleteFileW(temp.c_str());
+        SetLastError(error);
+    }
+    return ok;
+}
+
+bool Win32Host::deleteFile(std::string_view path) { return DeleteFileW(winPath(path).c_str()) != 0; }
+
+uint32_t Win32Host::driveType(std::string_view root) { return GetDriveTypeW(wide(root).c_str()); }
+
+std::pair<int64_t, int64_t> Win32Host::diskSpace(std::string_view root) {
+    // looked up at run time, as very old systems lack it
+    using Query = BOOL(WINAPI*)(LPCWSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetDiskFreeSpaceExW")));
+    ULARGE_INTEGER available{}, total{}, totalFree{};
+    if (!query || !query(wide(root).c_str(), &available, &total, &totalFree)) return {-1, -1};
+    return {static_cast<int64_t>(total.QuadPart), static_cast<int64_t>(totalFree.QuadPart)};
+}
+
+uint32_t Win32Host::setCriticalErrorMode(uint32_t mode) { return SetErrorMode(mode); }
+
+std::string Win32Host::executablePath() {
+    std::wstring buf(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    return narrow(buf.data(), n);
+}
+
+std::string Win32Host::specialFolder(int csidl) {
+    PIDLIST_ABSOLUTE pidl = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, csidl, &pidl) != S_OK || !pidl) return {};
+    wchar_t path[MAX_PATH + 1] = {};
+    BOOL ok = SHGetPathFromIDListW(pidl, path);
+    CoTaskMemFree(pidl);
+    if (!ok) return {};
+    std::string out = narrow(path, wcslen(path));
+    while (out.size() > 3 && isSeparator(out.back())) out.pop_back();
+    return out;
+}
+
+std::string Win32Host::environment(std::string_view name) {
+    std::wstring n = wide(name);
+    DWORD size = GetEnvironmentVariableW(n.c_str(), nullptr, 0);
+    if (size == 0) return {};
+    std::wstring value(size, L'\0');
+    DWORD got = GetEnvironmentVariableW(n.c_str(), value.data(), size);
+    return narrow(value.data(), got);
+}
+
+std::string Win32Host::privateTempDirectory() {
+    if (m_privateTemp.empty()) {
+        // a new folder below this user's own temporary folder
+        wchar_t base[MAX_PATH + 1];
+        DWORD n = GetTempPathW(MAX_PATH + 1, base);
+        if (n == 0) return {};
+        std::wstring dir = std::wstring(base, n) + L"voltisk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                           std::to_wstring(GetTickCount64());
+        if (CreateDirectoryW(dir.c_str(), nullptr)) m_privateTemp = narrow(dir);
+    }
+    return m_privateTemp;
+}
+
+void Win32Host::startHidden(std::string_view program, std::string_view parameters) {
+    ShellExecuteW(nullptr, nullptr, wide(program).c_str(), wide(parameters).c_str(), nullptr, SW_HIDE);
+}
+
+std::string Win32Host::runAndCapture(std::string_view program, const std::vector<std::string>& args) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
+    Handle reader(readEnd), writer(writeEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::wstring commandLine = wide(program);
+    for (const std::string& a : args) commandLine += L" " + wide(a);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    si.hStdOutput = writeEnd;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return {};
+    writer.reset(); // the child holds the only write end now: reading ends with its output
+    std::string bytes;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    // the console writes its OEM code page; the logic works in UTF-8
+    int n = MultiByteToWideChar(GetOEMCP(), 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(GetOEMCP(), 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return narrow(text);
+}
+
+void Win32Host::openInShell(std::string_view target, std::string_view parameters) {
+    ShellExecuteW(nullptr, nullptr, wide(target).c_str(), parameters.empty() ? nullptr : wide(parameters).c_str(),
+                  nullptr, SW_SHOWNORMAL);
+}
+
+void Win32Host::createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) {
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    struct Uninit {
+        HRESULT hr;
+        ~Uninit() {
+            if (SUCCEEDED(hr)) CoUninitialize();
+        }
+    } uninit{init};
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))))
+        throw std::runtime_error("Cannot create the shell link object");
+    IPersistFile* file = nullptr;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        link->Release();
+        throw std::runtime_error("The shell link object has no IPersistFile interface");
+    }
+    link->SetPath(wide(target).c_str());
+    link->SetWorkingDirectory(wide(workingDirectory).c_str());
+    file->Save(winPath(linkPath).c_str(), FALSE); // a failed save is not reported
+    file->Release();
+    link->Release();
+}
+
+void Win32Host::pause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+HttpAnswer Win32Host::httpGet(std::string_view url) {
+    // A plain socket, so that the request is exactly ours: request line with HTTP/1.0, Host,
+    // Keep-Alive, Connection and User-Agent, nothing else. No proxy; 90-second waits.
+    HttpAnswer answer;
+    if (!startsWith(url, "http://")) return answer;
+    std::string_view rest = url.substr(7);
+    size_t slash = rest.find('/');
+    std::string hostPort(rest.substr(0, slash));
+    std::string path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+    std::string host = hostPort, port = "80";
+    if (size_t colon = hostPort.rfind(':'); colon != std::string::npos) {
+        host = hostPort.substr(0, colon);
+        port = hostPort.substr(colon + 1);
+    }
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return answer;
+    struct Cleanup {
+        ~Cleanup() { WSACleanup(); }
+    } cleanup;
+    addrinfo hints{}, *found = nullptr;
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return answer;
+    SOCKET s = INVALID_SOCKET;
+    for (addrinfo* a = found; a && s == INVALID_SOCKET; a = a->ai_next) {
+        s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (s == INVALID_SOCKET) continue;
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen));
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s, &writable);
+        FD_SET(s, &failed);
+        timeval wait{90, 0};
+        if (select(0, nullptr, &writable, &failed, &wait) != 1 || FD_ISSET(s, &failed)) {
+            closesocket(s);
+            s = INVALID_SOCKET;
+            continue;
+        }
+        nonBlocking = 0;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+    }
+    freeaddrinfo(found);
+    if (s == INVALID_SOCKET) return answer;
+    DWORD timeout = 90000;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort +
+                                "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; "
+                                "Synapse)\r\n\r\n";
+    bool sent = send(s, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size());
+    std::string response;
+    bool clean = false;
+    char buf[8192];
+    while (sent) {
+        int n = recv(s, buf, sizeof buf, 0);
+        if (n == 0) clean = true;
+        if (n <= 0) break;
+        response.append(buf, static_cast<size_t>(n));
+    }
+    closesocket(s);
+    size_t headerEnd = response.find("\r\n\r\n");
+    if (!startsWith(response, "HTTP/") || response.find(' ') == std::string::npos) return answer;
+    answer.answered = true;
+    answer.status = std::atoi(response.c_str() + response.find(' ') + 1);
+    if (headerEnd == std::string::npos) return answer;
+    answer.body = response.substr(headerEnd + 4);
+    answer.complete = clean;
+    // with a Content-Length the body must be whole
+    std::string headers = foldCase(response.substr(0, headerEnd));
+    if (size_t at = headers.find("\r\ncontent-length:"); at != std::string::npos)
+        answer.complete = clean && std::strtoull(headers.c_str() + at + 17, nullptr, 10) == answer.body.size();
+    return answer;
+}
+
+DateTime Win32Host::now() {
+    if (m_options.clock) return m_options.clock();
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+RegionalSettings Win32Host::regional() {
+    RegionalSettings s;
+    auto take = [](LCTYPE type, std::string& field) {
+        std::string v = localeInfo(type);
+        if (!v.empty()) field = v;
+    };
+    take(LOCALE_SSHORTDATE, s.shortDate);
+    take(LOCALE_STIMEFORMAT, s.longTime);
+    take(LOCALE_SDATE, s.dateSeparator);
+    take(LOCALE_SDECIMAL, s.decimalSeparator);
+    take(LOCALE_S1159, s.amSymbol);
+    take(LOCALE_S2359, s.pmSymbol);
+    return s;
+}
+
+} // namespace voltisk

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "host/Host.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace voltisk {
+
+// The host services on the Windows API (wide-character calls, UTF-8 at the edge).
+class Win32Host : public Host {
+  public:
+    struct Options {
+        std::function<DateTime()> clock; // local time when empty
+    };
+
+    explicit Win32Host(Options options = {});
+    ~Win32Host() override;
+
+    // The program's arguments as UTF-8, from the wide command line.
+    static std::vector<std::string> arguments(int argc, char** argv);
+
+    std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) override;
+    bool fileExists(std::string_view path) override;
+    bool directoryExists(std::string_view path) override;
+    void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
+                   Detail detail = Detail::Full) override;
+    int64_t fileSize(std::string_view path) override;
+    std::optional<DateTime> modificationTime(std::string_view path) override;
+    std::string readFile(std::string_view path) override;
+    std::unique_ptr<InputFile> openForReading(std::string_view path) override;
+    bool writeFile(std::string_view path, std::string_view bytes) override;
+    bool replaceFile(std::string_view path, std::string_view bytes) override;
+    bool deleteFile(std::string_view path) override;
+    uint32_t driveType(std::string_view root) override;
+    std::pair<int64_t, int64_t> diskSpace(std::string_view root) override;
+    uint32_t setCriticalErrorMode(uint32_t mode) override;
+    std::string executablePath() override;
+    std::string specialFolder(int csidl) override;
+    std::string environment(std::string_view name) override;
+    std::string privateTempDirectory() override;
+    void startHidden(std::string_view program, std::string_view parameters) override;
+    std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
+    void openInShell(std::string_view target, std::string_view parameters) override;
+    void createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) override;
+    void pause(int milliseconds) override;
+    HttpAnswer httpGet(std::string_view url) override;
+    DateTime now() override;
+    RegionalSettings regional() override;
+    std::string toNativePath(std::string_view windowsPath) override { return std::string(windowsPath); }
+    std::string fromNativePath(std::string_view nativePath) override { return std::string(nativePath); }
+
+  private:
+    Options m_options;
+    std::string m_privateTemp;
+};
+
+} // namespace voltisk

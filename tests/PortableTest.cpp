@@ -1,0 +1,241 @@
+// Rules and formats that need no host: built into the Linux and the Windows test programs.
+#include "app/Session.h"
+#include "host/common/Bmp.h"
+#include "host/common/Ini.h"
+#include "host/common/Regional.h"
+#include "host/common/Wildcard.h"
+#include "inventory/Measurement.h"
+#include "landscapes/Catalogue.h"
+#include "landscapes/Reference.h"
+#include "tests/support/SceneryPage.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+
+TEST(Wildcard, WindowsRules) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Route.FPL", "*.fpl", true},
+        {"route.fpl2", "*.fpl", false},
+        {"noext", "*.*", true},
+        {"a.b.c", "*.c", true},
+        {"t0000.dds", "t????.dds", true},
+        {"t000.dds", "t????.dds", false},
+        {"ÉTÉ.txt", "été.*", true},
+        {"x", "*", true},
+        {"abc", "a*c*", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesWildcard(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(Ini, SectionsAndKeysWithoutCase) {
+    const std::string text =
+        "\xEF\xBB\xBF; comment\r\n[Other]\r\nVersion=9\r\n[ general ]\r\n version = 2.1.3 \r\n"
+        "Version=ignored\r\nQuoted=\"a b\"\r\n";
+    EXPECT_EQ(iniValue(text, "General", "Version"), "2.1.3");
+    EXPECT_EQ(iniValue(text, "GENERAL", "quoted"), "a b");
+    EXPECT_EQ(iniValue(text, "General", "Missing"), "");
+    EXPECT_EQ(iniValue(text, "Nope", "Version"), "");
+}
+
+TEST(Regional, PicturesAndMidnight) {
+    RegionalSettings us;
+    RegionalSettings fr = regionalForLocale("fr_FR.UTF-8");
+    DateTime afternoon{2026, 5, 4, 13, 5, 9};
+    EXPECT_EQ(formatDateTime(afternoon, us), "5/4/2026 1:05:09 PM");
+    EXPECT_EQ(formatDateTime(afternoon, fr), "04/05/2026 13:05:09");
+    EXPECT_EQ(formatDateTime(DateTime{2026, 5, 4, 0, 0, 0}, fr), "04/05/2026");
+    EXPECT_EQ(formatDayMonthYear(DateTime{2021, 5, 14, 1, 1, 1}, fr), "14/05/2021");
+    RegionalSettings de = regionalForLocale("de_DE");
+    EXPECT_EQ(formatDayMonthYear(DateTime{2021, 5, 14, 1, 1, 1}, de), "14.05.2021");
+}
+
+namespace {
+std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits,
+                      uint32_t offset = 54) {
+    std::string b = "BM";
+    auto put16 = [&](uint32_t v) {
+        b += static_cast<char>(v & 0xFF);
+        b += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    put32(0);
+    put32(0);
+    put32(offset);
+    put32(headerSize);
+    if (headerSize == 12) {
+        put16(static_cast<uint32_t>(width));
+        put16(static_cast<uint32_t>(height));
+        put16(1);
+        put16(bits);
+    } else {
+        put32(static_cast<uint32_t>(width));
+        put32(static_cast<uint32_t>(height));
+        put16(1);
+        put16(bits);
+        put32(0);
+    }
+    b.resize(64, '\0');
+    return b;
+}
+} // namespace
+
+TEST(Bmp, HeaderFormsAndDamage) {
+    struct Case {
+        const char* what;
+        std::string head;
+        int64_t fileSize;
+        std::optional<std::pair<int32_t, int32_t>> expected;
+    };
+    const Case cases[] = {
+        {"core header", bmpHeader(12, 130, 70, 24, 26), 26 + 392 * 70, std::make_pair(130, 70)},
+        {"info header", bmpHeader(40, 4096, 2048, 8), 54 + 4096 * 2048, std::make_pair(4096, 2048)},
+        {"top-down", bmpHeader(40, 64, -128, 24), 54 + 192 * 128, std::make_pair(64, 128)},
+        {"v5 header", bmpHeader(124, 10, 10, 32, 138), 138 + 400, std::make_pair(10, 10)},
+        {"zero width", bmpHeader(40, 0, 10, 24), 1000, std::nullopt},
+        {"negative width", bmpHeader(40, -64, 10, 24), 100000, std::nullopt},
+        {"pixels cut short", bmpHeader(40, 100000, 100000, 24), 1000, std::nullopt},
+        {"not a BMP", std::string(64, 'x'), 64, std::nullopt},
+        {"truncated", std::string("BM\0\0", 4), 4, std::nullopt},
+        {"bad bit count", bmpHeader(40, 64, 64, 7), 100000, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseBmpSize(c.head, c.fileSize), c.expected) << c.what;
+}
+
+TEST(FormatByteSize, BordersUnitsAndRounding) {
+    struct Case {
+        int64_t bytes;
+        const char* lang;
+        const char* sep;
+        const char* one;
+        const char* two;
+    };
+    const Case cases[] = {
+        {0, "EN", ".", "0", "0"},
+        {500, "EN", ".", "500", "500"},
+        {1024, "EN", ".", "1024", "1024"},
+        {1025, "EN", ".", "1 KB", "001 KB"},
+        {1600, "EN", ".", "1.56 KB", "002 KB"},
+        {1048576, "EN", ".", "1024 KB", "1024 KB"},
+        {1048577, "EN", ".", "1 MB", "001 MB"},
+        {1073741824, "EN", ".", "1024 MB", "1024 MB"},
+        {3000000000, "EN", ".", "2.79 GB", "03 GB"},
+        {static_cast<int64_t>(3.7 * (1 << 30)), "EN", ".", "3.7 GB", "04 GB"},
+        {115LL << 30, "", ".", "115 GB", "115 GB"},
+        {1152, "EN", ".", "1.13 KB", "001 KB"}, // 1.125: halfway, away from zero
+        {1536, "FR", ",", "1,5 Ko", "002 Ko"},  // 1.5: halfway, away from zero in both
+        {3000000000, "FR", ",", "2,79 Go", "03 Go"},
+        {2097152 + 10, "FR", ",", "2 Mo", "002 Mo"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatByteSize(c.bytes, c.lang, c.sep), c.one) << c.bytes;
+        EXPECT_EQ(FormatByteSize2(c.bytes, c.lang), c.two) << c.bytes;
+    }
+}
+
+TEST(DirListingParser, EnglishAndFrenchListings) {
+    const std::string english =
+        " Volume in drive C is OS\r\n Volume Serial Number is 1A2B-3C4D\r\n\r\n"
+        " Directory of C:\\Condor2\\Landscapes\r\n\r\n"
+        "05/14/2021  10:20 AM    <DIR>          .\r\n"
+        "05/14/2021  10:20 AM    <DIR>          ..\r\n"
+        "05/14/2021  10:20 AM    <DIR>          AA3\r\n"
+        "05/14/2021  10:20 PM    <JUNCTION>     Alps [\\??\\d:\\Scenery\\Alps]\r\n"
+        "05/14/2021  10:20 PM    <SYMLINKD>     Two Words [E:\\x y]\r\n"
+        "05/14/2021  10:20 PM    <SYMLINKD>     Net [\\\\server\\share\\Alps]\r\n"
+        "05/14/2021  10:20 PM    <JUNCTION>     Vol [\\??\\Volume{01234567-89ab}\\]\r\n"
+        "05/14/2021  10:20 PM    <SYMLINKD>     Rel [..\\other]\r\n"
+        "05/14/2021  10:20 PM    <DIR>          Odd[1]\r\n"
+        "05/14/2021  10:20 PM             1,234 readme.txt\r\n"
+        "               1 File(s)          1,234 bytes\r\n"
+        "               9 Dir(s)  12,345,678,901 bytes free\r\n";
+    struct Expected {
+        const char* name;
+        const char* kind;
+        const char* drive;
+        const char* target;
+    };
+    const Expected expected[] = {
+        {"AA3", "Directory", "C:", ""},
+        {"Alps", "JUNCTION", "D:", "d:\\Scenery\\Alps"},
+        {"Two Words", "SYMLINKD", "E:", "E:\\x y"},
+        {"Net", "SYMLINKD", "\\\\SERVER\\SHARE", "\\\\server\\share\\Alps"},
+        {"Vol", "JUNCTION", "", "Volume{01234567-89ab}\\"},
+        {"Rel", "SYMLINKD", "", "..\\other"},
+        {"Odd", "Directory", "C:", ""},
+    };
+    auto entries = parseDirListing(english, "C:\\Condor2\\Landscapes");
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Name, expected[i].name);
+        EXPECT_EQ(entries[i].LinkKind, expected[i].kind) << expected[i].name;
+        EXPECT_EQ(entries[i].Drive, expected[i].drive) << expected[i].name;
+        if (entries[i].LinkKind != "Directory") EXPECT_EQ(entries[i].Target, expected[i].target);
+    }
+
+    const std::string french = " R\x82pertoire de c:\\Condor2\\Landscapes\n\n"
+                               "14/05/2021  10:20    <REP>          .\n"
+                               "14.05.2021  10:20    <REP>          Alsace\n"
+                               "2021/05/14  10:20    <JONCTION>     Vosges [D:\\Vosges]\n"
+                               "2021/05/14  10:20    <JUNCTION>     Jura [\\??\\F:\\Jura]\n"
+                               "               0 fichier(s)                0 octets\n"
+                               "               4 R\x82p(s)  1 234 567 octets libres\n";
+    entries = parseDirListing(french, "c:\\Condor2\\Landscapes");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, "Alsace");
+    EXPECT_EQ(entries[0].Drive, "C:");
+    EXPECT_EQ(entries[1].LinkKind, "JONCTION");
+    EXPECT_EQ(entries[1].Drive, "D:");
+    EXPECT_EQ(entries[2].Target, "F:\\Jura");
+}
+
+TEST(Reference, ParsePage) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<SceneRef> expected;
+    };
+    const Case cases[] = {
+        {"plain",
+         page({{"AA3", "[2.1.3]"}, {"Slovenia3", "[1.4]"}}, "</body>\r\n  \r\n"),
+         {{"AA3", "2.1.3"}, {"Slovenia3", "1.4"}}},
+        {"leading spaces kept, trailing removed",
+         page({{"  Alps  ", "[3]"}}, "</body>\n"),
+         {{"  Alps", "3"}}},
+        {"no closing bracket", page({{"X", "[1.0"}}, "</body>\n"), {{"X", ""}}},
+        {"no entries", "<html>nothing</html>", {}},
+        {"cut before the end",
+         page({{"A", "[1]"}}, "").substr(0, page({{"A", "[1]"}}, "").find("[1]") + 2),
+         {{"A", ""}}},
+        {"text after the end marker",
+         page({{"A", "[1]"}}, "</body></html>\n"),
+         {{"A", "1"}, {"THISISTHEEND</html>", ""}}},
+        {"duplicates kept in order", page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"), {{"A", "1"}, {"A", "2"}}},
+    };
+    for (const Case& c : cases) {
+        auto refs = parseSceneryPage(c.text);
+        ASSERT_EQ(refs.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < refs.size(); ++i) {
+            EXPECT_EQ(refs[i].Name, c.expected[i].Name) << c.what;
+            EXPECT_EQ(refs[i].Version, c.expected[i].Version) << c.what;
+        }
+    }
+    Session s;
+    s.AllScenesRef = parseSceneryPage(page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"));
+    EXPECT_EQ(s.findReference("A")->Version, "1");
+    EXPECT_EQ(s.findReference("a"), nullptr);
+}
+

@@ -1,0 +1,136 @@
+// The Win32 host, run under Wine (or on Windows) in a throw-away folder and registry key.
+#include "host/common/Text.h"
+#include "host/win32/Win32Host.h"
+#include "landscapes/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace voltisk;
+
+namespace {
+
+std::wstring wide(const std::string& s) {
+    std::u16string u = utf8ToUtf16(s);
+    return std::wstring(u.begin(), u.end());
+}
+
+class Win32HostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        wchar_t base[MAX_PATH + 1];
+        GetTempPathW(MAX_PATH + 1, base);
+        std::u16string b(reinterpret_cast<char16_t*>(base));
+        dir = utf16ToUtf8(b) + "voltisk-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_TRUE(CreateDirectoryW(wide(dir).c_str(), nullptr));
+    }
+    void TearDown() override {
+        std::string cmd = "cmd.exe /c rd /s /q \"" + dir + "\"";
+        std::wstring w = wide(cmd);
+        STARTUPINFOW si{sizeof si};
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(nullptr, w.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+            WaitForSingleObject(pi.hProcess, 30000);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VoltiskTest");
+    }
+    void file(const std::string& name, const std::string& content) {
+        HANDLE h = CreateFileW(wide(dir + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &wrote, nullptr);
+        CloseHandle(h);
+    }
+    Win32Host host;
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(Win32HostTest, RegistryStringsAndTypeError) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VoltiskTest", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring text = L"C:\\Condor2 \u00e9t\u00e9";
+    RegSetValueExW(key, L"InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    DWORD number = 7;
+    RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegCloseKey(key);
+    auto k = host.openKey(RegRoot::CurrentUser, "\\Software\\VoltiskTest");
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->readString("installdir"), "C:\\Condor2 été");
+    EXPECT_EQ(k->readString("Missing"), "");
+    EXPECT_THROW(k->readString("Count"), RegistryError);
+    EXPECT_FALSE(host.openKey(RegRoot::CurrentUser, "\\Software\\VoltiskTest\\Nothing"));
+}
+
+TEST_F(Win32HostTest, FilesAttributesAndEnumeration) {
+    file("a.txt", "12345");
+    file("Hidden.txt", "1");
+    SetFileAttributesW(wide(dir + "\\Hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    CreateDirectoryW(wide(dir + "\\sub").c_str(), nullptr);
+    EXPECT_TRUE(host.fileExists(dir + "\\A.TXT"));
+    EXPECT_TRUE(host.fileExists(dir + "\\\\a.txt")) << "a doubled separator is accepted";
+    EXPECT_FALSE(host.fileExists(dir + "\\sub"));
+    EXPECT_TRUE(host.directoryExists(dir + "\\sub"));
+    EXPECT_EQ(host.fileSize(dir + "\\a.txt"), 5);
+    EXPECT_EQ(host.fileSize(dir + "\\none"), -1);
+    std::map<std::string, uint32_t> all, visible;
+    host.enumerate(dir + "\\*.*", attr::AllSpecialKinds, [&](const DirEntry& e) { all[e.name] = e.attributes; });
+    host.enumerate(dir + "\\*", attr::Directory, [&](const DirEntry& e) { visible[e.name] = e.attributes; });
+    EXPECT_EQ(all.count("Hidden.txt"), 1u);
+    EXPECT_TRUE(all["Hidden.txt"] & attr::Hidden);
+    EXPECT_TRUE(all["sub"] & attr::Directory);
+    EXPECT_EQ(visible.count("Hidden.txt"), 0u);
+    EXPECT_EQ(visible.count("a.txt"), 1u);
+    EXPECT_EQ(host.listMatchingFiles(dir, "*.TXT").size(), 2u);
+    auto when = host.modificationTime(dir + "\\a.txt");
+    ASSERT_TRUE(when);
+    EXPECT_EQ(when->second % 2, 0);
+    EXPECT_TRUE(host.replaceFile(dir + "\\a.txt", "new"));
+    EXPECT_EQ(host.readFile(dir + "\\a.txt"), "new");
+    EXPECT_FALSE(host.replaceFile(dir + "\\sub", "x"));
+    EXPECT_THROW(host.readFile(dir + "\\none"), FileError);
+    auto in = host.openForReading(dir + "\\a.txt");
+    EXPECT_EQ(in->read(2), "ne");
+    EXPECT_FALSE(in->atEnd());
+    EXPECT_EQ(in->read(10), "w");
+    EXPECT_TRUE(in->atEnd());
+}
+
+TEST_F(Win32HostTest, CommandListingGoesThroughTheParser) {
+    CreateDirectoryW(wide(dir + "\\Landscapes").c_str(), nullptr);
+    CreateDirectoryW(wide(dir + "\\Landscapes\\AA3").c_str(), nullptr);
+    CreateDirectoryW(wide(dir + "\\Landscapes\\Slovenia 3").c_str(), nullptr);
+    const std::string out = host.runAndCapture("cmd.exe", {"/c", "dir   \"" + dir + "\\Landscapes\""});
+    auto entries = parseDirListing(out, dir + "\\Landscapes");
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.Name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"AA3", "Slovenia 3"})) << out;
+}
+
+TEST_F(Win32HostTest, ShellFoldersEnvironmentFormatsAndShortcut) {
+    EXPECT_FALSE(host.specialFolder(5).empty());
+    EXPECT_FALSE(isSeparator(host.specialFolder(5).back()));
+    EXPECT_FALSE(host.environment("TEMP").empty());
+    EXPECT_EQ(host.environment("VOLTISK_SURELY_UNSET"), "");
+    EXPECT_FALSE(host.regional().shortDate.empty());
+    EXPECT_EQ(host.driveType("C:\\"), 3u);
+    auto [total, free] = host.diskSpace("C:\\");
+    EXPECT_GT(total, 0);
+    EXPECT_GE(total, free);
+    EXPECT_NE(host.executablePath().find("voltisk_win_tests"), std::string::npos);
+    host.createShortcut(dir + "\\Condor2-Install.lnk", dir, dir.substr(0, dir.find_last_of('\\') + 1));
+    EXPECT_TRUE(host.fileExists(dir + "\\Condor2-Install.lnk"));
+    std::string priv = host.privateTempDirectory();
+    EXPECT_TRUE(host.directoryExists(priv));
+}
