@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth
   imagemagick liblnk-utils attr
+  g++-mingw-w64-x86-64-posix wine64 wine
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,4 @@
-// Writes the demo Wine prefix into the folder given as argument.
+// Writes the demo Wine prefix (or, with --edge, the prefix of corner cases) into a folder.
 #include "tests/support/DemoPrefix.h"
 
 #include <cstdlib>
@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: voltisk-demo-prefix FOLDER\n";
+    const bool edge = argc == 3 && std::string(argv[1]) == "--edge";
+    if (argc != 2 && !edge) {
+        std::cerr << "usage: voltisk-demo-prefix [--edge] FOLDER\n";
         return 2;
     }
     const char* user = std::getenv("USER");
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     if (name.empty())
         if (passwd* pw = ::getpwuid(::getuid())) name = pw->pw_name;
     try {
-        voltisk::buildDemoPrefix(argv[1], name.empty() ? "user" : name);
+        if (edge) voltisk::buildEdgePrefix(argv[2], name.empty() ? "user" : name);
+        else voltisk::buildDemoPrefix(argv[1], name.empty() ? "user" : name);
     } catch (const std::exception& e) {
         std::cerr << "voltisk-demo-prefix: " << e.what() << "\n";
         return 1;

@@ -105,4 +105,47 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     b.write();
 }
 
+void buildEdgePrefix(const std::filesystem::path& root, const std::string& userName) {
+    PrefixBuilder b(root, userName);
+    b.standardWindows("0409");
+    b.mapDrive('e', root / "drive_e");
+    const std::string install = "C:\\Program Files\\Condor2";
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", install);
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "Zoé Dupré");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\DefaultIcon", "", install + "\\Condor.exe,0");
+    b.createKey(RegRoot::ClassesRoot, "cndr2\\Version");
+
+    const std::string scenes = install + "\\Landscapes";
+    landscape(b, scenes, "Côte d'Azur", "été 2", 320, 130, {"Nice", "Cannes"});
+    b.file(scenes + "\\Côte d'Azur\\Textures\\t0401.dds", "");
+    std::filesystem::remove(b.native(scenes + "\\Côte d'Azur\\Textures\\t0300.dds"));
+    std::filesystem::remove(b.native(scenes + "\\Côte d'Azur\\Textures\\t0000.dds"));
+    b.file(scenes + "\\Côte d'Azur\\Textures\\extra.dds", "x");
+    b.dir(scenes + "\\Côte d'Azur\\Textures\\Textures");
+    b.dir(scenes + "\\Côte d'Azur\\.svn\\pristine");
+    landscape(b, scenes, "Alpes [v2]", "2", 128, 64, {"Sion"});
+    std::filesystem::rename(b.native(scenes + "\\Alpes [v2]\\HeightMaps"), b.native(scenes + "\\Alpes [v2]\\heightmaps"));
+    b.dir(scenes + "\\Alpes [v2]\\Alpes [v2]\\Inner");
+    landscape(b, "E:\\Far", "Pyrénées", "1.0", 64, 64, {"Pau"});
+    b.file("E:\\Far\\Pyrénées\\Pyrénées.bmp", "BM broken");
+    b.file("E:\\Far\\Pyrénées\\Pyrénées.apt", airportRecord("Pau") + std::string("\x03Tar", 4));
+    b.linkDir(scenes + "\\Pyrénées", "E:\\Far\\Pyrénées");
+    b.dir(scenes + "\\Hidden one");
+    b.dosAttributes(scenes + "\\Hidden one", 0x2);
+    b.dir(scenes + "\\System one");
+    b.dosAttributes(scenes + "\\System one", 0x4);
+    b.file(scenes + "\\ReadOnly\\ReadOnly.ini", "[general]\r\nversion = 0.9\r\n");
+    std::filesystem::permissions(b.native(scenes + "\\ReadOnly"), std::filesystem::perms(0555));
+    b.file(scenes + "\\notes.txt", "not a landscape");
+
+    b.file(install + "\\Planes\\ask21\\Skins\\A.DDS", std::string(3000, 's'));
+    b.file(install + "\\Planes\\ask21\\Skins\\.hidden\\B.dds", std::string(3000, 's'));
+    b.dir(install + "\\Planes\\DG101G");
+    const std::string user = "C:\\users\\" + userName + "\\Documents\\Condor";
+    b.file(user + "\\FlightPlans\\Tâche 1.FPL", "fpl");
+    b.file(user + "\\FlightPlans\\.old\\x.fpl", "fpl");
+    b.file(user + "\\RaceResults\\r.fcsv", "x");
+    b.write();
+}
+
 } // namespace voltisk

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the Windows test program under Wine, then checks that voltisk-cli.exe under Wine (the
+# Win32 host on Wine's Windows API) prints what the native voltisk-cli (the Wine-prefix host)
+# prints for the same prefixes: the demo prefix and the prefix of corner cases.
+# usage: wine-check.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
+set -uo pipefail
+native=$1
+windows=$2
+if ! command -v wine >/dev/null 2>&1; then
+  echo "SKIPPED: Wine is not installed"; exit 77
+fi
+work=$(mktemp -d)
+cleanup() { WINEPREFIX="$work/tests" wineserver -k >/dev/null 2>&1; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+# Wine reads Unix file names in the locale's character set: UTF-8, as on a pilot's desktop
+export WINEDEBUG=-all WINEARCH=win64 LANG=C.UTF-8 LC_ALL=C.UTF-8 VOLTISK_CLOCK="2026-12-15 13:45:10"
+export VOLTISK_COMMUNITY_HOST=127.0.0.1:9
+unset DISPLAY
+
+# Wine must be able to start a program here at all.
+if ! WINEPREFIX="$work/probe" timeout 120 wine cmd /c exit >/dev/null 2>&1; then
+  echo "SKIPPED: Wine cannot run programs on this machine"; exit 77
+fi
+
+status=0
+echo "== Windows tests under Wine"
+if ! WINEPREFIX="$work/tests" timeout 300 wine "$windows/tests/win32/voltisk_win_tests.exe" >"$work/win-tests.log" 2>&1; then
+  cat "$work/win-tests.log"; status=1
+else
+  tail -n 1 "$work/win-tests.log"
+fi
+
+# What Wine's own "dir" writes differs from Windows': it shows a link to a directory as a plain
+# <DIR>, so under Wine a linked landscape is "Directory" on the drive of the landscapes folder
+# and has no target. This is the one difference allowed, applied to the native output here.
+wine_dir_has_no_link_markers() {
+  perl -0777 -CSD -pe '
+    my ($drive) = /^(?:Base directory: |Répertoire sélectionné : )([A-Za-z]:)/m;
+    $drive = uc($drive // "C:");
+    s/\t[^\t\n]*\t(?:SYMLINKD|JUNCTION|JONCTION)$/\t$drive\tDirectory/mg;
+    s/^Type de lien : (?:SYMLINKD|JUNCTION|JONCTION)\nDrive : [^\n]*\nCible : [^\n]*\n/Type de lien : Directory\nDrive : $drive\n/mg;
+  ' "$1"
+}
+
+check_prefix() { # name, generator arguments...
+  local name=$1; shift
+  local prefix="$work/$name"
+  "$native/voltisk-demo-prefix" "$@" "$prefix" || return 1
+  # let Wine bring the prefix up to date, and wait until its registry is written back
+  WINEPREFIX="$prefix" timeout 300 wine cmd /c exit >/dev/null 2>&1
+  WINEPREFIX="$prefix" wineserver -w
+  local failed=0
+  for lang in EN FR; do
+    for command in info directories planes landscapes "verify --level 3 --all"; do
+      local tag="$name-$lang-${command%% *}"
+      WINEPREFIX="$prefix" "$native/voltisk-cli" --lang $lang $command >"$work/$tag.native" 2>&1
+      local native_rc=$?
+      WINEPREFIX="$prefix" timeout 300 wine "$windows/voltisk-cli.exe" --lang $lang $command >"$work/$tag.wine" 2>"$work/$tag.wine-err"
+      local wine_rc=$?
+      wine_dir_has_no_link_markers "$work/$tag.native" >"$work/$tag.expected"
+      if [ $native_rc -ne $wine_rc ] || ! diff -u "$work/$tag.expected" "$work/$tag.wine" >"$work/$tag.diff"; then
+        echo "DIFFERENT: $tag (exit $native_rc natively, $wine_rc under Wine)"; head -n 40 "$work/$tag.diff"; failed=1
+      elif [ ! -s "$work/$tag.wine" ]; then
+        echo "EMPTY: $tag"; failed=1
+      fi
+    done
+  done
+  [ $failed -eq 0 ] && echo "== $name: native and Windows outputs agree ($(cat "$work/$name"-*.wine | wc -l) lines)"
+  return $failed
+}
+
+check_prefix demo || status=1
+check_prefix edge --edge || status=1
+exit $status
