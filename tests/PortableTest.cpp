@@ -238,4 +238,3 @@ TEST(Reference, ParsePage) {
     EXPECT_EQ(s.findReference("A")->Version, "1");
     EXPECT_EQ(s.findReference("a"), nullptr);
 }
-

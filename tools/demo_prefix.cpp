@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     if (name.empty())
         if (passwd* pw = ::getpwuid(::getuid())) name = pw->pw_name;
     try {
-        if (edge) voltisk::buildEdgePrefix(argv[2], name.empty() ? "user" : name);
-        else voltisk::buildDemoPrefix(argv[1], name.empty() ? "user" : name);
+        if (edge)
+            voltisk::buildEdgePrefix(argv[2], name.empty() ? "user" : name);
+        else
+            voltisk::buildDemoPrefix(argv[1], name.empty() ? "user" : name);
     } catch (const std::exception& e) {
         std::cerr << "voltisk-demo-prefix: " << e.what() << "\n";
         return 1;

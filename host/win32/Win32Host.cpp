@@ -2,12 +2,12 @@
 
 #include "host/common/Text.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -31,7 +31,9 @@ std::string narrow(const wchar_t* text, size_t length) {
     WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
     return out;
 }
-std::string narrow(const std::wstring& text) { return narrow(text.data(), text.size()); }
+std::string narrow(const std::wstring& text) {
+    return narrow(text.data(), text.size());
+}
 
 // Windows collapses doubled separators itself, except in a few APIs: do it once here.
 std::wstring winPath(std::string_view utf8) {
@@ -49,9 +51,12 @@ std::wstring winPath(std::string_view utf8) {
 
 HKEY rootKey(RegRoot root) {
     switch (root) {
-    case RegRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case RegRoot::CurrentUser: return HKEY_CURRENT_USER;
-    case RegRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegRoot::ClassesRoot:
+        return HKEY_CLASSES_ROOT;
+    case RegRoot::CurrentUser:
+        return HKEY_CURRENT_USER;
+    case RegRoot::LocalMachine:
+        return HKEY_LOCAL_MACHINE;
     }
     return HKEY_CURRENT_USER;
 }
@@ -71,11 +76,12 @@ class Win32RegKey : public RegKey {
                                 std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
         std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
         DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-        if (RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes) !=
-            ERROR_SUCCESS)
+        if (RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                             &bytes) != ERROR_SUCCESS)
             return {};
         data.resize(bytes / sizeof(wchar_t));
-        while (!data.empty() && data.back() == L'\0') data.pop_back();
+        while (!data.empty() && data.back() == L'\0')
+            data.pop_back();
         return narrow(data);
     }
 
@@ -108,7 +114,9 @@ class Win32InputFile : public InputFile {
         size_t done = 0;
         while (done < count) {
             DWORD got = 0;
-            if (!ReadFile(m_file.get(), bytes.data() + done, static_cast<DWORD>(count - done), &got, nullptr) || got == 0)
+            if (!ReadFile(m_file.get(), bytes.data() + done, static_cast<DWORD>(count - done), &got,
+                          nullptr) ||
+                got == 0)
                 break;
             done += got;
         }
@@ -117,7 +125,8 @@ class Win32InputFile : public InputFile {
     }
     bool atEnd() override {
         LARGE_INTEGER size{}, position{}, zero{};
-        if (!GetFileSizeEx(m_file.get(), &size) || !SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT))
+        if (!GetFileSizeEx(m_file.get(), &size) ||
+            !SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT))
             return true;
         return position.QuadPart >= size.QuadPart;
     }
@@ -143,8 +152,8 @@ bool attributesOf(std::string_view path, DWORD& attributes) {
 }
 
 HANDLE openRead(std::string_view path) {
-    return CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool writeAll(HANDLE h, std::string_view bytes) {
@@ -176,13 +185,15 @@ std::vector<std::string> Win32Host::arguments(int, char**) {
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> args;
-    for (int i = 1; argv && i < count; ++i) args.push_back(narrow(argv[i], wcslen(argv[i])));
+    for (int i = 1; argv && i < count; ++i)
+        args.push_back(narrow(argv[i], wcslen(argv[i])));
     if (argv) LocalFree(argv);
     return args;
 }
 
 std::unique_ptr<RegKey> Win32Host::openKey(RegRoot root, std::string_view path) {
-    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '\\')
+        path.remove_prefix(1);
     HKEY key = nullptr;
     if (RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
     return std::make_unique<Win32RegKey>(key);
@@ -200,8 +211,8 @@ bool Win32Host::directoryExists(std::string_view path) {
 
 void Win32Host::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit, Detail) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW(winPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = FindFirstFileExW(winPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) return;
     struct Closer {
         HANDLE h;
@@ -212,9 +223,10 @@ void Win32Host::enumerate(std::string_view pattern, uint32_t wanted, const Entry
         e.attributes = data.dwFileAttributes;
         if ((e.attributes & attr::AllSpecialKinds & ~wanted) != 0) continue;
         e.name = narrow(data.cFileName, wcslen(data.cFileName));
-        e.size = e.isDirectory() ? 0
-                                 : static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
-                                                        data.nFileSizeLow);
+        e.size =
+            e.isDirectory()
+                ? 0
+                : static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
         visit(e);
     } while (FindNextFileW(find, &data));
 }
@@ -235,14 +247,17 @@ std::optional<DateTime> Win32Host::modificationTime(std::string_view path) {
     FindClose(find);
     FILETIME local;
     WORD date = 0, time = 0;
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !FileTimeToDosDateTime(&local, &date, &time))
         return std::nullopt;
-    return DateTime{1980 + (date >> 9), (date >> 5) & 0xF, date & 0x1F, time >> 11, (time >> 5) & 0x3F, (time & 0x1F) * 2};
+    return DateTime{1980 + (date >> 9), (date >> 5) & 0xF,  date & 0x1F,
+                    time >> 11,         (time >> 5) & 0x3F, (time & 0x1F) * 2};
 }
 
 std::string Win32Host::readFile(std::string_view path) {
     DWORD a = 0;
-    Handle h(attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE);
+    Handle h(attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path)
+                                                                      : INVALID_HANDLE_VALUE);
     if (!h.valid()) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     std::string bytes;
     char buf[65536];
@@ -258,23 +273,27 @@ std::string Win32Host::readFile(std::string_view path) {
 
 std::unique_ptr<InputFile> Win32Host::openForReading(std::string_view path) {
     DWORD a = 0;
-    HANDLE h = attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE;
+    HANDLE h =
+        attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     return std::make_unique<Win32InputFile>(h);
 }
 
 bool Win32Host::writeFile(std::string_view path, std::string_view bytes) {
-    Handle h(CreateFileW(winPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(CreateFileW(winPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
     return h.valid() && writeAll(h.get(), bytes);
 }
 
 bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
     if (directoryExists(path)) return false;
     std::wstring target = winPath(path);
-    std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()) + L".tmp";
+    std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount64()) + L".tmp";
     bool ok;
     {
-        Handle h(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Handle h(
+            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         ok = h.valid() && writeAll(h.get(), bytes) && FlushFileBuffers(h.get());
         if (!h.valid()) return false;
     }
@@ -287,9 +306,13 @@ bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
     return ok;
 }
 
-bool Win32Host::deleteFile(std::string_view path) { return DeleteFileW(winPath(path).c_str()) != 0; }
+bool Win32Host::deleteFile(std::string_view path) {
+    return DeleteFileW(winPath(path).c_str()) != 0;
+}
 
-uint32_t Win32Host::driveType(std::string_view root) { return GetDriveTypeW(wide(root).c_str()); }
+uint32_t Win32Host::driveType(std::string_view root) {
+    return GetDriveTypeW(wide(root).c_str());
+}
 
 std::pair<int64_t, int64_t> Win32Host::diskSpace(std::string_view root) {
     // looked up at run time, as very old systems lack it
@@ -301,7 +324,9 @@ std::pair<int64_t, int64_t> Win32Host::diskSpace(std::string_view root) {
     return {static_cast<int64_t>(total.QuadPart), static_cast<int64_t>(totalFree.QuadPart)};
 }
 
-uint32_t Win32Host::setCriticalErrorMode(uint32_t mode) { return SetErrorMode(mode); }
+uint32_t Win32Host::setCriticalErrorMode(uint32_t mode) {
+    return SetErrorMode(mode);
+}
 
 std::string Win32Host::executablePath() {
     std::wstring buf(32768, L'\0');
@@ -317,7 +342,8 @@ std::string Win32Host::specialFolder(int csidl) {
     CoTaskMemFree(pidl);
     if (!ok) return {};
     std::string out = narrow(path, wcslen(path));
-    while (out.size() > 3 && isSeparator(out.back())) out.pop_back();
+    while (out.size() > 3 && isSeparator(out.back()))
+        out.pop_back();
     return out;
 }
 
@@ -336,8 +362,8 @@ std::string Win32Host::privateTempDirectory() {
         wchar_t base[MAX_PATH + 1];
         DWORD n = GetTempPathW(MAX_PATH + 1, base);
         if (n == 0) return {};
-        std::wstring dir = std::wstring(base, n) + L"voltisk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                           std::to_wstring(GetTickCount64());
+        std::wstring dir = std::wstring(base, n) + L"voltisk-" + std::to_wstring(GetCurrentProcessId()) +
+                           L"-" + std::to_wstring(GetTickCount64());
         if (CreateDirectoryW(dir.c_str(), nullptr)) m_privateTemp = narrow(dir);
     }
     return m_privateTemp;
@@ -354,7 +380,8 @@ std::string Win32Host::runAndCapture(std::string_view program, const std::vector
     Handle reader(readEnd), writer(writeEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     std::wstring commandLine = wide(program);
-    for (const std::string& a : args) commandLine += L" " + wide(a);
+    for (const std::string& a : args)
+        commandLine += L" " + wide(a);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
@@ -363,13 +390,15 @@ std::string Win32Host::runAndCapture(std::string_view program, const std::vector
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &si, &pi))
         return {};
     writer.reset(); // the child holds the only write end now: reading ends with its output
     std::string bytes;
     char buf[4096];
     DWORD got = 0;
-    while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+    while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0)
+        bytes.append(buf, got);
     WaitForSingleObject(pi.hProcess, INFINITE);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
@@ -381,11 +410,12 @@ std::string Win32Host::runAndCapture(std::string_view program, const std::vector
 }
 
 void Win32Host::openInShell(std::string_view target, std::string_view parameters) {
-    ShellExecuteW(nullptr, nullptr, wide(target).c_str(), parameters.empty() ? nullptr : wide(parameters).c_str(),
-                  nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, nullptr, wide(target).c_str(),
+                  parameters.empty() ? nullptr : wide(parameters).c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-void Win32Host::createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) {
+void Win32Host::createShortcut(std::string_view linkPath, std::string_view target,
+                               std::string_view workingDirectory) {
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     struct Uninit {
         HRESULT hr;
@@ -409,7 +439,9 @@ void Win32Host::createShortcut(std::string_view linkPath, std::string_view targe
     link->Release();
 }
 
-void Win32Host::pause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+void Win32Host::pause(int milliseconds) {
+    Sleep(static_cast<DWORD>(milliseconds));
+}
 
 HttpAnswer Win32Host::httpGet(std::string_view url) {
     // A plain socket, so that the request is exactly ours: request line with HTTP/1.0, Host,
@@ -460,10 +492,12 @@ HttpAnswer Win32Host::httpGet(std::string_view url) {
     DWORD timeout = 90000;
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort +
-                                "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; "
-                                "Synapse)\r\n\r\n";
-    bool sent = send(s, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size());
+    const std::string request =
+        "GET " + path + " HTTP/1.0\r\nHost: " + hostPort +
+        "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; "
+        "Synapse)\r\n\r\n";
+    bool sent =
+        send(s, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size());
     std::string response;
     bool clean = false;
     char buf[8192];
@@ -484,7 +518,8 @@ HttpAnswer Win32Host::httpGet(std::string_view url) {
     // with a Content-Length the body must be whole
     std::string headers = foldCase(response.substr(0, headerEnd));
     if (size_t at = headers.find("\r\ncontent-length:"); at != std::string::npos)
-        answer.complete = clean && std::strtoull(headers.c_str() + at + 17, nullptr, 10) == answer.body.size();
+        answer.complete =
+            clean && std::strtoull(headers.c_str() + at + 17, nullptr, 10) == answer.body.size();
     return answer;
 }
 

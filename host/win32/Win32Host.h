@@ -43,7 +43,8 @@ class Win32Host : public Host {
     void startHidden(std::string_view program, std::string_view parameters) override;
     std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
     void openInShell(std::string_view target, std::string_view parameters) override;
-    void createShortcut(std::string_view linkPath, std::string_view target, std::string_view workingDirectory) override;
+    void createShortcut(std::string_view linkPath, std::string_view target,
+                        std::string_view workingDirectory) override;
     void pause(int milliseconds) override;
     HttpAnswer httpGet(std::string_view url) override;
     DateTime now() override;

@@ -252,7 +252,8 @@ std::vector<std::string> WinePrefixHost::listedNames(DIR* dir) {
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names;
     names.reserve(keyed.size());
-    for (auto& [key, name] : keyed) names.push_back(std::move(name));
+    for (auto& [key, name] : keyed)
+        names.push_back(std::move(name));
     return names;
 }
 

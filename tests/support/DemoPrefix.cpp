@@ -124,7 +124,8 @@ void buildEdgePrefix(const std::filesystem::path& root, const std::string& userN
     b.dir(scenes + "\\Côte d'Azur\\Textures\\Textures");
     b.dir(scenes + "\\Côte d'Azur\\.svn\\pristine");
     landscape(b, scenes, "Alpes [v2]", "2", 128, 64, {"Sion"});
-    std::filesystem::rename(b.native(scenes + "\\Alpes [v2]\\HeightMaps"), b.native(scenes + "\\Alpes [v2]\\heightmaps"));
+    std::filesystem::rename(b.native(scenes + "\\Alpes [v2]\\HeightMaps"),
+                            b.native(scenes + "\\Alpes [v2]\\heightmaps"));
     b.dir(scenes + "\\Alpes [v2]\\Alpes [v2]\\Inner");
     landscape(b, "E:\\Far", "Pyrénées", "1.0", 64, 64, {"Pau"});
     b.file("E:\\Far\\Pyrénées\\Pyrénées.bmp", "BM broken");

@@ -7,7 +7,8 @@
 namespace voltisk::testing {
 
 // A landscape list page in the community site's format.
-inline std::string page(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& tail) {
+inline std::string page(const std::vector<std::pair<std::string, std::string>>& entries,
+                        const std::string& tail) {
     std::string text = "<html><body><table>\n";
     for (const auto& [name, version] : entries)
         text += "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: "
@@ -19,6 +20,5 @@ inline std::string page(const std::vector<std::pair<std::string, std::string>>& 
                 version + "</td><tr><tr>\n";
     return text + tail;
 }
-
 
 } // namespace voltisk::testing

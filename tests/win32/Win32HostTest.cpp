@@ -1,14 +1,17 @@
 // The Win32 host, run under Wine (or on Windows) in a throw-away folder and registry key.
-#include "host/common/Text.h"
 #include "host/win32/Win32Host.h"
+#include "host/common/Text.h"
 #include "landscapes/Catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winsock2.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <thread>
 
 using namespace voltisk;
 
@@ -34,7 +37,8 @@ class Win32HostTest : public ::testing::Test {
         std::wstring w = wide(cmd);
         STARTUPINFOW si{sizeof si};
         PROCESS_INFORMATION pi{};
-        if (CreateProcessW(nullptr, w.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        if (CreateProcessW(nullptr, w.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                           &si, &pi)) {
             WaitForSingleObject(pi.hProcess, 30000);
             CloseHandle(pi.hProcess);
             CloseHandle(pi.hThread);
@@ -42,7 +46,8 @@ class Win32HostTest : public ::testing::Test {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VoltiskTest");
     }
     void file(const std::string& name, const std::string& content) {
-        HANDLE h = CreateFileW(wide(dir + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE h = CreateFileW(wide(dir + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                               nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         DWORD wrote = 0;
         WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &wrote, nullptr);
@@ -56,7 +61,8 @@ class Win32HostTest : public ::testing::Test {
 
 TEST_F(Win32HostTest, RegistryStringsAndTypeError) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VoltiskTest", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VoltiskTest", 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     const std::wstring text = L"C:\\Condor2 \u00e9t\u00e9";
     RegSetValueExW(key, L"InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -84,7 +90,8 @@ TEST_F(Win32HostTest, FilesAttributesAndEnumeration) {
     EXPECT_EQ(host.fileSize(dir + "\\a.txt"), 5);
     EXPECT_EQ(host.fileSize(dir + "\\none"), -1);
     std::map<std::string, uint32_t> all, visible;
-    host.enumerate(dir + "\\*.*", attr::AllSpecialKinds, [&](const DirEntry& e) { all[e.name] = e.attributes; });
+    host.enumerate(dir + "\\*.*", attr::AllSpecialKinds,
+                   [&](const DirEntry& e) { all[e.name] = e.attributes; });
     host.enumerate(dir + "\\*", attr::Directory, [&](const DirEntry& e) { visible[e.name] = e.attributes; });
     EXPECT_EQ(all.count("Hidden.txt"), 1u);
     EXPECT_TRUE(all["Hidden.txt"] & attr::Hidden);
@@ -113,7 +120,8 @@ TEST_F(Win32HostTest, CommandListingGoesThroughTheParser) {
     const std::string out = host.runAndCapture("cmd.exe", {"/c", "dir   \"" + dir + "\\Landscapes\""});
     auto entries = parseDirListing(out, dir + "\\Landscapes");
     std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.Name);
+    for (const auto& e : entries)
+        names.push_back(e.Name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"AA3", "Slovenia 3"})) << out;
 }
@@ -133,4 +141,83 @@ TEST_F(Win32HostTest, ShellFoldersEnvironmentFormatsAndShortcut) {
     EXPECT_TRUE(host.fileExists(dir + "\\Condor2-Install.lnk"));
     std::string priv = host.privateTempDirectory();
     EXPECT_TRUE(host.directoryExists(priv));
+}
+
+namespace {
+// A one-shot HTTP server on 127.0.0.1 that records the raw request.
+class LocalServer {
+  public:
+    explicit LocalServer(std::string response) : m_response(std::move(response)) {
+        WSADATA wsa;
+        WSAStartup(MAKEWORD(2, 2), &wsa);
+        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        int len = sizeof addr;
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        listen(m_socket, 1);
+        m_thread = std::thread([this] {
+            SOCKET client = accept(m_socket, nullptr, nullptr);
+            if (client == INVALID_SOCKET) return;
+            char buf[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                int n = recv(client, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            send(client, m_response.data(), static_cast<int>(m_response.size()), 0);
+            closesocket(client);
+        });
+    }
+    ~LocalServer() {
+        closesocket(m_socket);
+        if (m_thread.joinable()) m_thread.join();
+        WSACleanup();
+    }
+    // The raw request, once the server has answered it.
+    const std::string& receivedRequest() {
+        if (m_thread.joinable()) m_thread.join();
+        return request;
+    }
+    int port = 0;
+    std::string request;
+
+  private:
+    std::string m_response;
+    SOCKET m_socket;
+    std::thread m_thread;
+};
+} // namespace
+
+TEST(Win32Http, ExactRequestAndAnswer) {
+    Win32Host host;
+    {
+        auto server = std::make_unique<LocalServer>("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+        const std::string port = std::to_string(server->port);
+        HttpAnswer a = host.httpGet("http://127.0.0.1:" + port + "/SceneryList/sceneryList.php");
+        EXPECT_TRUE(a.answered);
+        EXPECT_EQ(a.status, 200);
+        EXPECT_TRUE(a.complete);
+        EXPECT_EQ(a.body, "hello");
+        EXPECT_EQ(server->receivedRequest(),
+                  "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" + port +
+                      "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; "
+                      "Synapse)\r\n\r\n");
+    }
+    {
+        LocalServer server("HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\ncut");
+        HttpAnswer a = host.httpGet("http://127.0.0.1:" + std::to_string(server.port) + "/");
+        EXPECT_TRUE(a.answered);
+        EXPECT_FALSE(a.complete) << "a body shorter than its Content-Length is cut";
+    }
+    {
+        LocalServer server("HTTP/1.0 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n\r\n");
+        HttpAnswer a = host.httpGet("http://127.0.0.1:" + std::to_string(server.port) + "/");
+        EXPECT_EQ(a.status, 301);
+    }
+    EXPECT_FALSE(host.httpGet("http://127.0.0.1:1/").answered) << "nobody listens there";
+    EXPECT_FALSE(host.httpGet("https://127.0.0.1/").answered);
 }
