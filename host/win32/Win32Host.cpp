@@ -2,12 +2,15 @@
 
 #include "host/common/Text.h"
 
+// Winsock before windows.h, and windows.h before the shell's headers.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <windows.h>
+
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <cstring>
 #include <stdexcept>

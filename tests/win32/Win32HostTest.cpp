@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <winsock2.h>
+
+#include <windows.h>
 
 #include <algorithm>
 #include <map>
@@ -35,7 +36,8 @@ class Win32HostTest : public ::testing::Test {
     void TearDown() override {
         std::string cmd = "cmd.exe /c rd /s /q \"" + dir + "\"";
         std::wstring w = wide(cmd);
-        STARTUPINFOW si{sizeof si};
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
         if (CreateProcessW(nullptr, w.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                            &si, &pi)) {
