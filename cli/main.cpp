@@ -1,9 +1,5 @@
 #include "cli/Cli.h"
-#ifdef _WIN32
-#include "host/win32/Win32Host.h"
-#else
-#include "host/wine/WinePrefixHost.h"
-#endif
+#include "host/PlatformHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +9,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-using PlatformHost = voltisk::Win32Host;
-#else
-using PlatformHost = voltisk::WinePrefixHost;
 #endif
+
+using voltisk::PlatformHost;
 
 int main(int argc, char** argv) {
     PlatformHost::Options options;
