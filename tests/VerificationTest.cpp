@@ -488,3 +488,54 @@ TEST(Verification, AnUnreadableIniGivesALineAndTheRunGoesOn) {
         EXPECT_EQ(rows[0][1], s.french() ? ".ini illisible" : ".ini unreadable");
     }
 }
+
+TEST(Verification, FrenchLevel3DetailLines) {
+    Fixture f("FR", 3);
+    auto lines = f.run();
+    const std::vector<std::string> expectedTail = {
+        "* Recherche d'anomalies dans l'arborescence",
+        "   - Répertoire Testtrouvé sous  C:\\Condor2\\Landscapes\\Test==> KO",
+        "   + Répertoire Airports présent",
+        "   + Répertoire Textures présent",
+        "   + Répertoire ForestMaps présent",
+        "   - Répertoire Heightmaps absent",
+        "   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\Test",
+        "* Vérification des textures",
+        "* Taille de Test.bmp : 70x130",
+        "   -- Fichier Test\\Textures\\t0100.dds vide",
+        "   - Textures trouvées : 1 / 2  ==> KO et  \\Textures\\empty.dds non présent",
+        "    - 2 Textures en trop sous C:\\Condor2\\Landscapes\\Test\\Textures",
+        "   -- Fichier Test\\ForestMaps\\0100.for non présent",
+        "   - ForestMaps trouvées : 1 / 2  ==> KO",
+        "   - Répertoire HeightMaps absent sous  C:\\Condor2\\Landscapes\\Test",
+    };
+    ASSERT_GE(lines.size(), expectedTail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expectedTail.size()), lines.end()),
+              expectedTail)
+        << joinLines(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   + Aéroport  n° 1  GO: Alpha"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   -  Aéroport  n° 2  G-: Beta"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   - Fichier Test.cup absent"), lines.end());
+}
+
+TEST(Tiles, EmptyAndMissingHeightMapsInFrench) {
+    TestPrefix p;
+    const std::string d = "C:\\I\\Landscapes\\L";
+    p.build().bmp(d + "\\L.bmp", 128, 64);
+    p.build().file(d + "\\Textures\\t0000.dds", "t");
+    p.build().file(d + "\\Textures\\t0100.dds", "t");
+    p.build().file(d + "\\ForestMaps\\0000.for", "f");
+    p.build().file(d + "\\ForestMaps\\0100.for", "f");
+    p.build().file(d + "\\Heightmaps\\h0000.tr3", ""); // spelled in another letter case
+    Session s;
+    s.UiLanguage = "FR";
+    s.DetailLevel = 3;
+    LinesReport report;
+    checkTiles(p.host(), s, report, "C:\\I", "L");
+    EXPECT_EQ(report.lines,
+              (std::vector<std::string>{"* Taille de L.bmp : 64x128", "   + Textures trouvées : 2 / 2 : OK",
+                                        "   + ForestMaps trouvées : 2 / 2 : OK",
+                                        "   -- Fichier L\\HeightMaps\\h0000.tr3 vide",
+                                        "   -- Fichier L\\HeightMaps\\h0100.tr3 non présent",
+                                        "   - HeightMaps trouvées : 0 / 2  ==> KO"}));
+}
