@@ -446,22 +446,17 @@ void TMain::FR() {
     applyTexts(true);
 }
 
-void TMain::ENbtn1Click() {
-    EN();
-    m_ui->NLS->setText("EN");
-    m_session.UiLanguage = "EN";
-    if (m_host.fileExists(referenceFile(m_session))) showReferenceStatus();
-    m_ui->ULEDFR->setEnabled(false);
-    m_ui->ULEDUK->setEnabled(true);
-}
+void TMain::ENbtn1Click() { switchLanguage(false); }
 
-void TMain::FRbtnClick() {
-    FR();
-    m_ui->NLS->setText("FR");
-    m_session.UiLanguage = "FR";
+void TMain::FRbtnClick() { switchLanguage(true); }
+
+void TMain::switchLanguage(bool french) {
+    applyTexts(french);
+    m_ui->NLS->setText(french ? "FR" : "EN");
+    m_session.UiLanguage = french ? "FR" : "EN";
     if (m_host.fileExists(referenceFile(m_session))) showReferenceStatus();
-    m_ui->ULEDFR->setEnabled(true);
-    m_ui->ULEDUK->setEnabled(false);
+    m_ui->ULEDFR->setEnabled(french);
+    m_ui->ULEDUK->setEnabled(!french);
 }
 
 // ---- Inventory pages
@@ -650,8 +645,14 @@ void TMain::SaveSpeedClick() {
 
 void TMain::PPSpeedClick() {
     m_report->flush();
-    m_ui->MemoReport->selectAll();
-    m_ui->MemoReport->copy();
+    QPlainTextEdit* pane = m_ui->MemoReport;
+    // from now on the selection is not shown while the pane has no focus
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+    pane->setPalette(palette);
+    pane->selectAll();
+    pane->copy();
 }
 
 // ---- Menu

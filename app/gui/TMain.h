@@ -79,6 +79,7 @@ class TMain : public QMainWindow {
     void setUpChart();
     void setUpConnections();
     void applyTexts(bool french);
+    void switchLanguage(bool french);
     void applyFirstPage(const voltisk::FirstPageValues& page);
     void setIndicator(const char* name, bool valid);
     void showReferenceStatus();
