@@ -249,3 +249,20 @@ TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
                       (std::vector<std::string>{"C:", "Directory"}));
     }
 }
+
+TEST(Reference, ADownloadShowsInTheNextCatalogue) {
+    TestPrefix p;
+    p.build().file("C:\\C2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=2.0\n");
+    p.options().http = nullptr;
+    auto& host = p.host();
+    LocalServer server(LocalServer::Mode::Answer,
+                       "HTTP/1.0 200 OK\r\n\r\n" + page({{"AA3", "[2.1.3]"}}, "</body>\n"), 1);
+    Session s;
+    s.InstallDir = "C:\\C2";
+    s.ProgramDir = "C:\\Tools\\Voltisk\\";
+    p.build().dir("C:\\Tools\\Voltisk");
+    RecordingInteraction ui;
+    EXPECT_EQ(LoadClick(host, s, ui)[0][2], "Réf. absente");
+    ASSERT_TRUE(SpeedButton2Click(host, s, ui, server.url()));
+    EXPECT_EQ(LoadClick(host, s, ui)[0][2], "2.1.3");
+}

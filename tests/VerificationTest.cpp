@@ -539,3 +539,52 @@ TEST(Tiles, EmptyAndMissingHeightMapsInFrench) {
                                         "   -- Fichier L\\HeightMaps\\h0100.tr3 non présent",
                                         "   - HeightMaps trouvées : 0 / 2  ==> KO"}));
 }
+
+TEST(Tiles, NoForestMapsEndsTheTileChecks) {
+    TestPrefix p;
+    const std::string d = "C:\\I\\Landscapes\\L";
+    p.build().bmp(d + "\\L.bmp", 64, 64);
+    p.build().file(d + "\\Textures\\t0000.dds", "t");
+    p.build().file(d + "\\HeightMaps\\h0000.tr3", "h");
+    Session s;
+    s.DetailLevel = 3;
+    LinesReport report;
+    checkTiles(p.host(), s, report, "C:\\I", "L");
+    EXPECT_EQ(report.lines,
+              (std::vector<std::string>{"* Size of L.bmp : 64x64", "   + Textures found : 1 / 1 : OK"}))
+        << "no forest-map line and no height-map line, although the height maps are there";
+}
+
+TEST(Verification, AnomaliesAndLinkLinesOfEveryEntryOfTheName) {
+    TestPrefix p;
+    const std::string d = "C:\\C2\\Landscapes\\L";
+    for (const char* sub : {"\\Airports", "\\Textures\\Textures", "\\ForestMaps", "\\HeightMaps"})
+        p.build().dir(d + sub);
+    auto& host = p.host();
+    Session s;
+    s.InstallDir = "C:\\C2";
+    s.UiLanguage = "FR";
+    s.InfoScenery = {{"L", "Directory", "C:", "", 0},
+                     {"l", "SYMLINKD", "E:", "E:\\x", 0},
+                     {"L", "JONCTION", "D:", "D:\\L", 0}};
+    RecordingInteraction ui;
+    LinesReport report;
+    VerifClick(host, s, report, ui, {{true, "L"}});
+    const std::string all = joinLines(report.lines);
+    EXPECT_NE(all.find("Répertoire sélectionné : C:\\C2\nType de lien : Directory\nDrive : C:\n"
+                       "Type de lien : JONCTION\nDrive : D:\nCible : D:\\L\nDétail standard\n"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("   - Répertoire Textures trouvé sous  C:\\C2\\Landscapes\\L\\Textures==> KO\n"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\L\n"),
+              std::string::npos);
+    s.UiLanguage = "EN";
+    report.lines.clear();
+    VerifClick(host, s, report, ui, {{true, "L"}});
+    EXPECT_EQ(joinLines(report.lines).find("Type de lien"), std::string::npos) << "no link lines in English";
+    EXPECT_NE(joinLines(report.lines)
+                  .find("   - Directory  Textures found under  C:\\C2\\Landscapes\\L\\Textures==> KO\n"),
+              std::string::npos);
+}

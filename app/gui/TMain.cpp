@@ -446,9 +446,13 @@ void TMain::FR() {
     applyTexts(true);
 }
 
-void TMain::ENbtn1Click() { switchLanguage(false); }
+void TMain::ENbtn1Click() {
+    switchLanguage(false);
+}
 
-void TMain::FRbtnClick() { switchLanguage(true); }
+void TMain::FRbtnClick() {
+    switchLanguage(true);
+}
 
 void TMain::switchLanguage(bool french) {
     applyTexts(french);
@@ -648,8 +652,10 @@ void TMain::PPSpeedClick() {
     QPlainTextEdit* pane = m_ui->MemoReport;
     // from now on the selection is not shown while the pane has no focus
     QPalette palette = pane->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Inactive, QPalette::Text));
     pane->setPalette(palette);
     pane->selectAll();
     pane->copy();
