@@ -35,7 +35,7 @@ fi
 # and has no target. This is the one difference allowed, applied to the native output here.
 wine_dir_has_no_link_markers() {
   perl -0777 -CSD -pe '
-    my ($drive) = /^(?:Base directory: |Répertoire sélectionné : )([A-Za-z]:)/m;
+    my ($drive) = /^(?:Base directory: |R.pertoire s.lectionn. : )([A-Za-z]:)/m;
     $drive = uc($drive // "C:");
     s/\t[^\t\n]*\t(?:SYMLINKD|JUNCTION|JONCTION)$/\t$drive\tDirectory/mg;
     s/^Type de lien : (?:SYMLINKD|JUNCTION|JONCTION)\nDrive : [^\n]*\nCible : [^\n]*\n/Type de lien : Directory\nDrive : $drive\n/mg;
