@@ -65,7 +65,9 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
                                              "Missing", "-", "0", "C:", "Directory"}));
     ASSERT_EQ(s.InfoSceneryCount(), 3u);
     for (const auto& e : s.InfoScenery)
-        if (e.Name == "Alps") EXPECT_EQ(e.Target, "D:\\Scenery\\Alps");
+        if (e.Name == "Alps") {
+            EXPECT_EQ(e.Target, "D:\\Scenery\\Alps");
+        }
 
     auto again = LoadClick(host, s, ui);
     EXPECT_EQ(again.size(), 3u) << "a second press rebuilds, it does not add";
@@ -240,13 +242,17 @@ TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
     s.InstallDir = "C:\\C2";
     RecordingInteraction ui;
     for (const auto& row : LoadClick(host, s, ui)) {
-        if (row[0] == "Linked")
+        if (row[0] == "Linked") {
             EXPECT_EQ((std::vector<std::string>{row[8], row[9]}),
                       (std::vector<std::string>{"D:", "SYMLINKD"}));
-        if (row[0] == "Outside") EXPECT_EQ(row[9], "SYMLINKD");
-        if (row[0] == "Plain [old]")
+        }
+        if (row[0] == "Outside") {
+            EXPECT_EQ(row[9], "SYMLINKD");
+        }
+        if (row[0] == "Plain [old]") {
             EXPECT_EQ((std::vector<std::string>{row[8], row[9]}),
                       (std::vector<std::string>{"C:", "Directory"}));
+        }
     }
 }
 

@@ -183,7 +183,9 @@ TEST(DirListingParser, EnglishAndFrenchListings) {
         EXPECT_EQ(entries[i].Name, expected[i].name);
         EXPECT_EQ(entries[i].LinkKind, expected[i].kind) << expected[i].name;
         EXPECT_EQ(entries[i].Drive, expected[i].drive) << expected[i].name;
-        if (entries[i].LinkKind != "Directory") EXPECT_EQ(entries[i].Target, expected[i].target);
+        if (entries[i].LinkKind != "Directory") {
+            EXPECT_EQ(entries[i].Target, expected[i].target);
+        }
     }
 
     const std::string french = " R\x82pertoire de c:\\Condor2\\Landscapes\n\n"
