@@ -21,6 +21,13 @@ class ErrorModeGuard {
     Host& m_host;
     uint32_t m_previous;
 };
+// The drive part as the chart compares it: exact, letter case included, so that a lower-case
+// drive letter holds nothing.
+std::string driveOf(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+    return drivePart(path);
+}
+
 } // namespace
 
 DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
@@ -40,11 +47,6 @@ DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
             info.capacityGiB = static_cast<int32_t>(total / kGiB);
             info.freeGiB = static_cast<int32_t>(free / kGiB);
             info.root = root;
-            // exact, letter case included: a lower-case drive letter holds nothing
-            auto driveOf = [](const std::string& path) {
-                if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-                return drivePart(path);
-            };
             info.holdsInstallation = driveOf(session.InstallDir) + "\\" == root;
             info.holdsUserDirectory = driveOf(session.UserDir) + "\\" == root;
             chart.DriveTable.push_back(info);

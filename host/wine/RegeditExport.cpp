@@ -13,8 +13,12 @@ namespace {
 
 // A key of the view being exported: one or two hive keys with the same path.
 struct ViewKey {
+    struct Layer {
+        const WineRegistryHive* hive;
+        const WineRegistryHive::Key* key;
+    };
     std::string name;
-    std::vector<const WineRegistryHive::Key*> layers; // the first wins for values
+    std::vector<Layer> layers; // the first wins for values
 };
 
 std::string escapeRegeditString(std::string_view text) {
@@ -78,12 +82,11 @@ std::string valueLine(const std::string& name, const RegValue& value) {
     return line;
 }
 
-void exportKey(const WinePrefixHost& host, const ViewKey& key, const std::string& fullName, std::string& out,
-               const std::vector<const WineRegistryHive*>& hives) {
+void exportKey(const ViewKey& view, const std::string& fullName, std::string& out) {
     out += "[" + fullName + "]\r\n";
     std::vector<std::string> seen;
-    for (const auto* layer : key.layers)
-        for (const auto& [name, value] : layer->values) {
+    for (const auto& layer : view.layers)
+        for (const auto& [name, value] : layer.key->values) {
             std::string folded = foldCase(name);
             if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
             seen.push_back(folded);
@@ -92,19 +95,14 @@ void exportKey(const WinePrefixHost& host, const ViewKey& key, const std::string
     out += "\r\n";
     // subkeys of every layer, merged by name and sorted without case
     std::map<std::string, ViewKey> children;
-    for (size_t i = 0; i < key.layers.size(); ++i)
-        for (const auto* child : hives[i]->subkeys(*key.layers[i])) {
+    for (const auto& layer : view.layers)
+        for (const auto* child : layer.hive->subkeys(*layer.key)) {
             auto& slot = children[foldCase(child->name)];
             if (slot.name.empty()) slot.name = child->name;
-            slot.layers.push_back(child);
+            slot.layers.push_back({layer.hive, child});
         }
-    for (const auto& [folded, child] : children) {
-        std::vector<const WineRegistryHive*> childHives;
-        for (size_t i = 0; i < key.layers.size(); ++i)
-            for (const auto* c : hives[i]->subkeys(*key.layers[i]))
-                if (foldCase(c->name) == folded) childHives.push_back(hives[i]);
-        exportKey(host, child, fullName + "\\" + child.name, out, childHives);
-    }
+    for (const auto& [folded, child] : children)
+        exportKey(child, fullName + "\\" + child.name, out);
 }
 
 } // namespace
@@ -114,12 +112,8 @@ std::string regeditExportText(WinePrefixHost& host, std::string_view keyPath) {
     std::string rootName = toUpperAscii(keyPath.substr(0, cut));
     std::string rest = cut == std::string_view::npos ? std::string() : std::string(keyPath.substr(cut + 1));
     ViewKey view;
-    std::vector<const WineRegistryHive*> hives;
     auto add = [&](const WineRegistryHive& hive, const std::string& path) {
-        if (const auto* key = hive.find(path)) {
-            view.layers.push_back(key);
-            hives.push_back(&hive);
-        }
+        if (const auto* key = hive.find(path)) view.layers.push_back({&hive, key});
     };
     if (rootName == "HKEY_LOCAL_MACHINE" || rootName == "HKLM") {
         add(host.machineHive(), rest);
@@ -134,7 +128,7 @@ std::string regeditExportText(WinePrefixHost& host, std::string_view keyPath) {
     }
     if (view.layers.empty() || rest.empty()) return {};
     std::string out = "Windows Registry Editor Version 5.00\r\n\r\n";
-    exportKey(host, view, rootName + "\\" + rest, out, hives);
+    exportKey(view, rootName + "\\" + rest, out);
     return out;
 }
 
