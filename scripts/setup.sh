@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   libcurl4-openssl-dev
   googletest libgtest-dev
   xvfb xauth

@@ -307,18 +307,28 @@ TEST(WinePrefixHost, ShellHandsOnlyDirectoriesAndWebAddressesToTheDesktop) {
 
 TEST(WinePrefixHost, ShortcutIsAShellLinkThatAnIndependentReaderAccepts) {
     if (std::system("command -v lnkinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "lnkinfo is not installed";
+    struct Case {
+        const char* target;
+        const char* workingDirectory;
+    };
+    // the empty target is what the install button writes when the simulator has no key
+    const Case cases[] = {{"C:\\Condor2 Été", "C:\\"}, {"", ""}, {"C:\\Condor2 Été", ""}};
     TestPrefix p;
     p.build().dir("C:\\Condor2 Été");
     p.build().dir("C:\\Desk");
     auto& host = p.host();
-    host.createShortcut("C:\\Desk\\Condor2-Install.lnk", "C:\\Condor2 Été", "C:\\");
-    fs::path link = p.build().native("C:\\Desk\\Condor2-Install.lnk");
-    std::string out = (fs::path(link).parent_path() / "info.txt").string();
-    ASSERT_EQ(std::system(("lnkinfo '" + link.string() + "' > '" + out + "' 2>&1").c_str()), 0)
-        << readNative(out);
-    std::string info = readNative(out);
-    EXPECT_NE(info.find("C:\\Condor2 Été"), std::string::npos) << info;
-    EXPECT_NE(info.find("Working directory"), std::string::npos) << info;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("target '") + c.target + "', working directory '" + c.workingDirectory +
+                     "'");
+        host.createShortcut("C:\\Desk\\Condor2-Install.lnk", c.target, c.workingDirectory);
+        fs::path link = p.build().native("C:\\Desk\\Condor2-Install.lnk");
+        std::string out = (fs::path(link).parent_path() / "info.txt").string();
+        ASSERT_EQ(std::system(("lnkinfo '" + link.string() + "' > '" + out + "' 2>&1").c_str()), 0)
+            << readNative(out);
+        std::string info = readNative(out);
+        EXPECT_EQ(info.find("C:\\Condor2 Été") != std::string::npos, *c.target != 0) << info;
+        EXPECT_EQ(info.find("Working directory") != std::string::npos, *c.workingDirectory != 0) << info;
+    }
 }
 
 // ---- Formats

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -134,14 +137,83 @@ TEST(Window, ReferenceFileBesideTheProgram) {
 }
 
 TEST(Window, NonStringValueShowsTheErrorAndOpens) {
+    struct Case {
+        RegRoot root;
+        const char* key;
+        const char* value;
+        const char* langue; // what the first page shows when the window opens
+    };
+    // one value read before the window's texts are applied, one after
+    const Case cases[] = {
+        {RegRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Nls\\Language", "InstallLanguage", "-"},
+        {RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "French"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TestPrefix p;
+        installation(p);
+        p.build().setDword(c.root, c.key, c.value, 7);
+        Window w(p);
+        ASSERT_EQ(w.messages.size(), 1);
+        EXPECT_TRUE(w.messages[0].contains(c.value));
+        EXPECT_EQ(w.window->windowTitle(), "Voltisk  v2.4.11");
+        if (std::string_view(c.langue) != "-")
+            EXPECT_EQ(w.ui().Langue->text(), c.langue) << "steps before the error are done";
+        EXPECT_EQ(w.ui().Vercn->text(), "---") << "later steps are skipped";
+    }
+}
+
+TEST(Window, ProgressBarAtRestIsEmptyAndStill) {
+    TestPrefix p;
+    installation(p); // an empty landscapes folder
+    Window w(p);
+    QProgressBar* bar = w.ui().hvProgressBar1;
+    // a bar whose range is empty is Qt's endless busy animation
+    auto still = [bar] { return bar->maximum() > bar->minimum() && bar->value() <= bar->minimum(); };
+    EXPECT_TRUE(still()) << "before any listing";
+    w.window->LoadClick();
+    EXPECT_EQ(w.ui().ListScenes->topLevelItemCount(), 0);
+    EXPECT_TRUE(still()) << "after a listing that found no landscape";
+}
+
+TEST(Window, ListColumnsAreReadableInBothLanguages) {
     TestPrefix p;
     installation(p);
-    p.build().setDword(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", 7);
+    p.build().file("C:\\Condor2\\Landscapes\\Slovenia3\\Slovenia3.ini", "[General]\nVersion=1.4\n");
+    p.build().file("C:\\Condor2\\Planes\\ASK21\\ASK21.cfg", "x");
     Window w(p);
-    ASSERT_EQ(w.messages.size(), 1);
-    EXPECT_TRUE(w.messages[0].contains("LastPlayer"));
-    EXPECT_EQ(w.ui().Langue->text(), "French") << "steps before the error are done";
-    EXPECT_EQ(w.ui().Vercn->text(), "---") << "later steps are skipped";
+    auto& ui = w.ui();
+    w.window->show();
+    const int box = w.window->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    auto readable = [&](QTreeWidget* list) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QApplication::processEvents();
+        QHeaderView* header = list->header();
+        for (int c = 1; c < header->count(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << "column " << c << " \"" << list->headerItem()->text(c).toStdString() << "\" is cut";
+        EXPECT_LE(header->length(), list->viewport()->width()) << "a horizontal scroll bar";
+    };
+    readable(ui.ListScenes); // titles only, before any listing
+    for (bool french : {true, false}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        if (french)
+            w.window->FRbtnClick();
+        else
+            w.window->ENbtn1Click();
+        ui.PageOnglets->setCurrentWidget(ui.Directories);
+        ui.PageOnglets->setCurrentWidget(ui.Planes);
+        ui.PageOnglets->setCurrentWidget(ui.Scenery);
+        w.window->LoadClick();
+        ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+        for (QTreeWidget* list : {ui.ListRepertoires, ui.ListPlanes, ui.ListScenes})
+            readable(list);
+        // the blank item column is practically hidden; the check boxes keep their room only
+        EXPECT_EQ(ui.ListRepertoires->header()->sectionSize(0), 1);
+        EXPECT_EQ(ui.ListPlanes->header()->sectionSize(0), 1);
+        EXPECT_GE(ui.ListScenes->header()->sectionSize(0), box);
+        EXPECT_LE(ui.ListScenes->header()->sectionSize(0), box + 12);
+    }
 }
 
 TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
@@ -268,17 +340,20 @@ TEST(Window, PagesRebuildOnEveryShowing) {
     installation(p);
     Window w(p);
     auto& ui = w.ui();
+    std::vector<size_t> drives;
     for (int round = 0; round < 2; ++round) {
         ui.PageOnglets->setCurrentWidget(ui.Directories);
         ui.PageOnglets->setCurrentWidget(ui.Planes);
         ui.PageOnglets->setCurrentWidget(ui.Disks);
         ui.PageOnglets->setCurrentWidget(ui.classesE);
+        drives.push_back(ui.OccupationDisks->drives().size());
     }
     EXPECT_EQ(ui.ListRepertoires->topLevelItemCount(), 7);
     EXPECT_EQ(ui.ListPlanes->topLevelItemCount(), 41);
     EXPECT_EQ(ui.RepertInst->text(), "C:\\Condor2");
-    auto* chart = ui.OccupationDisks->chart();
-    EXPECT_EQ(chart->title(), "Occupation Ressources Disques locaux");
+    EXPECT_EQ(ui.OccupationDisks->title(), "Occupation Ressources Disques locaux");
+    EXPECT_GE(drives[0], 1u);
+    EXPECT_EQ(drives[1], drives[0]) << "the chart holds the last showing's drives only";
 }
 
 TEST(Window, ShellActionsGoThroughTheHost) {

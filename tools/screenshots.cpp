@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) return 2;
+    // a second argument "both" also saves every page in English, for a review of the layout
+    if (argc != 2 && !(argc == 3 && QString(argv[2]) == "both")) return 2;
+    const bool both = argc == 3;
     QDir out(argv[1]);
     voltisk::WinePrefixHost host({});
     TMain::Dialogs quiet;
@@ -38,5 +40,13 @@ int main(int argc, char** argv) {
     shoot(ui.Reports, "page-reports.png");
     window.ENbtn1Click();
     shoot(ui.Planes, "page-planes-en.png");
+    if (both) {
+        shoot(ui.classesE, "page-condor-en.png");
+        shoot(ui.Registry, "page-registry-en.png");
+        shoot(ui.Disks, "page-disks-en.png");
+        shoot(ui.Directories, "page-directories-en.png");
+        shoot(ui.Scenery, "page-landscapes-en.png");
+        shoot(ui.Reports, "page-reports-en.png");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/ShellActions.h"
 #include "app/UiTexts.h"
 #include "app/gui/DirectoryEdit.h"
+#include "app/gui/DiskChartView.h"
 #include "app/gui/Pictures.h"
 #include "app/gui/Switch.h"
 #include "inventory/Inventories.h"
@@ -13,26 +14,17 @@
 #include "ui_TMain.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStackedBarSeries>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <cerrno>
 #include <cstring>
 
@@ -59,7 +51,11 @@ class TMain::WindowInteraction : public Interaction {
             QApplication::restoreOverrideCursor();
     }
     void showReportPage() override { m_window.m_ui->PageOnglets->setCurrentWidget(m_window.m_ui->Reports); }
-    void setProgressMaximum(int maximum) override { m_window.m_ui->hvProgressBar1->setRange(0, maximum); }
+    void setProgressMaximum(int maximum) override {
+        // a range of 0 to 0 would make Qt's bar an endless busy animation: an empty list is an
+        // empty, still bar
+        m_window.m_ui->hvProgressBar1->setRange(0, std::max(maximum, 1));
+    }
     void setProgressPosition(int position) override { m_window.m_ui->hvProgressBar1->setValue(position); }
 
   private:
@@ -160,22 +156,24 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
     m_ui->classesE->setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->MemoReport->setFont(QFont("Segoe UI", 9));
 
-    for (QTreeWidget* list : {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes}) {
+    // The layout's column widths; fitColumns widens what the fonts at hand would cut.
+    m_layoutWidths[m_ui->ListRepertoires] = {1, 90, 90, 200, 200, 86, 80, 125};
+    m_layoutWidths[m_ui->ListPlanes] = {1, 150, 150, 120, 100, 80, 70, 209};
+    m_layoutWidths[m_ui->ListScenes] = {0, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160};
+    for (auto& [list, widths] : m_layoutWidths) {
         list->header()->setStretchLastSection(true);
-        list->setColumnWidth(0, list == m_ui->ListScenes ? 24 : 1);
+        // the blank item column stays practically hidden (the style's minimum is wider)
+        list->header()->setMinimumSectionSize(1);
+        for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+            list->setColumnWidth(c, widths[static_cast<size_t>(c)]);
     }
-    const int dirWidths[] = {1, 90, 90, 200, 200, 86, 80, 125};
-    for (int c = 0; c < 8; ++c)
-        m_ui->ListRepertoires->setColumnWidth(c, dirWidths[c]);
-    const int planeWidths[] = {1, 150, 150, 120, 100, 80, 70, 209};
-    for (int c = 0; c < 8; ++c)
-        m_ui->ListPlanes->setColumnWidth(c, planeWidths[c]);
-    const int sceneWidths[] = {24, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160};
-    for (int c = 0; c < 11; ++c)
-        m_ui->ListScenes->setColumnWidth(c, sceneWidths[c]);
+    // room for the check box and nothing more
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                    2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
+    m_layoutWidths[m_ui->ListScenes][0] = box;
+    m_ui->ListScenes->setColumnWidth(0, box);
 
     setUpPictures();
-    setUpChart();
     setUpConnections();
     FormCreate();
 }
@@ -211,73 +209,6 @@ void TMain::setUpPictures() {
     for (const char* name : {"ValidCndr", "ValidUtil", "ValidCndr1"})
         setIndicator(name, false);
     setWindowIcon(pictures::icon("voltisk"));
-}
-
-void TMain::setUpChart() {
-    m_chart = new QChart();
-    m_chart->setObjectName("OccupationDisksChart");
-    QFont titleFont = m_chart->titleFont();
-    titleFont.setBold(true);
-    m_chart->setTitleFont(titleFont);
-    m_chart->setTitle("Occupation Ressources Disques locaux");
-    m_chart->setTitleBrush(palette().color(QPalette::WindowText));
-    m_chart->setAnimationOptions(QChart::NoAnimation);
-    // The three bars of a drive stand at the same place, capacity behind, used space in the
-    // middle and the simulator's share in front. Drawn as one stacked bar whose segments are
-    // the visible parts of each; the marks show the real values.
-    const char* names[] = {"OccupationDisksBarSeries1", "OccupationDisksBarSeries2",
-                           "OccupationDisksBarSeries3"};
-    const char* titles[] = {"Occupation Condor2", "Occupation totale", "Capacité Disque"};
-    const QColor colors[] = {palette().color(QPalette::Highlight), QColor(0xc0, 0xc0, 0xc0),
-                             QColor(0x00, 0xff, 0x00)};
-    m_axisX = new QBarCategoryAxis(m_chart);
-    m_axisX->setVisible(false);
-    m_axisY = new QValueAxis(m_chart);
-    m_axisY->setTitleText("Tailles (Gb)");
-    m_axisY->setLabelFormat("%d");
-    m_chart->addAxis(m_axisX, Qt::AlignBottom);
-    m_chart->addAxis(m_axisY, Qt::AlignLeft);
-    m_bars = new QStackedBarSeries(m_chart);
-    m_bars->setObjectName("OccupationDisksBars");
-    m_bars->setBarWidth(0.5);
-    for (int i = 0; i < 3; ++i) {
-        m_sets[i] = new QBarSet(titles[i]);
-        m_sets[i]->setObjectName(names[i]);
-        m_sets[i]->setColor(colors[i]);
-        m_sets[i]->setBorderColor(colors[i].darker(150));
-        m_bars->append(m_sets[i]);
-    }
-    m_chart->addSeries(m_bars);
-    m_bars->attachAxis(m_axisX);
-    m_bars->attachAxis(m_axisY);
-    m_chart->legend()->setVisible(true);
-    m_chart->legend()->setAlignment(Qt::AlignLeft);
-    m_chart->legend()->setReverseMarkers(true);
-    m_chart->legend()->setMarkerShape(QLegend::MarkerShapeRectangle);
-    m_ui->OccupationDisks->setChart(m_chart);
-    m_ui->OccupationDisks->setRenderHint(QPainter::Antialiasing);
-    connect(m_chart, &QChart::plotAreaChanged, this, [this] { placeCapacityMarks(); });
-}
-
-void TMain::placeCapacityMarks() {
-    // marks[3k] simulator, [3k+1] used, [3k+2] capacity of drive k
-    for (size_t m = 0; m < m_marks.size(); ++m) {
-        const size_t k = m / 3, which = m % 3;
-        const qreal x = static_cast<qreal>(k);
-        QGraphicsSimpleTextItem* mark = m_marks[m];
-        const QRectF box = mark->boundingRect();
-        QPointF at;
-        if (which == 2) {
-            at = m_chart->mapToPosition(QPointF(x, m_values[m]), m_bars);
-            at.ry() -= box.height() + 4;
-        } else {
-            // centred in the visible part of its bar
-            const qreal below = which == 0 ? 0 : m_values[m - 1];
-            at = m_chart->mapToPosition(QPointF(x, (below + m_values[m]) / 2), m_bars);
-            at.ry() -= box.height() / 2;
-        }
-        mark->setPos(at.x() - box.width() / 2, at.y());
-    }
 }
 
 void TMain::setUpConnections() {
@@ -321,6 +252,14 @@ void TMain::setUpConnections() {
             [this] { m_host.openInShell(m_settings.shopPageUrl, ""); });
 }
 
+void TMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // the style's fonts and margins are final once the window is shown: fit the titles again
+    if (!event->spontaneous())
+        for (auto& entry : m_layoutWidths)
+            fitColumns(entry.first);
+}
+
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
         m_host.openInShell(m_settings.updaterPageUrl, "");
@@ -335,6 +274,8 @@ void TMain::FormCreate() {
     m_session.DetailLevel = 2;
     m_ui->LevelStandard->setChecked(true);
     m_ui->vcc2->setText(VOLTISK_VERSION);
+    // the same in every case, also when a registry value below stops the start-up
+    setWindowTitle(QString("Voltisk  ") + VOLTISK_VERSION);
     m_ui->PageOnglets->setCurrentWidget(m_ui->classesE);
     m_session.ProgramDir = programDirOf(m_host.executablePath());
     std::optional<std::string> error;
@@ -353,7 +294,6 @@ void TMain::FormCreate() {
             showReferenceStatus();
             fillscenes(m_host, m_session, m_session.ProgramDir);
         }
-        setWindowTitle(QString("Voltisk  ") + VOLTISK_VERSION);
         DiscoveryOutcome outcome = discoverInstallation(m_host, m_session);
         applyFirstPage(outcome.page);
         error = outcome.error;
@@ -420,14 +360,15 @@ void TMain::applyTexts(bool french) {
             if (auto* list = findChild<QTreeWidget*>(name)) list->headerItem()->setText(t.column, text);
             break;
         case UiProperty::ChartTitle:
-            m_chart->setTitle(text);
+            m_ui->OccupationDisks->setTitle(text);
             break;
         case UiProperty::AxisTitle:
-            m_axisY->setTitleText(text);
+            m_ui->OccupationDisks->setAxisTitle(text);
             break;
         case UiProperty::SeriesTitle:
-            for (QBarSet* set : m_sets)
-                if (set->objectName() == name) set->setLabel(text);
+            // OccupationDisksBarSeries1 to 3: simulator, used, capacity
+            m_ui->OccupationDisks->setSeriesTitle(
+                static_cast<DiskChartView::Series>(name.back().digitValue() - 1), text);
             break;
         case UiProperty::Directory:
             static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(text);
@@ -437,6 +378,8 @@ void TMain::applyTexts(bool french) {
             break;
         }
     }
+    for (auto& entry : m_layoutWidths)
+        fitColumns(entry.first);
 }
 
 void TMain::EN() {
@@ -486,6 +429,60 @@ void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& ro
 }
 } // namespace
 
+namespace {
+// The widest cell of a column, as the list's delegate would draw it.
+int cellsWidth(QTreeWidget* list, int column) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.font = list->font();
+    option.fontMetrics = list->fontMetrics();
+    QAbstractItemDelegate* delegate = list->itemDelegateForColumn(column);
+    if (!delegate) delegate = list->itemDelegate();
+    QAbstractItemModel* model = list->model();
+    int widest = 0;
+    for (int r = 0; r < model->rowCount(); ++r)
+        widest = std::max(widest, delegate->sizeHint(option, model->index(r, column)).width());
+    return widest;
+}
+} // namespace
+
+void TMain::fitColumns(QTreeWidget* list) {
+    const std::vector<int>& layout = m_layoutWidths.at(list);
+    QHeaderView* header = list->header();
+    const int columns = static_cast<int>(layout.size());
+    // what each column needs to show its title and cells uncut, and what it would like
+    std::vector<int> need(layout.size()), want(layout.size());
+    int total = 0, slack = 0;
+    for (int c = 0; c < columns; ++c) {
+        const size_t i = static_cast<size_t>(c);
+        need[i] = c == 0 ? layout[0] : std::max(header->sectionSizeHint(c), cellsWidth(list, c));
+        want[i] = std::max(layout[i], need[i]);
+        total += want[i];
+        slack += want[i] - need[i];
+    }
+    int room = list->width() - 2 * list->frameWidth();
+    const int rowHeight = list->topLevelItemCount() ? list->sizeHintForRow(0) : 0;
+    if (rowHeight * list->topLevelItemCount() >
+        list->height() - header->sizeHint().height() - 2 * list->frameWidth())
+        room -= list->verticalScrollBar()->sizeHint().width();
+    // too wide: give back what columns hold beyond their need, in proportion
+    const int excess = std::min(total - room, slack);
+    int given = 0;
+    for (int c = 0; c < columns; ++c) {
+        const size_t i = static_cast<size_t>(c);
+        int width = want[i];
+        if (excess > 0 && slack > 0) {
+            const int share =
+                c == columns - 1
+                    ? excess - given
+                    : static_cast<int>(static_cast<long long>(excess) * (want[i] - need[i]) / slack);
+            width -= std::min(share, want[i] - need[i]);
+            given += share;
+        }
+        list->setColumnWidth(c, width);
+    }
+}
+
 void TMain::DirectoryLoad() {
     BusyCursor busy(*m_interaction);
     m_ui->RepertUtil->setText(q(m_session.UserDir));
@@ -498,6 +495,7 @@ void TMain::DirectoryLoad() {
         for (int c : {5, 6})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    fitColumns(m_ui->ListRepertoires);
 }
 
 void TMain::FillPlanes() {
@@ -506,45 +504,18 @@ void TMain::FillPlanes() {
     for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
         m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
     m_ui->ListPlanes->setSortingEnabled(true);
+    // kept sorted by the blank item column: no arrow to show
+    m_ui->ListPlanes->header()->setSortIndicatorShown(false);
+    fitColumns(m_ui->ListPlanes);
 }
 
 void TMain::PageOngletsChange() {
     DiskChart chart = voltisk::PageOngletsChange(m_host, m_session, *m_interaction);
-    for (QBarSet* set : m_sets)
-        set->remove(0, set->count());
-    for (auto* mark : m_marks)
-        delete mark;
-    m_marks.clear();
-    m_values.clear();
-    QStringList categories;
-    qreal top = 0;
-    QFont bold;
-    bold.setBold(true);
-    auto addMark = [&](const QString& text, qreal value, bool isBold) {
-        auto* mark = new QGraphicsSimpleTextItem(text, m_chart);
-        if (isBold) mark->setFont(bold);
-        mark->setZValue(10);
-        m_marks.push_back(mark);
-        m_values.push_back(value);
-    };
-    for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
-        categories << QString::number(k + 1);
-        const qreal capacity = chart.TotalDisk[k].y;
-        const qreal used = std::min(chart.OccupDisk[k].y, capacity);
-        const qreal simulator = std::min(chart.Autres[k].y, used);
-        m_sets[0]->append(simulator);
-        m_sets[1]->append(used - simulator);
-        m_sets[2]->append(capacity - used);
-        top = qMax(top, capacity);
-        addMark(QString::number(chart.Autres[k].y, 'g', 9), simulator, false);
-        addMark(QString::number(chart.OccupDisk[k].y, 'g', 9), used, false);
-        addMark(QString::fromStdString(chart.TotalDisk[k].label) + " = " + QString::number(capacity, 'g', 9),
-                capacity, true);
-    }
-    m_axisX->clear();
-    m_axisX->append(categories);
-    m_axisY->setRange(0, top > 0 ? top * 1.15 : 1);
-    placeCapacityMarks();
+    std::vector<DiskChartView::Drive> drives;
+    for (size_t k = 0; k < chart.DriveTable.size(); ++k)
+        drives.push_back({chart.Autres[k].y, chart.OccupDisk[k].y, chart.TotalDisk[k].y,
+                          QString::fromStdString(chart.TotalDisk[k].label)});
+    m_ui->OccupationDisks->setDrives(std::move(drives));
 }
 
 // ---- Landscapes page
@@ -561,6 +532,7 @@ void TMain::LoadClick() {
     }
     m_ui->ListScenes->setSortingEnabled(true);
     m_ui->ListScenes->header()->setSortIndicatorShown(false);
+    fitColumns(m_ui->ListScenes);
 }
 
 void TMain::SpeedButton2Click() {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace Ui {
@@ -18,12 +19,6 @@ class TMain;
 class QLabel;
 class QPlainTextEdit;
 class QTreeWidget;
-class QChart;
-class QStackedBarSeries;
-class QBarSet;
-class QValueAxis;
-class QBarCategoryAxis;
-class QGraphicsSimpleTextItem;
 
 // The main window. It owns the session (all state of the run) and hands the work of every
 // control to the Qt-free logic, through the host it was given.
@@ -70,20 +65,20 @@ class TMain : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     class WindowInteraction;
     class PaneReport;
 
     void setUpPictures();
-    void setUpChart();
     void setUpConnections();
     void applyTexts(bool french);
     void switchLanguage(bool french);
     void applyFirstPage(const voltisk::FirstPageValues& page);
     void setIndicator(const char* name, bool valid);
     void showReferenceStatus();
-    void placeCapacityMarks();
+    void fitColumns(QTreeWidget* list);
 
     voltisk::Host& m_host;
     voltisk::Settings m_settings;
@@ -94,13 +89,7 @@ class TMain : public QMainWindow {
     std::unique_ptr<PaneReport> m_report;
     QLabel* m_statusPanel0 = nullptr;
     QLabel* m_statusPanel1 = nullptr;
-    QChart* m_chart = nullptr;
-    QStackedBarSeries* m_bars = nullptr;
-    QBarSet* m_sets[3] = {}; // simulator, used, capacity: the parts of the stacked bar
-    QValueAxis* m_axisY = nullptr;
-    QBarCategoryAxis* m_axisX = nullptr;
-    std::vector<QGraphicsSimpleTextItem*> m_marks; // three per drive
-    std::vector<qreal> m_values;                   // the height each mark belongs to
+    std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
     bool m_paneStartsBlank = true; // the pane's initial empty line, gone after the first Clear
     friend class PaneReport;
 };

@@ -27,6 +27,7 @@ std::string ansi(std::string_view utf8) {
         out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
     return out;
 }
+std::string linkInfo(std::string_view target);
 } // namespace
 
 std::string makeShellLink(std::string_view target, std::string_view workingDirectory,
@@ -38,7 +39,11 @@ std::string makeShellLink(std::string_view target, std::string_view workingDirec
     const unsigned char clsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                      0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
     link.append(reinterpret_cast<const char*>(clsid), 16);
-    put32(link, HasLinkInfo | HasWorkingDir | IsUnicode);
+    // An empty target or working directory is left out altogether: a LinkInfo with an empty
+    // base path, or an empty string field, is a file that readers reject.
+    const bool hasTarget = !target.empty();
+    const bool hasWorkingDir = !workingDirectory.empty();
+    put32(link, (hasTarget ? HasLinkInfo : 0) | (hasWorkingDir ? HasWorkingDir : 0) | IsUnicode);
     put32(link, targetIsDirectory ? 0x10 : 0x20);
     link.append(24, '\0'); // creation, access and write times
     put32(link, 0);        // file size
@@ -46,8 +51,19 @@ std::string makeShellLink(std::string_view target, std::string_view workingDirec
     put32(link, 1);        // SW_SHOWNORMAL
     put16(link, 0);        // hot key
     link.append(10, '\0'); // reserved
+    if (hasTarget) link += linkInfo(target);
+    if (hasWorkingDir) {
+        const std::u16string workW = utf8ToUtf16(workingDirectory);
+        put16(link, static_cast<uint32_t>(workW.size()));
+        putUtf16(link, workW, false);
+    }
+    put32(link, 0); // terminal extra-data block
+    return link;
+}
 
-    // LinkInfo with VolumeID and LocalBasePath, plus the Unicode offsets (header size 0x24).
+namespace {
+// LinkInfo with VolumeID and LocalBasePath, plus the Unicode offsets (header size 0x24).
+std::string linkInfo(std::string_view target) {
     const std::string basePath = ansi(target);
     const std::u16string basePathW = utf8ToUtf16(target);
     std::string volume;
@@ -81,13 +97,9 @@ std::string makeShellLink(std::string_view target, std::string_view workingDirec
     info += '\0'; // empty common path suffix
     putUtf16(info, basePathW, true);
     put16(info, 0);
-    link += info;
-
-    const std::u16string workW = utf8ToUtf16(workingDirectory);
-    put16(link, static_cast<uint32_t>(workW.size()));
-    putUtf16(link, workW, false);
-    put32(link, 0); // terminal extra-data block
-    return link;
+    return info;
 }
+
+} // namespace
 
 } // namespace voltisk
