@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace voltisk {
@@ -14,6 +15,15 @@ Settings Settings::fromEnvironment() {
         setting("VOLTISK_SHOP_URL", "https://www.condorsoaring.com/edd-store/"),
         setting("VOLTISK_COMMUNITY_HOST", "www.aerhub.fr"),
     };
+}
+
+std::function<DateTime()> clockFromEnvironment() {
+    const char* fixed = std::getenv("VOLTISK_CLOCK");
+    DateTime t;
+    if (!fixed || std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                              &t.second) != 6)
+        return {};
+    return [t] { return t; };
 }
 
 } // namespace voltisk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "host/HostTypes.h"
+
+#include <functional>
 #include <string>
 
 namespace voltisk {
@@ -16,5 +19,9 @@ struct Settings {
     }
     static Settings fromEnvironment();
 };
+
+// A fixed clock from VOLTISK_CLOCK ("YYYY-MM-DD HH:MM:SS"), so that outputs with dates can be
+// compared; empty (the local time) when the variable is unset or malformed.
+std::function<DateTime()> clockFromEnvironment();
 
 } // namespace voltisk

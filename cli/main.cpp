@@ -1,3 +1,4 @@
+#include "app/Settings.h"
 #include "cli/Cli.h"
 #include "host/PlatformHost.h"
 
@@ -15,13 +16,7 @@ using voltisk::PlatformHost;
 
 int main(int argc, char** argv) {
     PlatformHost::Options options;
-    // A fixed clock ("YYYY-MM-DD HH:MM:SS") makes outputs with dates reproducible for tests.
-    if (const char* fixed = std::getenv("VOLTISK_CLOCK")) {
-        voltisk::DateTime t;
-        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                        &t.second) == 6)
-            options.clock = [t] { return t; };
-    }
+    options.clock = voltisk::clockFromEnvironment();
 #ifdef _WIN32
     // UTF-8 bytes with LF line ends, as on every host
     _setmode(_fileno(stdout), _O_BINARY);

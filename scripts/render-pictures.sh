@@ -28,4 +28,7 @@ mkdir -p pictures/png
   echo ' </qresource>'
   echo '</RCC>'
 } >pictures.qrc
-echo "rendered $(ls pictures/png | wc -l) pictures"
+# the program's icon in the Windows executable
+command -v convert >/dev/null || { echo "convert is missing: apt-get install imagemagick" >&2; exit 1; }
+convert pictures/png/voltisk-{16x16,32x32,48x48,64x64,256x256}.png pictures/voltisk.ico
+echo "rendered $(ls pictures/png | wc -l) pictures and pictures/voltisk.ico"

@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev
   googletest libgtest-dev
   xvfb xauth
-  imagemagick liblnk-utils attr
+  imagemagick liblnk-utils attr dpkg-dev zip
   g++-mingw-w64-x86-64-posix wine64 wine
 )
 missing=()

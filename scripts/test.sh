@@ -3,9 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# Qt for Windows, built once per machine into a cache outside the work tree (30-40 minutes on
+# two cores the first time, nothing afterwards)
+qt_mingw=$(./scripts/qt-mingw.sh | tail -n 1)
 # the Windows executables, cross-built; their tests run under Wine from ctest
 cmake -S . -B build-mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVOLTISK_WINDOW=OFF >/dev/null
+  -DCMAKE_PREFIX_PATH="$qt_mingw" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" >/dev/null
 cmake --build build-mingw
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON \
   -DVOLTISK_WINDOWS_BUILD="$PWD/build-mingw" >/dev/null

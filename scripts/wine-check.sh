@@ -66,6 +66,39 @@ check_prefix() { # name, generator arguments...
     done
   done
   [ $failed -eq 0 ] && echo "== $name: native and Windows outputs agree ($(cat "$work/$name"-*.wine | wc -l) lines)"
+  check_window "$name" "$prefix" || failed=1
+  return $failed
+}
+
+# The window: the same pages, actions and texts from the native program (offscreen) and from
+# voltisk.exe's code under Wine on a virtual display, in both languages.
+check_window() { # name, prefix
+  local name=$1 prefix=$2
+  local tool="$windows/app/gui/voltisk-screenshots.exe"
+  if [ ! -x "$tool" ] || ! command -v xvfb-run >/dev/null; then
+    echo "== $name: window not checked (no Windows window build or no xvfb-run)"; return 0
+  fi
+  mkdir -p "$work/$name-window-native" "$work/$name-window-wine"
+  WINEPREFIX="$prefix" QT_QPA_PLATFORM=offscreen "$native/app/gui/voltisk-screenshots" --dump \
+    "$work/$name-window-native" >"$work/$name-window-native.log" 2>&1 || { echo "native window dump failed"; cat "$work/$name-window-native.log"; return 1; }
+  local target
+  target=$(WINEPREFIX="$prefix" winepath -w "$work/$name-window-wine" 2>/dev/null)
+  WINEPREFIX="$prefix" timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$tool" --dump "$target" \
+    >"$work/$name-window-wine.log" 2>&1 || { echo "the window under Wine failed"; tail -n 20 "$work/$name-window-wine.log"; return 1; }
+  WINEPREFIX="$prefix" wineserver -w
+  cp "$work/$name-window-wine/window.png" "$windows/wine-window-$name.png" 2>/dev/null
+  local failed=0
+  for lang in FR EN; do
+    local native_dump="$work/$name-window-native/dump-$lang.txt" wine_dump="$work/$name-window-wine/dump-$lang.txt"
+    if ! grep -qxF "$(printf 'title\tVoltisk  v2.4.11')" "$wine_dump" 2>/dev/null; then
+      echo "WINDOW TITLE: $name $lang"; head -n 1 "$wine_dump"; failed=1
+    fi
+    wine_dir_has_no_link_markers "$native_dump" >"$work/$name-window-$lang.expected"
+    if ! diff -u "$work/$name-window-$lang.expected" "$wine_dump" >"$work/$name-window-$lang.diff"; then
+      echo "DIFFERENT: $name window $lang"; head -n 40 "$work/$name-window-$lang.diff"; failed=1
+    fi
+  done
+  [ $failed -eq 0 ] && echo "== $name: the window's pages agree natively and under Wine ($(cat "$work/$name-window-wine"/dump-*.txt | wc -l) lines)"
   return $failed
 }
 

@@ -1,26 +1,121 @@
-// Saves a picture of every page of the window on the prefix in WINEPREFIX, with the
-// landscapes listed, all of them verified and the report shown: for the documentation.
+// Shows the window on the prefix of the platform's host (WINEPREFIX on Linux, the system itself
+// on Windows), lists the landscapes, verifies all of them at level Maximum, and then
+//   voltisk-screenshots DIR          saves a picture of every page, for the documentation;
+//   voltisk-screenshots DIR both     also every page in English, for a review of the layout;
+//   voltisk-screenshots --dump DIR   writes the text of every page in French and in English
+//                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
+//                                    so that two platforms can be compared line by line.
 #include "app/Settings.h"
+#include "app/gui/DiskChartView.h"
 #include "app/gui/TMain.h"
-#include "host/wine/WinePrefixHost.h"
+#include "host/PlatformHost.h"
 #include "ui_TMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTextBlock>
 #include <QTreeWidget>
+
+namespace {
+
+// Every page is refilled: the lists' cells keep the language they were written in.
+void runActions(TMain& window) {
+    auto& ui = window.form();
+    for (QWidget* page : {ui.Disks, ui.Directories, ui.Planes, ui.Scenery})
+        ui.PageOnglets->setCurrentWidget(page);
+    window.LoadClick();
+    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
+        ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    ui.LevelMaximum->click();
+    window.VerifClick();
+}
+
+// One line per text a pilot reads, page by page in the window's own order.
+QString dump(TMain& window) {
+    QStringList out;
+    auto& ui = window.form();
+    out << "title\t" + window.windowTitle();
+    for (auto* label : window.findChildren<QLabel*>())
+        if (!label->text().isEmpty() && label->parent() != window.statusBar())
+            out << label->objectName() + "\t" + label->text();
+    for (auto* button : window.findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty()) out << button->objectName() + "\t" + button->text();
+    for (auto* group : window.findChildren<QGroupBox*>())
+        out << group->objectName() + "\t" + group->title();
+    for (auto* edit : window.findChildren<QLineEdit*>())
+        if (!edit->objectName().startsWith("qt_")) out << edit->objectName() + "\t" + edit->text();
+    for (int i = 0; i < ui.PageOnglets->count(); ++i)
+        out << "tab " + QString::number(i) + "\t" + ui.PageOnglets->tabText(i);
+    const DiskChartView* chart = ui.OccupationDisks;
+    out << "OccupationDisks\t" + chart->title() + "\t" + chart->axisTitle();
+    for (auto series : {DiskChartView::Simulator, DiskChartView::Used, DiskChartView::Capacity})
+        out << "OccupationDisks series\t" + chart->seriesTitle(series);
+    for (QTreeWidget* list : {ui.ListRepertoires, ui.ListPlanes, ui.ListScenes}) {
+        QStringList titles;
+        for (int c = 1; c < list->columnCount(); ++c)
+            titles << list->headerItem()->text(c);
+        out << list->objectName() + "\t" + titles.join("\t");
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(r)->text(c);
+            out << cells.join("\t");
+        }
+    }
+    for (auto* panel : window.statusBar()->findChildren<QLabel*>())
+        out << panel->objectName() + "\t" + panel->text();
+    out << "MemoReport";
+    for (QTextBlock b = ui.MemoReport->document()->begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out.join("\n") + "\n";
+}
+
+bool save(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // a second argument "both" also saves every page in English, for a review of the layout
-    if (argc != 2 && !(argc == 3 && QString(argv[2]) == "both")) return 2;
-    const bool both = argc == 3;
-    QDir out(argv[1]);
-    voltisk::WinePrefixHost host({});
+    const QStringList args = app.arguments().mid(1);
+    const bool dumpMode = args.size() == 2 && args[0] == "--dump";
+    const bool both = args.size() == 2 && args[1] == "both";
+    if (!(args.size() == 1 || dumpMode || both)) return 2;
+    QDir out(args.last());
+    voltisk::PlatformHost::Options options;
+    options.clock = voltisk::clockFromEnvironment();
+    voltisk::PlatformHost host(options);
     TMain::Dialogs quiet;
     quiet.message = [](const QString&) {};
     TMain window(host, voltisk::Settings::fromEnvironment(), quiet);
     window.show();
     auto& ui = window.form();
+
+    if (dumpMode) {
+        bool ok = true;
+        for (bool french : {true, false}) {
+            if (french)
+                window.FRbtnClick();
+            else
+                window.ENbtn1Click();
+            window.EffSpeedClick();
+            runActions(window);
+            ui.PageOnglets->setCurrentWidget(ui.classesE);
+            QApplication::processEvents();
+            ok = save(out.filePath(french ? "dump-FR.txt" : "dump-EN.txt"), dump(window)) && ok;
+        }
+        ok = window.grab().save(out.filePath("window.png")) && ok;
+        return ok ? 0 : 1;
+    }
+
     auto shoot = [&](QWidget* page, const char* name) {
         ui.PageOnglets->setCurrentWidget(page);
         QApplication::processEvents();
