@@ -167,15 +167,16 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
             }
         }
         if (all == !names.empty()) return usage(err, "verify takes --all or landscape names");
-        std::vector<CatalogueRow> catalogue = LoadClick(host, session, ui);
+        // what the verification reads of the catalogue: the names, and the links of InfoScenery
+        const std::vector<std::string> installed = landscapeNames(host, session);
+        RecupLinksScenes(host, session, session.InstallDir + "\\Landscapes");
         std::vector<VerifyRow> rows;
         if (all) {
-            for (const auto& row : catalogue)
-                rows.push_back({true, row[0]});
+            for (const auto& name : installed)
+                rows.push_back({true, name});
         } else {
             for (const auto& name : names) {
-                bool found = std::any_of(catalogue.begin(), catalogue.end(),
-                                         [&](const auto& r) { return r[0] == name; });
+                bool found = std::find(installed.begin(), installed.end(), name) != installed.end();
                 if (!found) {
                     err << "voltisk-cli: unknown landscape '" << name << "'\n";
                     return 1;

@@ -6,17 +6,29 @@
 namespace voltisk {
 
 void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir) {
+    RecupLinksScenes(host, session, landscapesDir);
+    for (InfoSceneryEntry& entry : session.InfoScenery) {
+        int64_t findTotal = 0;
+        Find(host, session.InstallDir + "\\Landscapes\\" + entry.Name, findTotal);
+        entry.Size = findTotal;
+    }
+}
+
+void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesDir) {
     std::string quoted = "\"";
     for (char c : landscapesDir)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     quoted += '"';
     std::string output = host.runAndCapture("cmd.exe", {"/c", "dir   " + quoted});
     session.InfoScenery = parseDirListing(output, landscapesDir);
-    for (InfoSceneryEntry& entry : session.InfoScenery) {
-        int64_t findTotal = 0;
-        Find(host, session.InstallDir + "\\Landscapes\\" + entry.Name, findTotal);
-        entry.Size = findTotal;
-    }
+}
+
+std::vector<std::string> landscapeNames(Host& host, const Session& session) {
+    std::vector<std::string> names;
+    host.enumerate(session.InstallDir + "\\Landscapes\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if (isVisibleSubdirectory(e)) names.push_back(e.name);
+    });
+    return names;
 }
 
 namespace {
@@ -39,12 +51,7 @@ std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& u
     ui.setProgressPosition(0);
     BusyCursor busy(ui);
     const std::string landscapes = session.InstallDir + "\\Landscapes";
-
-    std::vector<std::string> names;
-    host.enumerate(landscapes + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
-        if (isVisibleSubdirectory(e)) names.push_back(e.name);
-    });
-    ui.setProgressMaximum(static_cast<int>(names.size()));
+    ui.setProgressMaximum(static_cast<int>(landscapeNames(host, session).size()));
 
     RecupInfosScenes(host, session, landscapes);
 
@@ -77,10 +84,14 @@ std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& u
         row.push_back(host.directoryExists(dir + "\\Textures") ? "OK" : missing);
         auto date = hasIni ? host.modificationTime(ini) : std::nullopt;
         row.push_back(date ? host.formatDatePattern(*date) : "-");
-        int64_t findTotal = 0;
-        Find(host, dir, findTotal);
-        row.push_back(FormatByteSize2(findTotal, session.UiLanguage));
+        // the directory RecupInfosScenes measured moments ago, in this same action
         const InfoSceneryEntry* entry = pairedEntry(session, n, name);
+        int64_t findTotal = 0;
+        if (entry && entry->Name == name)
+            findTotal = entry->Size;
+        else
+            Find(host, dir, findTotal);
+        row.push_back(FormatByteSize2(findTotal, session.UiLanguage));
         row.push_back(entry ? entry->Drive : "");
         row.push_back(entry ? entry->LinkKind : "");
         rows.push_back(std::move(row));

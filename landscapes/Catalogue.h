@@ -16,11 +16,18 @@ std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::stri
 
 // Refills InfoScenery from the listing of `landscapesDir` and measures each entry with Find.
 void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir);
+// The same without measuring: names, link kinds, drives and targets, sizes left at 0. For
+// what reads no size (the verification).
+void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesDir);
+
+// The landscape directories of InstallDir\Landscapes, in enumeration order.
+std::vector<std::string> landscapeNames(Host& host, const Session& session);
 
 // One row of the catalogue: the visible cells, column 1 onward.
 using CatalogueRow = std::vector<std::string>;
 
 // Lists every landscape directory of InstallDir\Landscapes (LoadClick), refreshing InfoScenery.
+// Each landscape is measured once: its row shows the size InfoScenery holds for it.
 std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& ui);
 
 } // namespace voltisk

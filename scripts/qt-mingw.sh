@@ -53,14 +53,20 @@ if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
 fi
 command -v dpkg-source >/dev/null || $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq dpkg-dev
 
+# The work folder holds the source and the build until the install is done, so that a build
+# that was cut short goes on where it stopped.
 work="$cache/qt-$qt_version-mingw-work"
-rm -rf "$work"
-mkdir -p "$work"
+source_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+if [ ! -f "$work/unpacked-$source_version" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
+  # apt checks the downloaded files against the checksums of the signed .dsc, dpkg-source
+  # again when it unpacks them
+  (cd "$work" && apt-get source -qq "qt6-base=$source_version" >source.log 2>&1) ||
+    { cat "$work/source.log" >&2; exit 1; }
+  touch "$work/unpacked-$source_version"
+fi
 cd "$work"
-# apt checks the downloaded files against the checksums of the signed .dsc, dpkg-source again
-# when it unpacks them
-apt-get source -qq "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >source.log 2>&1 ||
-  { cat source.log >&2; exit 1; }
 src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [ -n "$src" ] || { echo "qt-mingw: no source folder after apt-get source" >&2; exit 1; }
 
@@ -69,7 +75,8 @@ started=$(date +%s)
 # --- configuration ---
 # Direct2D stays on: Qt 6.4.2 only builds the DirectWrite font database that the Windows
 # platform plugin refers to when it is, and keeping it means the source is Debian's unchanged.
-# Debian's source has no wintab: tablet events are off.
+# Debian's source has no wintab: tablet events are off. OpenGL is off in all its forms (with
+# only "opengl" off, the dynamic OpenGL of the Windows plugin stays on and does not compile).
 cmake -S "$src" -B build -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
@@ -80,15 +87,16 @@ cmake -S "$src" -B build -G Ninja \
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
   -DBUILD_WITH_PCH=OFF \
   -DFEATURE_gui=ON -DFEATURE_widgets=ON \
-  -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
+  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_opengl_desktop=OFF \
+  -DFEATURE_opengles2=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
   -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
   -DFEATURE_testlib=OFF -DFEATURE_tabletevent=OFF -DFEATURE_accessibility=ON \
   -DFEATURE_direct2d=ON -DFEATURE_system_zlib=OFF -DFEATURE_png=ON -DFEATURE_system_png=OFF \
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_harfbuzz=ON -DFEATURE_system_harfbuzz=OFF \
-  -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF -DFEATURE_sql_sqlite=OFF \
+  -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
   >configure.log 2>&1 || { tail -n 60 configure.log >&2; exit 1; }
 # --- end ---
-cmake --build build >build.log 2>&1 || { grep -m 20 -B 5 -A 20 'FAILED\|error:' build.log >&2; exit 1; }
+cmake --build build >build.log 2>&1 || { grep -m 20 -A 20 'FAILED' build.log >&2; exit 1; }
 rm -rf "$prefix"
 cmake --install build >install.log 2>&1 || { tail -n 30 install.log >&2; exit 1; }
 echo "$recipe" >"$stamp"

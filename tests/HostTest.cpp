@@ -86,6 +86,75 @@ TEST(WineRegistry, ForeignOrMissingFileMeansNoKeys) {
     EXPECT_EQ(hive.find("Software"), nullptr);
 }
 
+TEST(WineRegistry, LooksUpKeysTheWayTheWholeTreeSeesThem) {
+    // Lines the quick look-up cannot judge on its own (escapes, bytes beyond ASCII, absolute
+    // roots, doubled separators, a key given twice) beside plain ones.
+    const std::string text = "WINE REGISTRY Version 2\n"
+                             "[Software\\\\Condor2] 1\n\"A\"=\"1\"\n\"a\"=\"2\"\n\"B\"=\"3\"\n"
+                             "[Software\\\\Condor2Extra] 1\n\"A\"=\"x\"\n"
+                             "[software\\\\CONDOR2\\\\Sub] 1\n\"S\"=\"s\"\n"
+                             "[Software\\\\Éte\\\\Deep\\\\Er] 1\n\"E\"=\"é\"\n"
+                             "[Software\\\\x\\x41b] 1\n\"X\"=\"esc\"\n"
+                             "[REGISTRY\\\\Machine\\\\Software\\\\Abs] 1\n\"R\"=\"r\"\n"
+                             "[Software\\\\\\\\Doubled] 1\n\"D\"=\"d\"\n"
+                             "[Software\\\\Condor2] 2\n\"B\"=\"4\"\n\"C\"=\"5\"\n";
+    const char* paths[] = {"Software\\Condor2", "SOFTWARE\\condor2\\sub",     "software\\condor2extra",
+                           "Software\\éTE",     "Software\\ÉTE\\deep\\er",    "Software\\XX41B",
+                           "Software\\Abs",     "Software\\Doubled",          "Software",
+                           "Software\\Condor",  "Software\\Condor2\\Sub\\No", "Condor2"};
+    auto describe = [](const WineRegistryHive::Key* key) {
+        if (!key) return std::string("(none)");
+        std::string out = key->name() + ":";
+        for (const auto& [name, value] : key->values())
+            out += " " + name + "=" + value.text;
+        return out;
+    };
+    WineRegistryHive quick, whole;
+    quick.loadText(text);
+    whole.loadText(text);
+    whole.subkeys(*whole.find("Software")); // builds the whole tree
+    for (const char* path : paths)
+        EXPECT_EQ(describe(quick.find(path)), describe(whole.find(path))) << path;
+    EXPECT_EQ(describe(quick.find("software\\condor2")), "Condor2: A=2 B=4 C=5")
+        << "a name given twice keeps its first place and its last data, across sections";
+    EXPECT_EQ(quick.find("Software\\Condor"), nullptr);
+
+    // a key found before the tree existed lists the same subkeys as the tree's own
+    const auto* condor = quick.find("Software\\Condor2");
+    std::vector<std::string> names;
+    for (const auto* sub : quick.subkeys(*condor))
+        names.push_back(sub->name());
+    EXPECT_EQ(names, std::vector<std::string>{"Sub"});
+    names.clear();
+    for (const auto* sub : quick.subkeys(*quick.find("Software")))
+        names.push_back(sub->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Abs", "Condor2", "Condor2Extra", "Doubled", "xx41b", "Éte"}));
+}
+
+TEST(WineRegistry, ManyValuesAndDeepKeysStayLinear) {
+    // 40 000 values in one key and a key 20 000 levels deep: quadratic work would take minutes
+    std::string text = "WINE REGISTRY Version 2\n[Software\\\\Many] 1\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "\"V" + std::to_string(i) + "\"=\"" + std::to_string(i) + "\"\n";
+    text += "[Software";
+    std::string deep = "Software";
+    for (int i = 0; i < 20000; ++i) {
+        text += "\\\\k";
+        deep += "\\k";
+    }
+    text += "] 1\n\"Leaf\"=\"yes\"\n";
+    WineRegistryHive hive;
+    hive.loadText(text);
+    const auto* many = hive.find("software\\many");
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->values().size(), 40000u);
+    EXPECT_EQ(many->value("v39999")->text, "39999");
+    const auto* leaf = hive.find(deep);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->value("leaf")->text, "yes");
+    EXPECT_EQ(hive.subkeys(*hive.find("Software")).size(), 2u);
+}
+
 TEST(WinePrefixHost, RegistryRootsAndTypeError) {
     TestPrefix p;
     p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");

@@ -112,8 +112,16 @@ std::string foldCase(std::string_view utf8) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() == b.size() && a == b) return true;
-    return foldCase(a) == foldCase(b);
+    // ASCII on both sides (the usual case) is compared in place, without folding copies
+    size_t i = 0;
+    for (; i < a.size() && i < b.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) break;
+        if (x != y && (x | 0x20) != (y | 0x20)) return false;
+        if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z')) return false;
+    }
+    if (i == a.size() || i == b.size()) return a.size() == b.size();
+    return foldCase(a.substr(i)) == foldCase(b.substr(i));
 }
 
 std::string toUpperAscii(std::string_view text) {

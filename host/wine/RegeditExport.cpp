@@ -86,7 +86,7 @@ void exportKey(const ViewKey& view, const std::string& fullName, std::string& ou
     out += "[" + fullName + "]\r\n";
     std::vector<std::string> seen;
     for (const auto& layer : view.layers)
-        for (const auto& [name, value] : layer.key->values) {
+        for (const auto& [name, value] : layer.key->values()) {
             std::string folded = foldCase(name);
             if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
             seen.push_back(folded);
@@ -97,8 +97,8 @@ void exportKey(const ViewKey& view, const std::string& fullName, std::string& ou
     std::map<std::string, ViewKey> children;
     for (const auto& layer : view.layers)
         for (const auto* child : layer.hive->subkeys(*layer.key)) {
-            auto& slot = children[foldCase(child->name)];
-            if (slot.name.empty()) slot.name = child->name;
+            auto& slot = children[foldCase(child->name())];
+            if (slot.name.empty()) slot.name = child->name();
             slot.layers.push_back({layer.hive, child});
         }
     for (const auto& [folded, child] : children)

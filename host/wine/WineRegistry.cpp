@@ -3,21 +3,14 @@
 #include "host/common/Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace voltisk {
 
 namespace {
-
-std::string foldedPath(const std::vector<std::string>& components, size_t count) {
-    std::string path;
-    for (size_t i = 0; i < count; ++i) {
-        if (i) path += '\\';
-        path += foldCase(components[i]);
-    }
-    return path;
-}
 
 // Parses "[Software\\Classes\\cndr2] 1700000000" into its components.
 bool parseKeyLine(std::string_view line, std::vector<std::string>& components) {
@@ -136,67 +129,88 @@ bool parseData(std::string_view data, RegValue& value) {
     return false;
 }
 
-} // namespace
+// Key lines are told apart by hashes of their first components (FNV-1a over the folded
+// bytes), so that looking a key up compares one number per key line. A line that is not plain
+// (an escape, a byte beyond ASCII, an empty component, a path relative to an absolute root)
+// gets Unknown and is always looked at.
+constexpr uint32_t Unknown = 0, NoSecond = 1;
+constexpr uint32_t FnvBasis = 2166136261u, FnvPrime = 16777619u;
 
-const RegValue* WineRegistryHive::Key::value(std::string_view valueName) const {
-    for (const auto& [name, value] : values)
-        if (equalsNoCase(name, valueName)) return &value;
-    return nullptr;
+uint32_t finish(uint32_t h) {
+    return h <= NoSecond ? h + 2 : h;
 }
 
-void WineRegistryHive::loadFile(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    loadText(text.str());
-}
-
-WineRegistryHive::Key& WineRegistryHive::ensure(const std::vector<std::string>& components) {
-    Key* parent = nullptr;
-    Key* key = nullptr;
-    for (size_t depth = 1; depth <= components.size(); ++depth) {
-        std::string path = foldedPath(components, depth);
-        auto [it, inserted] = m_keys.try_emplace(path);
-        key = &it->second;
-        if (inserted) {
-            key->name = components[depth - 1];
-            if (parent) parent->children.push_back(path);
+// For the raw key line starting at `text` ("[Software\\\\Classes..."): its two hashes.
+std::pair<uint32_t, uint32_t> keyLineHashes(std::string_view text) {
+    if (text.size() < 2) return {Unknown, Unknown};
+    const char lead = static_cast<char>(text[1] | 0x20);
+    if (lead == 'r' || lead == 'm' || lead == 'u') return {Unknown, Unknown};
+    uint32_t h = FnvBasis, first = Unknown;
+    bool atStart = true;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || c == '\n' || c == '\r') return {Unknown, Unknown};
+        if (c == ']') {
+            if (atStart) return {Unknown, Unknown};
+            return first == Unknown ? std::pair{finish(h), NoSecond} : std::pair{first, finish(h)};
         }
-        parent = key;
-    }
-    return *key;
-}
-
-void WineRegistryHive::loadText(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        pos = end + 1;
-    }
-    if (lines.empty() || lines[0] != "WINE REGISTRY Version 2") return;
-
-    Key* current = nullptr;
-    std::vector<std::string> components;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line[0] == '[') {
-            current = parseKeyLine(line, components) ? &ensure(components) : nullptr;
+        if (c == '\\') {
+            if (i + 1 >= text.size() || text[i + 1] != '\\' || atStart) return {Unknown, Unknown};
+            if (first != Unknown) return {first, finish(h)};
+            first = finish(h);
+            h = (h ^ '\\') * FnvPrime;
+            ++i;
+            atStart = true;
             continue;
         }
-        if (!current) continue;
+        atStart = false;
+        h = (h ^ static_cast<uint32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * FnvPrime;
+    }
+    return {Unknown, Unknown};
+}
+
+// The hash that key lines of `folded` (components joined by "\\") and of its subkeys carry:
+// of its first component when it has one, of its first two otherwise; Unknown when the
+// target is not plain ASCII.
+std::pair<bool, uint32_t> targetHash(std::string_view folded) {
+    uint32_t h = FnvBasis;
+    bool second = false;
+    for (char ch : folded) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) return {false, Unknown};
+        if (c == '\\') {
+            if (second) break;
+            second = true;
+        }
+        h = (h ^ c) * FnvPrime;
+    }
+    return {second, finish(h)};
+}
+
+// The value lines of one section: from `begin` up to the next key line or the end.
+void parseSection(std::string_view text, size_t begin, size_t end,
+                  std::vector<std::pair<std::string, RegValue>>& values,
+                  std::unordered_map<std::string, size_t>& positions) {
+    size_t pos = begin;
+    auto nextLine = [&](std::string_view& line) {
+        if (pos >= end) return false;
+        size_t stop = text.find('\n', pos);
+        if (stop == std::string_view::npos || stop > end) stop = end;
+        line = text.substr(pos, stop - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos = stop + 1;
+        return true;
+    };
+    std::string_view line;
+    while (nextLine(line)) {
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         std::string joined(line);
         // hex data continues on the next lines after a trailing backslash
-        while (!joined.empty() && joined.back() == '\\' && i + 1 < lines.size() &&
-               joined.find("=hex") != std::string::npos) {
+        std::string_view more;
+        while (!joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos &&
+               nextLine(more)) {
             joined.pop_back();
-            joined += trimControl(lines[++i]);
+            joined += trimControl(more);
         }
         std::string name;
         size_t p = 0;
@@ -210,42 +224,218 @@ void WineRegistryHive::loadText(std::string_view text) {
         if (p >= joined.size() || joined[p] != '=') continue;
         RegValue value;
         if (!parseData(std::string_view(joined).substr(p + 1), value)) continue;
-        bool replaced = false;
-        for (auto& [existing, v] : current->values)
-            if (equalsNoCase(existing, name)) {
-                v = value;
-                replaced = true;
-            }
-        if (!replaced) current->values.emplace_back(name, std::move(value));
+        auto [at, added] = positions.try_emplace(foldCase(name), values.size());
+        if (added)
+            values.emplace_back(std::move(name), std::move(value));
+        else
+            values[at->second].second = std::move(value);
     }
 }
 
+} // namespace
+
+const std::vector<std::pair<std::string, RegValue>>& WineRegistryHive::Key::values() const {
+    if (!m_parsed) {
+        m_parsed = true;
+        std::unordered_map<std::string, size_t> positions;
+        for (const auto& [begin, end] : m_sections)
+            parseSection(*m_text, begin, end, m_values, positions);
+    }
+    return m_values;
+}
+
+const RegValue* WineRegistryHive::Key::value(std::string_view valueName) const {
+    for (const auto& [name, value] : values())
+        if (equalsNoCase(name, valueName)) return &value;
+    return nullptr;
+}
+
+void WineRegistryHive::loadFile(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) return;
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    m_text = std::move(text);
+    index();
+}
+
+void WineRegistryHive::loadText(std::string_view text) {
+    m_text.assign(text);
+    index();
+}
+
+// One pass over the bytes for the key lines' places.
+void WineRegistryHive::index() {
+    m_keyLines.clear();
+    m_found.clear();
+    m_tree.clear();
+    const size_t firstEnd = m_text.find('\n');
+    std::string_view first = std::string_view(m_text).substr(0, firstEnd);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    m_valid = first == "WINE REGISTRY Version 2" && firstEnd != std::string::npos;
+    if (!m_valid) return;
+    const char* data = m_text.data();
+    const size_t size = m_text.size();
+    for (size_t pos = firstEnd + 1; pos < size;) {
+        if (data[pos] == '[') {
+            const auto [first, firstTwo] = keyLineHashes(std::string_view(m_text).substr(pos));
+            m_keyLines.push_back({pos, first, firstTwo});
+        }
+        const void* nl = std::memchr(data + pos, '\n', size - pos);
+        if (!nl) break;
+        pos = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
+    }
+}
+
+namespace {
+
+std::string_view lineAt(std::string_view text, size_t pos) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// The value lines after the key line at `pos`: up to the next key line.
+std::pair<size_t, size_t> sectionAfter(std::string_view text, size_t pos, size_t nextKeyLine) {
+    size_t end = text.find('\n', pos);
+    size_t begin = end == std::string_view::npos ? text.size() : end + 1;
+    return {begin, std::max(begin, nextKeyLine)};
+}
+
+// Whether a key line cannot name `target` (folded components joined by "\\") or one of its
+// subkeys, decided on the raw line without parsing it. Only plain lines (ASCII, "\\\\"
+// separators, no empty component, no absolute root) are judged; the others may match.
+bool surelyOther(std::string_view line, std::string_view target) {
+    if (line.size() < 2) return false;
+    size_t i = 1, t = 0;
+    bool atStart = true;
+    // "[REGISTRY\\...", "[Machine\\..." and "[User\\..." name keys relative to a root
+    const char first = static_cast<char>(line[1] | 0x20);
+    if (first == 'r' || first == 'm' || first == 'u') return false;
+    for (; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x80 || c == '\n' || c == '\r') return false;
+        if (c == ']') return !atStart && t < target.size(); // the line's path ends before the target's
+        if (c == '\\') {
+            if (i + 1 >= line.size() || line[i + 1] != '\\' || atStart)
+                return false; // an escape, or an empty component
+            ++i;
+            if (t == target.size()) return false; // a subkey of the target
+            if (target[t] != '\\') return true;
+            ++t;
+            atStart = true;
+            continue;
+        }
+        atStart = false;
+        if (t >= target.size()) return false; // the target ends in the middle of a name: let the parser judge
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (lower != target[t]) return true;
+        ++t;
+    }
+    return false;
+}
+
+} // namespace
+
 const WineRegistryHive::Key* WineRegistryHive::find(std::string_view path) const {
-    // registry key names may hold "/", so only "\\" separates
+    std::vector<std::string> wanted;
     std::string folded;
-    size_t i = 0;
-    while (i < path.size()) {
+    for (size_t i = 0; i < path.size();) {
         size_t end = path.find('\\', i);
         if (end == std::string_view::npos) end = path.size();
         if (end > i) {
+            wanted.push_back(foldCase(path.substr(i, end - i)));
             if (!folded.empty()) folded += '\\';
-            folded += foldCase(path.substr(i, end - i));
+            folded += wanted.back();
         }
         i = end + 1;
     }
-    if (folded.empty()) return nullptr;
-    auto it = m_keys.find(folded);
-    return it == m_keys.end() ? nullptr : &it->second;
+    if (wanted.empty() || !m_valid) return nullptr;
+
+    if (!m_tree.empty()) {
+        const Key* key = &m_tree.front();
+        for (const std::string& component : wanted) {
+            auto it = key->m_children.find(component);
+            if (it == key->m_children.end()) return nullptr;
+            key = it->second;
+        }
+        return key;
+    }
+    if (auto it = m_found.find(folded); it != m_found.end()) return &it->second;
+
+    // the key lines that name it, or one of its subkeys (a key named only through its subkeys
+    // exists too)
+    Key key;
+    bool exists = false;
+    std::vector<std::string> components;
+    const auto [twoComponents, hash] = targetHash(folded);
+    for (size_t n = 0; n < m_keyLines.size(); ++n) {
+        const KeyLine& kl = m_keyLines[n];
+        if (hash != Unknown && kl.first != Unknown && (twoComponents ? kl.firstTwo : kl.first) != hash)
+            continue;
+        // the raw text from the key line on: the test stops at the first difference
+        if (surelyOther(std::string_view(m_text).substr(kl.offset), folded)) continue;
+        if (!parseKeyLine(lineAt(m_text, kl.offset), components)) continue;
+        if (components.size() < wanted.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < wanted.size() && same; ++k)
+            same = foldCase(components[k]) == wanted[k];
+        if (!same) continue;
+        if (!exists) key.m_name = components[wanted.size() - 1];
+        exists = true;
+        if (components.size() == wanted.size())
+            key.m_sections.push_back(sectionAfter(m_text, kl.offset, nextKeyLine(n)));
+    }
+    if (!exists) return nullptr;
+    key.m_text = &m_text;
+    return &m_found.emplace(folded, std::move(key)).first->second;
+}
+
+size_t WineRegistryHive::nextKeyLine(size_t n) const {
+    return n + 1 < m_keyLines.size() ? m_keyLines[n + 1].offset : m_text.size();
+}
+
+// Every key line makes its key and the parents it names.
+void WineRegistryHive::buildTree() const {
+    if (!m_tree.empty()) return;
+    m_tree.emplace_back();
+    std::vector<std::string> components;
+    for (size_t n = 0; n < m_keyLines.size(); ++n) {
+        if (!parseKeyLine(lineAt(m_text, m_keyLines[n].offset), components)) continue;
+        Key* key = &m_tree.front();
+        for (const std::string& component : components) {
+            auto [it, added] = key->m_children.try_emplace(foldCase(component), nullptr);
+            if (added) {
+                Key& child = m_tree.emplace_back();
+                child.m_name = component;
+                child.m_text = &m_text;
+                it->second = &child;
+            }
+            key = it->second;
+        }
+        key->m_sections.push_back(sectionAfter(m_text, m_keyLines[n].offset, nextKeyLine(n)));
+    }
 }
 
 std::vector<const WineRegistryHive::Key*> WineRegistryHive::subkeys(const Key& key) const {
+    buildTree();
+    // a key found before the tree existed is looked up again in it
+    const Key* inTree = &key;
+    if (key.m_children.empty())
+        for (const auto& [folded, found] : m_found)
+            if (&found == &key) {
+                inTree = find(folded);
+                break;
+            }
     std::vector<const Key*> out;
-    for (const std::string& path : key.children) {
-        auto it = m_keys.find(path);
-        if (it != m_keys.end()) out.push_back(&it->second);
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Key* a, const Key* b) { return foldCase(a->name) < foldCase(b->name); });
+    if (!inTree) return out;
+    out.reserve(inTree->m_children.size());
+    for (const auto& [folded, child] : inTree->m_children)
+        out.push_back(child);
     return out;
 }
 

@@ -2,6 +2,9 @@
 
 #include "host/common/RegText.h"
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,17 +13,35 @@
 
 namespace voltisk {
 
-// One registry file of a Wine prefix (system.reg or user.reg), parsed in full. Keys and values
-// keep the order and spelling of the file; lookups ignore letter case.
+// One registry file of a Wine prefix (system.reg or user.reg). Loading only notes where the
+// key lines are; a key is looked for among them when it is opened and its values are parsed
+// when they are first asked for, so the few keys the program reads from a prefix's large
+// system.reg cost little more than one pass over its bytes. Listing subkeys (the registry
+// export) builds the whole tree of keys once. Keys and values keep the spelling of the file;
+// lookups ignore letter case. Time and memory stay linear in the file's size, whatever the
+// depth of its keys or the number of values of one key.
 class WineRegistryHive {
   public:
-    struct Key {
-        std::string name; // last path component, as spelled in the file
-        std::vector<std::pair<std::string, RegValue>> values;
-        std::vector<std::string> children; // folded full paths of the subkeys
-
+    class Key {
+      public:
+        const std::string& name() const { return m_name; } // last path component, as spelled
+        // In the file's order; a name given twice keeps its first place and its last data.
+        const std::vector<std::pair<std::string, RegValue>>& values() const;
         const RegValue* value(std::string_view valueName) const;
+
+      private:
+        friend class WineRegistryHive;
+        std::string m_name;
+        std::map<std::string, Key*> m_children; // by folded name: sorted as the registry enumerates
+        std::vector<std::pair<size_t, size_t>> m_sections; // byte ranges of the key's value lines
+        const std::string* m_text = nullptr;
+        mutable bool m_parsed = false;
+        mutable std::vector<std::pair<std::string, RegValue>> m_values;
     };
+
+    WineRegistryHive() = default;
+    WineRegistryHive(const WineRegistryHive&) = delete;
+    WineRegistryHive& operator=(const WineRegistryHive&) = delete;
 
     // A missing, unreadable or foreign file leaves the hive empty; bad lines are skipped.
     void loadFile(const std::string& nativePath);
@@ -32,9 +53,21 @@ class WineRegistryHive {
     std::vector<const Key*> subkeys(const Key& key) const;
 
   private:
-    Key& ensure(const std::vector<std::string>& components);
+    void index();
+    void buildTree() const;
+    size_t nextKeyLine(size_t n) const; // where the value lines after key line n end
 
-    std::unordered_map<std::string, Key> m_keys; // folded path ("software\\condor2") -> key
+    std::string m_text;
+    bool m_valid = false;
+    struct KeyLine {
+        size_t offset;            // of the "["
+        uint32_t first, firstTwo; // hashes of the folded first one and two components (see the .cpp)
+    };
+    std::vector<KeyLine> m_keyLines;
+    // keys found one by one before the tree exists, by folded path
+    mutable std::unordered_map<std::string, Key> m_found;
+    // the whole tree, once subkeys were asked for; m_tree[0] is the root
+    mutable std::deque<Key> m_tree; // owns its keys: no chain of parents to unwind
 };
 
 } // namespace voltisk
