@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    voltisk::PlatformHost host({});
+    voltisk::PlatformHost host(voltisk::PlatformHost::Options{});
     TMain Main(host, voltisk::Settings::fromEnvironment());
     Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
     Main.show();
