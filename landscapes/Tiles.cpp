@@ -1,6 +1,9 @@
 #include "landscapes/Verification.h"
 
+#include "host/common/Text.h"
 #include "inventory/Measurement.h"
+
+#include <unordered_map>
 
 namespace voltisk {
 
@@ -13,11 +16,37 @@ namespace {
 
 enum class TileState { Found, Empty, Missing };
 
-// One existence test and, for an existing file, one size query.
-TileState tileState(Host& host, const std::string& path) {
-    if (!host.fileExists(path)) return TileState::Missing;
-    return host.fileSize(path) > 0 ? TileState::Found : TileState::Empty; // unreadable size: empty
-}
+// The files of one tile folder, read once for the checks of one verification: a tile is looked
+// up here instead of being asked of the file system (two queries per tile otherwise, ten
+// thousand tiles a set). Names are matched as the file system matches them: the exact
+// spelling first, then without case.
+class TileFolder {
+  public:
+    TileFolder(Host& host, const std::string& folder) {
+        host.enumerate(
+            folder + "\\*", attr::AllSpecialKinds & ~attr::Directory,
+            [&](const DirEntry& e) {
+                if (e.isDirectory()) return;
+                m_exact.emplace(e.name, e.size);
+                m_folded.emplace(foldCase(e.name), e.size);
+            },
+            Host::Detail::SizesOfFiles);
+    }
+    TileState state(const std::string& name) const {
+        const int64_t* size = lookUp(m_exact, name);
+        if (!size) size = lookUp(m_folded, foldCase(name));
+        if (!size) return TileState::Missing;
+        return *size > 0 ? TileState::Found : TileState::Empty;
+    }
+
+  private:
+    using Sizes = std::unordered_map<std::string, int64_t>;
+    static const int64_t* lookUp(const Sizes& sizes, const std::string& name) {
+        auto it = sizes.find(name);
+        return it == sizes.end() ? nullptr : &it->second;
+    }
+    Sizes m_exact, m_folded;
+};
 
 } // namespace
 
@@ -49,12 +78,12 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
     auto countSet = [&](const std::string& folder, const std::string& prefix, const std::string& extension,
                         bool missingCovered) {
         int64_t found = 0;
-        const std::string path = dir + "\\" + folder + "\\" + prefix;
+        const TileFolder files(host, dir + "\\" + folder);
         const std::string shown = name + "\\" + folder + "\\" + prefix;
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r) {
                 const std::string code = tileCode(c, r);
-                switch (tileState(host, path + code + extension)) {
+                switch (files.state(prefix + code + extension)) {
                 case TileState::Found:
                     ++found;
                     break;

@@ -2,6 +2,8 @@
 # Benchmarks (not tests): each operation beside a reference, run alternately, medians and ratios.
 #   scripts/bench.sh            all of them
 #   scripts/bench.sh startup    the window's start-up against a bare Qt window
+#   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
+# VOLTISK_BENCH_RUNS sets the number of runs of each (7).
 # Builds a Release tree in build-bench and works in a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +22,12 @@ bin=$root/build-bench
 
 work=$(mktemp -d)
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# milliseconds one command takes
+ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
+can_drop=""
+if [ -w /proc/sys/vm/drop_caches ] && sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; then can_drop=1; fi
+cold() { sync; echo 3 >/proc/sys/vm/drop_caches; "$@"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')"; }
@@ -78,4 +86,80 @@ if [ "$what" = all ] || [ "$what" = startup ]; then
   row "window, demo prefix (vs bare Qt window)" "$(median <"$work/small.t")" "$bare"
   row "window, real-size prefix (vs bare Qt window)" "$(median <"$work/real.t")" "$bare"
   kill "$xvfb"; xvfb=""
+fi
+
+if [ "$what" = all ] || [ "$what" = disk ]; then
+  cli=$bin/voltisk-cli
+  p=$work/disk
+  "$bin/voltisk-demo-prefix" "$p" >/dev/null
+  install=$p/drive_c/Condor2
+  # a 200 000-file landscape in 2 000 folders, and a 100 x 100-tile one whose tiles are all missing
+  python3 - "$install/Landscapes" <<'PY'
+import os, struct, sys
+root = sys.argv[1]
+big = os.path.join(root, "Big")
+for d in range(2000):
+    folder = os.path.join(big, "Textures" if d == 0 else "F%04d" % d)
+    os.makedirs(folder, exist_ok=True)
+    for f in range(100):
+        with open(os.path.join(folder, "t%03d.dds" % f), "wb") as out:
+            out.write(b"x" * (f % 7 + 1))
+grid = os.path.join(root, "Grid")
+for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", "World"):
+    os.makedirs(os.path.join(grid, sub), exist_ok=True)
+for ext in ("trn", "tha", "tdm", "obj", "fha", "cup", "apt"):
+    open(os.path.join(grid, "Grid." + ext), "wb").close()
+with open(os.path.join(grid, "Grid.ini"), "w") as out:
+    out.write("[General]\nVersion=1.0\n")
+# a 6400 x 6400 1-bit map image (100 x 100 tiles), its pixels a sparse hole
+width = height = 6400
+stride = (width + 31) // 32 * 4
+header = b"BM" + struct.pack("<IHHI", 62 + stride * height, 0, 0, 62)
+header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, stride * height, 0, 0, 2, 0) + b"\0" * 8
+with open(os.path.join(grid, "Grid.bmp"), "wb") as out:
+    out.write(header)
+    out.truncate(62 + stride * height)
+PY
+  echo
+  echo "voltisk-cli on a 200 000-file landscape and a 100 x 100 tile grid, median of $runs runs (ms)"
+  echo "| operation | Voltisk | reference | ratio |"
+  echo "|---|---|---|---|"
+  export WINEPREFIX=$p
+  for mode in warm cold; do
+    [ $mode = cold ] && [ -z "$can_drop" ] && { echo "| (cold runs need a writable /proc/sys/vm/drop_caches) | | | |"; continue; }
+    run() { if [ $mode = cold ]; then cold "$@"; else "$@"; fi; }
+    : >"$work/a"; : >"$work/b"
+    for _ in $(seq "$runs"); do
+      run ms "$cli" landscapes >>"$work/a"
+      run ms du -sb "$install/Landscapes" >>"$work/b"
+    done
+    row "catalogue (landscapes), $mode (vs du -sb)" "$(median <"$work/a")" "$(median <"$work/b")"
+  done
+  # verifying one small landscape must not depend on the others
+  : >"$work/a"; : >"$work/b"
+  for _ in $(seq "$runs"); do
+    ms "$cli" verify --level 3 AA3 >>"$work/a"
+    mv "$install/Landscapes/Big" "$work/Big"
+    ms "$cli" verify --level 3 AA3 >>"$work/b"
+    mv "$work/Big" "$install/Landscapes/Big"
+  done
+  row "verify --level 3 AA3, Big installed (vs Big absent)" "$(median <"$work/a")" "$(median <"$work/b")"
+  : >"$work/a"; : >"$work/b"
+  for _ in $(seq "$runs"); do
+    ms "$cli" verify --level 3 Grid >>"$work/a"
+    ms find "$install/Landscapes/Grid" >>"$work/b"
+  done
+  row "verify --level 3 Grid, 100 x 100 missing tiles (vs find of it)" "$(median <"$work/a")" "$(median <"$work/b")"
+  if command -v strace >/dev/null; then
+    calls=$(strace -f -c -e trace=%stat "$cli" verify --level 3 Grid 2>&1 >/dev/null | awk '/total/ { print $3 }')
+    echo "| stat calls of verify --level 3 Grid (10 000 tiles in 3 sets) | $calls | | |"
+  fi
+  # registry: the demo prefix's small files against a real-size system.reg
+  real_prefix "$work/real"
+  : >"$work/a"; : >"$work/b"
+  for _ in $(seq "$runs"); do
+    WINEPREFIX=$work/real ms "$cli" info >>"$work/a"
+    WINEPREFIX=$p ms "$cli" info >>"$work/b"
+  done
+  row "info, system.reg $(stat -c %s "$work/real/system.reg") bytes (vs demo prefix)" "$(median <"$work/a")" "$(median <"$work/b")"
 fi

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <sys/stat.h>
 
@@ -240,6 +242,58 @@ TEST(Tiles, GridsFallbackAndDamagedImages) {
     EXPECT_EQ(tileCode(3, 12), "0312");
     EXPECT_EQ(tileCode(12, 3), "1203");
     EXPECT_EQ(tileCode(100, 5), "10005");
+}
+
+TEST(Tiles, TilesAreFoundAsTheFileSystemFindsThem) {
+    // one texture tile of a 1 x 1 grid, in each of the forms a folder can hold it
+    const std::vector<std::string> found = {"   + Textures trouvées : 1 / 1 : OK"};
+    const std::string ko = "   - Textures trouvées : 0 / 1  ==> KO et  \\Textures\\empty.dds non présent";
+    struct Case {
+        const char* what;
+        std::function<void(PrefixBuilder&, const std::string&)> make;
+        std::vector<std::string> expected; // the texture lines at level Maximum
+    };
+    const Case cases[] = {
+        {"spelled as asked", [](PrefixBuilder& b, const std::string& t) { b.file(t + "\\t0000.dds", "x"); },
+         found},
+        {"another letter case",
+         [](PrefixBuilder& b, const std::string& t) { b.file(t + "\\T0000.DDS", "x"); }, found},
+        {"hidden",
+         [](PrefixBuilder& b, const std::string& t) {
+             b.file(t + "\\t0000.dds", "x");
+             b.dosAttributes(t + "\\t0000.dds", attr::Hidden);
+         },
+         found},
+        {"a link to a file elsewhere",
+         [](PrefixBuilder& b, const std::string& t) {
+             auto target = b.file("C:\\Elsewhere\\tile.dds", "x");
+             std::filesystem::create_symlink(target, b.native(t) / "t0000.dds");
+         },
+         found},
+        {"empty",
+         [](PrefixBuilder& b, const std::string& t) { b.file(t + "\\t0000.dds", ""); },
+         {"   -- Fichier L\\Textures\\t0000.dds vide", ko}},
+        {"a folder of that name",
+         [](PrefixBuilder& b, const std::string& t) { b.dir(t + "\\t0000.dds"); },
+         {"   -- Fichier L\\Textures\\t0000.dds non présent", ko}},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        const std::string d = "C:\\I\\Landscapes\\L";
+        p.build().bmp(d + "\\L.bmp", 64, 64);
+        p.build().dir(d + "\\Textures");
+        c.make(p.build(), d + "\\Textures");
+        Session s;
+        s.UiLanguage = "FR";
+        s.DetailLevel = 3;
+        LinesReport report;
+        checkTiles(p.host(), s, report, "C:\\I", "L");
+        const std::vector<std::string> textures(
+            report.lines.begin() + 1,
+            report.lines.begin() + 1 +
+                static_cast<long>(std::min(report.lines.size() - 1, c.expected.size())));
+        EXPECT_EQ(textures, c.expected) << c.what << "\n" << joinLines(report.lines);
+    }
 }
 
 TEST(Tiles, LargeGridAllMissingIsFast) {
