@@ -23,8 +23,9 @@ bin=$root/build-bench
 work=$(mktemp -d)
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# milliseconds one command takes
-ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
+
+# milliseconds one command takes, whatever its exit status (a verification with findings exits 3)
+ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
 can_drop=""
 if [ -w /proc/sys/vm/drop_caches ] && sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; then can_drop=1; fi
 cold() { sync; echo 3 >/proc/sys/vm/drop_caches; "$@"; }
@@ -151,7 +152,7 @@ PY
   done
   row "verify --level 3 Grid, 100 x 100 missing tiles (vs find of it)" "$(median <"$work/a")" "$(median <"$work/b")"
   if command -v strace >/dev/null; then
-    calls=$(strace -f -c -e trace=%stat "$cli" verify --level 3 Grid 2>&1 >/dev/null | awk '/total/ { print $3 }')
+    calls=$(strace -f -c -e trace=%stat "$cli" verify --level 3 Grid 2>&1 >/dev/null | awk '/total/ { print $4 }' || true)
     echo "| stat calls of verify --level 3 Grid (10 000 tiles in 3 sets) | $calls | | |"
   fi
   # registry: the demo prefix's small files against a real-size system.reg

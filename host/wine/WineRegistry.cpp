@@ -3,9 +3,15 @@
 #include "host/common/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace voltisk {
@@ -133,31 +139,40 @@ bool parseData(std::string_view data, RegValue& value) {
 // bytes), so that looking a key up compares one number per key line. A line that is not plain
 // (an escape, a byte beyond ASCII, an empty component, a path relative to an absolute root)
 // gets Unknown and is always looked at.
-constexpr uint32_t Unknown = 0, NoSecond = 1;
+constexpr uint32_t Unknown = 0, Shorter = 1; // Shorter: the line has fewer components
 constexpr uint32_t FnvBasis = 2166136261u, FnvPrime = 16777619u;
+constexpr size_t Hashed = 3; // components
 
 uint32_t finish(uint32_t h) {
-    return h <= NoSecond ? h + 2 : h;
+    return h <= Shorter ? h + 2 : h;
 }
 
-// For the raw key line starting at `text` ("[Software\\\\Classes..."): its two hashes.
-std::pair<uint32_t, uint32_t> keyLineHashes(std::string_view text) {
-    if (text.size() < 2) return {Unknown, Unknown};
+using PrefixHashes = std::array<uint32_t, Hashed>; // of the first 1, 2 and 3 components
+
+// For the raw key line starting at `text` ("[Software\\\\Classes..."): its prefix hashes.
+PrefixHashes keyLineHashes(std::string_view text) {
+    PrefixHashes out{Unknown, Unknown, Unknown};
+    const PrefixHashes unknown = out;
+    if (text.size() < 2) return unknown;
     const char lead = static_cast<char>(text[1] | 0x20);
-    if (lead == 'r' || lead == 'm' || lead == 'u') return {Unknown, Unknown};
-    uint32_t h = FnvBasis, first = Unknown;
+    if (lead == 'r' || lead == 'm' || lead == 'u') return unknown;
+    uint32_t h = FnvBasis;
+    size_t done = 0;
     bool atStart = true;
     for (size_t i = 1; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80 || c == '\n' || c == '\r') return {Unknown, Unknown};
+        if (c >= 0x80 || c == '\n' || c == '\r') return unknown;
         if (c == ']') {
-            if (atStart) return {Unknown, Unknown};
-            return first == Unknown ? std::pair{finish(h), NoSecond} : std::pair{first, finish(h)};
+            if (atStart) return unknown;
+            out[done++] = finish(h);
+            while (done < Hashed)
+                out[done++] = Shorter;
+            return out;
         }
         if (c == '\\') {
-            if (i + 1 >= text.size() || text[i + 1] != '\\' || atStart) return {Unknown, Unknown};
-            if (first != Unknown) return {first, finish(h)};
-            first = finish(h);
+            if (i + 1 >= text.size() || text[i + 1] != '\\' || atStart) return unknown;
+            out[done++] = finish(h);
+            if (done == Hashed) return out;
             h = (h ^ '\\') * FnvPrime;
             ++i;
             atStart = true;
@@ -166,25 +181,21 @@ std::pair<uint32_t, uint32_t> keyLineHashes(std::string_view text) {
         atStart = false;
         h = (h ^ static_cast<uint32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * FnvPrime;
     }
-    return {Unknown, Unknown};
+    return unknown;
 }
 
-// The hash that key lines of `folded` (components joined by "\\") and of its subkeys carry:
-// of its first component when it has one, of its first two otherwise; Unknown when the
-// target is not plain ASCII.
-std::pair<bool, uint32_t> targetHash(std::string_view folded) {
+// Which of a key line's hashes `folded` (components joined by "\\") and its subkeys share,
+// and its value; Unknown when the target is not plain ASCII.
+std::pair<size_t, uint32_t> targetHash(std::string_view folded) {
     uint32_t h = FnvBasis;
-    bool second = false;
+    size_t separators = 0;
     for (char ch : folded) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80) return {false, Unknown};
-        if (c == '\\') {
-            if (second) break;
-            second = true;
-        }
+        if (c >= 0x80) return {0, Unknown};
+        if (c == '\\' && ++separators == Hashed) break;
         h = (h ^ c) * FnvPrime;
     }
-    return {second, finish(h)};
+    return {separators < Hashed ? separators : Hashed - 1, finish(h)};
 }
 
 // The value lines of one section: from `begin` up to the next key line or the end.
@@ -250,19 +261,50 @@ const RegValue* WineRegistryHive::Key::value(std::string_view valueName) const {
     return nullptr;
 }
 
+WineRegistryHive::~WineRegistryHive() {
+    release();
+}
+
+void WineRegistryHive::release() {
+    if (m_mapping) ::munmap(m_mapping, m_mappingSize);
+    m_mapping = nullptr;
+    m_mappingSize = 0;
+    m_copy.clear();
+    m_text = {};
+}
+
 void WineRegistryHive::loadFile(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) return;
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-    m_text = std::move(text);
+    release();
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Read into memory whose pages are all made at once: page by page, a prefix's
+        // megabytes of registry cost more in page faults than in reading. (A mapping of the
+        // file itself would crash if another program cut the file while it is open.)
+        const size_t size = static_cast<size_t>(st.st_size);
+        void* buffer =
+            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (buffer != MAP_FAILED) {
+            size_t got = 0;
+            while (got < size) {
+                const ssize_t n = ::read(fd, static_cast<char*>(buffer) + got, size - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += static_cast<size_t>(n);
+            }
+            m_mapping = buffer;
+            m_mappingSize = size;
+            m_text = std::string_view(static_cast<const char*>(buffer), got);
+        }
+    }
+    if (fd >= 0) ::close(fd);
     index();
 }
 
 void WineRegistryHive::loadText(std::string_view text) {
-    m_text.assign(text);
+    release();
+    m_copy.assign(text);
+    m_text = m_copy;
     index();
 }
 
@@ -270,18 +312,19 @@ void WineRegistryHive::loadText(std::string_view text) {
 void WineRegistryHive::index() {
     m_keyLines.clear();
     m_found.clear();
+    m_missing.clear();
     m_tree.clear();
     const size_t firstEnd = m_text.find('\n');
-    std::string_view first = std::string_view(m_text).substr(0, firstEnd);
+    std::string_view first = m_text.substr(0, firstEnd);
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     m_valid = first == "WINE REGISTRY Version 2" && firstEnd != std::string::npos;
     if (!m_valid) return;
     const char* data = m_text.data();
     const size_t size = m_text.size();
+    m_keyLines.reserve(size / 128); // about one key line in 128 bytes in the files Wine writes
     for (size_t pos = firstEnd + 1; pos < size;) {
         if (data[pos] == '[') {
-            const auto [first, firstTwo] = keyLineHashes(std::string_view(m_text).substr(pos));
-            m_keyLines.push_back({pos, first, firstTwo});
+            m_keyLines.push_back({pos, keyLineHashes(m_text.substr(pos))});
         }
         const void* nl = std::memchr(data + pos, '\n', size - pos);
         if (!nl) break;
@@ -366,19 +409,19 @@ const WineRegistryHive::Key* WineRegistryHive::find(std::string_view path) const
         return key;
     }
     if (auto it = m_found.find(folded); it != m_found.end()) return &it->second;
+    if (m_missing.count(folded)) return nullptr;
 
     // the key lines that name it, or one of its subkeys (a key named only through its subkeys
     // exists too)
     Key key;
     bool exists = false;
     std::vector<std::string> components;
-    const auto [twoComponents, hash] = targetHash(folded);
+    const auto [which, hash] = targetHash(folded);
     for (size_t n = 0; n < m_keyLines.size(); ++n) {
         const KeyLine& kl = m_keyLines[n];
-        if (hash != Unknown && kl.first != Unknown && (twoComponents ? kl.firstTwo : kl.first) != hash)
-            continue;
+        if (hash != Unknown && kl.hashes[which] != Unknown && kl.hashes[which] != hash) continue;
         // the raw text from the key line on: the test stops at the first difference
-        if (surelyOther(std::string_view(m_text).substr(kl.offset), folded)) continue;
+        if (surelyOther(m_text.substr(kl.offset), folded)) continue;
         if (!parseKeyLine(lineAt(m_text, kl.offset), components)) continue;
         if (components.size() < wanted.size()) continue;
         bool same = true;
@@ -390,7 +433,10 @@ const WineRegistryHive::Key* WineRegistryHive::find(std::string_view path) const
         if (components.size() == wanted.size())
             key.m_sections.push_back(sectionAfter(m_text, kl.offset, nextKeyLine(n)));
     }
-    if (!exists) return nullptr;
+    if (!exists) {
+        m_missing.insert(folded);
+        return nullptr;
+    }
     key.m_text = &m_text;
     return &m_found.emplace(folded, std::move(key)).first->second;
 }

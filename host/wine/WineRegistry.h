@@ -2,12 +2,14 @@
 
 #include "host/common/RegText.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,12 +36,13 @@ class WineRegistryHive {
         std::string m_name;
         std::map<std::string, Key*> m_children; // by folded name: sorted as the registry enumerates
         std::vector<std::pair<size_t, size_t>> m_sections; // byte ranges of the key's value lines
-        const std::string* m_text = nullptr;
+        const std::string_view* m_text = nullptr;          // the hive's bytes
         mutable bool m_parsed = false;
         mutable std::vector<std::pair<std::string, RegValue>> m_values;
     };
 
     WineRegistryHive() = default;
+    ~WineRegistryHive();
     WineRegistryHive(const WineRegistryHive&) = delete;
     WineRegistryHive& operator=(const WineRegistryHive&) = delete;
 
@@ -57,15 +60,23 @@ class WineRegistryHive {
     void buildTree() const;
     size_t nextKeyLine(size_t n) const; // where the value lines after key line n end
 
-    std::string m_text;
+    void release();
+
+    // The bytes: the file read into memory of its own (m_mapping), or a copy of the text given
+    // to loadText.
+    std::string_view m_text;
+    std::string m_copy;
+    void* m_mapping = nullptr;
+    size_t m_mappingSize = 0;
     bool m_valid = false;
     struct KeyLine {
-        size_t offset;            // of the "["
-        uint32_t first, firstTwo; // hashes of the folded first one and two components (see the .cpp)
+        size_t offset;                  // of the "["
+        std::array<uint32_t, 3> hashes; // of the folded first one, two and three components (see the .cpp)
     };
     std::vector<KeyLine> m_keyLines;
     // keys found one by one before the tree exists, by folded path
     mutable std::unordered_map<std::string, Key> m_found;
+    mutable std::unordered_set<std::string> m_missing; // folded paths looked for in vain
     // the whole tree, once subkeys were asked for; m_tree[0] is the root
     mutable std::deque<Key> m_tree; // owns its keys: no chain of parents to unwind
 };
