@@ -36,6 +36,7 @@ row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$(awk -v a="$2" -v b="$
 # A prefix of real size: the demo installation with a registry as large as one Wine writes.
 real_prefix() {
   local p=$1
+  [ -f "$p/system.reg" ] && return 0 # made already
   "$bin/voltisk-demo-prefix" "$p" >/dev/null
   if command -v wineboot >/dev/null && WINEPREFIX="$work/wine" WINEDEBUG=-all timeout 300 wineboot -i >/dev/null 2>&1 &&
     [ -s "$work/wine/system.reg" ]; then
@@ -152,8 +153,10 @@ PY
   done
   row "verify --level 3 Grid, 100 x 100 missing tiles (vs find of it)" "$(median <"$work/a")" "$(median <"$work/b")"
   if command -v strace >/dev/null; then
-    calls=$(strace -f -c -e trace=%stat "$cli" verify --level 3 Grid 2>&1 >/dev/null | awk '/total/ { print $4 }' || true)
-    echo "| stat calls of verify --level 3 Grid (10 000 tiles in 3 sets) | $calls | | |"
+    strace -f -c -o "$work/strace" -e trace=newfstatat,statx,stat,lstat,fstat,access "$cli" verify --level 3 Grid \
+      >/dev/null 2>&1 || true
+    calls=$(awk '/total/ { print $4 }' "$work/strace")
+    echo "| file-status calls of verify --level 3 Grid (10 000 tiles in 3 sets) | $calls | | |"
   fi
   # registry: the demo prefix's small files against a real-size system.reg
   real_prefix "$work/real"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 
 // The pictures live in a static library, whose resources are not registered by themselves.
 static void registerPictures() {
@@ -14,9 +15,8 @@ static void registerPictures() {
 
 namespace pictures {
 
-QPixmap pixmap(const QString& name, QSize size) {
-    registerPictures();
-    const QString base = QString(":/pictures/%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
+namespace {
+QPixmap load(const QString& base) {
     // the 2x rendering on screens that have more pixels than the layout's units
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0 && QFile::exists(base + "@2x.png")) {
         QPixmap pm(base + "@2x.png");
@@ -25,6 +25,18 @@ QPixmap pixmap(const QString& name, QSize size) {
     }
     QPixmap pm(base + ".png");
     Q_ASSERT_X(!pm.isNull(), "pictures::pixmap", qPrintable(base + ".png is not rendered"));
+    return pm;
+}
+} // namespace
+
+QPixmap pixmap(const QString& name, QSize size) {
+    registerPictures();
+    // the same picture is shown in several places (indicators, icons): decoded once
+    static QHash<QString, QPixmap> decoded;
+    const QString base = QString(":/pictures/%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
+    if (auto it = decoded.constFind(base); it != decoded.constEnd()) return *it;
+    QPixmap pm = load(base);
+    decoded.insert(base, pm);
     return pm;
 }
 

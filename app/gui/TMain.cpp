@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -333,31 +334,36 @@ void TMain::showReferenceStatus() {
 // ---- Interface language
 
 void TMain::applyTexts(bool french) {
+    // the window's objects by name, gathered in one walk rather than searched for every text
+    QHash<QString, QObject*> byName;
+    for (QObject* object : findChildren<QObject*>())
+        if (!object->objectName().isEmpty()) byName.insert(object->objectName(), object);
     for (const UiText& t : uiTexts()) {
         const QString text = q(french ? t.french : t.english);
         const QString name = q(t.control);
+        QObject* object = byName.value(name);
         switch (t.property) {
         case UiProperty::Caption:
-            if (auto* action = findChild<QAction*>(name))
+            if (auto* action = qobject_cast<QAction*>(object))
                 action->setText(text);
-            else if (auto* menu = findChild<QMenu*>(name))
+            else if (auto* menu = qobject_cast<QMenu*>(object))
                 menu->setTitle(text);
-            else if (auto* group = findChild<QGroupBox*>(name))
+            else if (auto* group = qobject_cast<QGroupBox*>(object))
                 group->setTitle(text);
-            else if (auto* label = findChild<QLabel*>(name))
+            else if (auto* label = qobject_cast<QLabel*>(object))
                 label->setText(text);
-            else if (auto* button = findChild<QAbstractButton*>(name))
+            else if (auto* button = qobject_cast<QAbstractButton*>(object))
                 button->setText(text);
             break;
         case UiProperty::Hint:
-            if (auto* w = findChild<QWidget*>(name)) w->setToolTip(text);
+            if (auto* w = qobject_cast<QWidget*>(object)) w->setToolTip(text);
             break;
         case UiProperty::TabCaption:
-            if (auto* page = findChild<QWidget*>(name))
+            if (auto* page = qobject_cast<QWidget*>(object))
                 m_ui->PageOnglets->setTabText(m_ui->PageOnglets->indexOf(page), text);
             break;
         case UiProperty::Column:
-            if (auto* list = findChild<QTreeWidget*>(name)) list->headerItem()->setText(t.column, text);
+            if (auto* list = qobject_cast<QTreeWidget*>(object)) list->headerItem()->setText(t.column, text);
             break;
         case UiProperty::ChartTitle:
             m_ui->OccupationDisks->setTitle(text);
@@ -378,8 +384,10 @@ void TMain::applyTexts(bool french) {
             break;
         }
     }
-    for (auto& entry : m_layoutWidths)
-        fitColumns(entry.first);
+    // before the window is first shown, its show event fits them with the final fonts
+    if (isVisible())
+        for (auto& entry : m_layoutWidths)
+            fitColumns(entry.first);
 }
 
 void TMain::EN() {
