@@ -3,7 +3,8 @@
 #   scripts/bench.sh            all of them
 #   scripts/bench.sh startup    the window's start-up against a bare Qt window
 #   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
-# VOLTISK_BENCH_RUNS sets the number of runs of each (7).
+# VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
+# folder to measure instead of this tree's (to compare with an earlier version).
 # Builds a Release tree in build-bench and works in a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +17,13 @@ for p in python3-xlib; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$p" >/dev/null; }
 done
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOLTISK_TESTS=OFF >/dev/null
-cmake --build build-bench >/dev/null
-bin=$root/build-bench
+if [ -n "${VOLTISK_BENCH_BUILD:-}" ]; then
+  bin=$(cd "$VOLTISK_BENCH_BUILD" && pwd)
+else
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOLTISK_TESTS=OFF >/dev/null
+  cmake --build build-bench >/dev/null
+  bin=$root/build-bench
+fi
 
 work=$(mktemp -d)
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
