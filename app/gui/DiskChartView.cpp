@@ -118,10 +118,9 @@ DiskChartView::Layout DiskChartView::layoutWithTop(double axisTop) const {
     // vertical axis: its title, then the values of the grid lines
     out.axisTop = axisTop;
     out.tickStep = niceStep(axisTop);
-    qreal tickWidth = 0;
     for (double v = 0; v <= axisTop + out.tickStep / 1000; v += out.tickStep)
-        tickWidth = std::max(tickWidth, fm.horizontalAdvance(valueText(v)));
-    const qreal plotLeft = area.left() + legendWidth + bfm.height() + Margin + tickWidth + 6;
+        out.tickLabelWidth = std::max(out.tickLabelWidth, fm.horizontalAdvance(valueText(v)));
+    const qreal plotLeft = area.left() + legendWidth + bfm.height() + Margin + out.tickLabelWidth + 6;
     const qreal markHeight = bfm.height() + 6;
     const qreal plotTop = out.title.bottom() + markHeight + ArrowLength + 2;
     const qreal plotBottom = area.bottom() - fm.height() / 2;
@@ -238,13 +237,7 @@ void DiskChartView::paintEvent(QPaintEvent*) {
     p.save();
     p.setFont(bold);
     p.setPen(text);
-    const qreal tickWidth = [&] {
-        qreal w = 0;
-        for (double v = 0; v <= l.axisTop + l.tickStep / 1000; v += l.tickStep)
-            w = std::max(w, fm.horizontalAdvance(valueText(v)));
-        return w;
-    }();
-    p.translate(l.plot.left() - tickWidth - 6 - QFontMetricsF(bold).height() / 2, l.plot.center().y());
+    p.translate(l.plot.left() - l.tickLabelWidth - 6 - QFontMetricsF(bold).height() / 2, l.plot.center().y());
     p.rotate(-90);
     p.drawText(QRectF(-l.plot.height() / 2, -QFontMetricsF(bold).height() / 2, l.plot.height(),
                       QFontMetricsF(bold).height()),

@@ -31,6 +31,7 @@ class DiskChartView : public QWidget {
         QRectF plot;        // the area between the axes
         double axisTop = 1; // the value at the plot's top edge
         double tickStep = 1;
+        qreal tickLabelWidth = 0;   // the widest value written beside the grid
         std::vector<QRectF> legend; // one symbol each, top to bottom: capacity, used, simulator
         struct DriveParts {
             std::array<QRectF, 3> bars;  // by Series
