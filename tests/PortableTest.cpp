@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <optional>
 
 using namespace voltisk;
@@ -60,8 +62,8 @@ TEST(Regional, PicturesAndMidnight) {
 }
 
 namespace {
-std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits,
-                      uint32_t offset = 54) {
+std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits, uint32_t offset = 54,
+                      uint32_t compression = 0) {
     std::string b = "BM";
     auto put16 = [&](uint32_t v) {
         b += static_cast<char>(v & 0xFF);
@@ -85,7 +87,7 @@ std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16
         put32(static_cast<uint32_t>(height));
         put16(1);
         put16(bits);
-        put32(0);
+        put32(compression);
     }
     b.resize(64, '\0');
     return b;
@@ -110,6 +112,19 @@ TEST(Bmp, HeaderFormsAndDamage) {
         {"not a BMP", std::string(64, 'x'), 64, std::nullopt},
         {"truncated", std::string("BM\0\0", 4), 4, std::nullopt},
         {"bad bit count", bmpHeader(40, 64, 64, 7), 100000, std::nullopt},
+        // a 54-byte file claiming 2^31 - 1 squared pixels: its row size times its height
+        // overflows 64 bits and must not pass for "long enough"
+        {"pixel count beyond 64 bits", bmpHeader(40, INT32_MAX, INT32_MAX, 32), 54, std::nullopt},
+        {"compression unknown", bmpHeader(40, 64, 64, 24, 54, 7), 100000, std::nullopt},
+        {"compression out of range", bmpHeader(40, 64, 64, 24, 54, 0x7fffffff), 100000, std::nullopt},
+        // run-length pixels: at most 255 of them per two bytes
+        {"RLE8 within what its bytes can encode", bmpHeader(40, 100, 100, 8, 54, 1), 54 + 80,
+         std::make_pair(100, 100)},
+        {"RLE8 beyond what its bytes can encode", bmpHeader(40, 100000, 100000, 8, 54, 1), 54 + 80,
+         std::nullopt},
+        {"RLE4 with no pixel bytes", bmpHeader(40, 8, 8, 4, 54, 2), 54, std::nullopt},
+        {"RLE8 at 24 bits", bmpHeader(40, 8, 8, 24, 54, 1), 1000, std::nullopt},
+        {"bit fields", bmpHeader(40, 16, 16, 32, 66, 3), 66 + 1024, std::make_pair(16, 16)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseBmpSize(c.head, c.fileSize), c.expected) << c.what;

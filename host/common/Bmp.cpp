@@ -46,12 +46,30 @@ std::optional<std::pair<int32_t, int32_t>> parseBmpSize(std::string_view head, i
     default:
         return std::nullopt;
     }
-    constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
-    if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
-        const int64_t stride = ((width * bitCount + 31) / 32) * 4;
+    // Only a size that the file can hold is believed: a damaged header must not size the tile
+    // grid (it could ask for 10^15 tiles). All products stay below 2^63: width and height are
+    // under 2^31 and a stride under 2^34.
+    constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+    if (pixelOffset >= fileSize) return std::nullopt;
+    const int64_t pixelBytes = fileSize - pixelOffset;
+    switch (compression) {
+    case kRgb:
+    case kBitFields:
+    case kAlphaBitFields: {
         if (pixelOffset < 14 + headerSize) return std::nullopt;
-        if (static_cast<int64_t>(pixelOffset) + stride * height > fileSize) return std::nullopt;
-    } else if (pixelOffset >= fileSize) {
+        const int64_t stride = ((width * bitCount + 31) / 32) * 4;
+        if (height > pixelBytes / stride) return std::nullopt; // stride * height > pixelBytes
+        break;
+    }
+    case kRle8:
+    case kRle4: {
+        if (bitCount != (compression == kRle8 ? 8u : 4u)) return std::nullopt;
+        // every two bytes of run-length data give at most 255 pixels
+        const int64_t most = pixelBytes / 2 * 255;
+        if (width > most || height > most / width) return std::nullopt;
+        break;
+    }
+    default: // JPEG and PNG inside a BMP have no bit count here; anything else is unknown
         return std::nullopt;
     }
     return std::make_pair(static_cast<int32_t>(width), static_cast<int32_t>(height));
