@@ -79,4 +79,12 @@ struct HttpAnswer {
     std::string body;
 };
 
+// Bounds of a download. The landscape list is a few tens of kilobytes and comes in seconds: a
+// server that drips bytes or sends without end is given up on, and the download fails.
+struct HttpLimits {
+    int waitSeconds = 90;           // to connect, and between two pieces of the answer
+    int wholeExchangeSeconds = 300; // the request and the whole answer
+    size_t maxBodyBytes = 8u << 20; // 8 MiB
+};
+
 } // namespace voltisk

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -92,7 +93,7 @@ TEST(Catalogue, MissingLandscapesFolder) {
 // A one-shot HTTP server on 127.0.0.1 that records the raw requests it receives.
 class LocalServer {
   public:
-    enum class Mode { Answer, CloseSilently, CutBody };
+    enum class Mode { Answer, CloseSilently, CutBody, Endless, Drip };
     LocalServer(Mode mode, std::string response, int connections)
         : m_mode(mode), m_response(std::move(response)) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -124,6 +125,16 @@ class LocalServer {
                     std::string cut = "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort";
                     ::send(client, cut.data(), cut.size(), MSG_NOSIGNAL);
                 }
+                if (m_mode == Mode::Endless || m_mode == Mode::Drip) {
+                    // a body without end, fast or a few bytes at a time, until the client leaves
+                    const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
+                    ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+                    const std::string chunk(m_mode == Mode::Endless ? 65536 : 2, '^');
+                    for (int sent = 0; sent < 100000; ++sent) {
+                        if (::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+                        if (m_mode == Mode::Drip) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    }
+                }
                 ::close(client);
             }
         });
@@ -146,6 +157,16 @@ class LocalServer {
     std::thread m_thread;
 };
 
+TEST(Reference, ASlowServerIsGivenUpOnAfterTheWholeExchangeBound) {
+    // two bytes every tenth of a second: every single wait is short, the whole is bounded
+    LocalServer server(LocalServer::Mode::Drip, "", 1);
+    HttpLimits limits;
+    limits.wholeExchangeSeconds = 1;
+    HttpAnswer answer = curlHttpGet(server.url(), limits);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_FALSE(answer.complete);
+}
+
 TEST(Reference, DownloadAgainstALocalServer) {
     const std::string body = page({{"AA3", "[2.1.3]"}}, "</body>\n");
     struct Case {
@@ -164,6 +185,7 @@ TEST(Reference, DownloadAgainstALocalServer) {
         {"404", LocalServer::Mode::Answer, "HTTP/1.0 404 Not Found\r\n\r\nnope", 1, false},
         {"no answer", LocalServer::Mode::CloseSilently, "", 3, false},
         {"cut body", LocalServer::Mode::CutBody, "", 1, false},
+        {"endless body", LocalServer::Mode::Endless, "", 1, false}, // stops at 8 MiB
     };
     for (const Case& c : cases) {
         TestPrefix p;

@@ -12,6 +12,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -448,7 +449,10 @@ void Win32Host::pause(int milliseconds) {
 
 HttpAnswer Win32Host::httpGet(std::string_view url) {
     // A plain socket, so that the request is exactly ours: request line with HTTP/1.0, Host,
-    // Keep-Alive, Connection and User-Agent, nothing else. No proxy; 90-second waits.
+    // Keep-Alive, Connection and User-Agent, nothing else. No proxy; waits and sizes within
+    // HttpLimits (beyond them the answer is incomplete).
+    const HttpLimits limits;
+    const ULONGLONG deadline = GetTickCount64() + 1000ULL * limits.wholeExchangeSeconds;
     HttpAnswer answer;
     if (!startsWith(url, "http://")) return answer;
     std::string_view rest = url.substr(7);
@@ -481,7 +485,7 @@ HttpAnswer Win32Host::httpGet(std::string_view url) {
         FD_ZERO(&failed);
         FD_SET(s, &writable);
         FD_SET(s, &failed);
-        timeval wait{90, 0};
+        timeval wait{limits.waitSeconds, 0};
         if (select(0, nullptr, &writable, &failed, &wait) != 1 || FD_ISSET(s, &failed)) {
             closesocket(s);
             s = INVALID_SOCKET;
@@ -492,7 +496,7 @@ HttpAnswer Win32Host::httpGet(std::string_view url) {
     }
     freeaddrinfo(found);
     if (s == INVALID_SOCKET) return answer;
-    DWORD timeout = 90000;
+    DWORD timeout = 1000UL * static_cast<DWORD>(limits.waitSeconds);
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     const std::string request =
@@ -504,11 +508,23 @@ HttpAnswer Win32Host::httpGet(std::string_view url) {
     std::string response;
     bool clean = false;
     char buf[8192];
+    size_t bodyStart = std::string::npos;
     while (sent) {
+        // each wait ends at the deadline of the whole exchange at the latest
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) break;
+        const DWORD wait = static_cast<DWORD>(std::min<ULONGLONG>(timeout, deadline - now));
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
         int n = recv(s, buf, sizeof buf, 0);
         if (n == 0) clean = true;
         if (n <= 0) break;
         response.append(buf, static_cast<size_t>(n));
+        if (bodyStart == std::string::npos)
+            if (size_t end = response.find("\r\n\r\n"); end != std::string::npos) bodyStart = end + 4;
+        const size_t headerRoom = 64 * 1024;
+        if (bodyStart == std::string::npos ? response.size() > headerRoom
+                                           : response.size() - bodyStart > limits.maxBodyBytes)
+            break; // not clean: the answer is incomplete
     }
     closesocket(s);
     size_t headerEnd = response.find("\r\n\r\n");

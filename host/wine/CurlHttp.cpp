@@ -9,13 +9,20 @@
 namespace voltisk {
 
 namespace {
+struct Body {
+    std::string* text;
+    size_t limit;
+};
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<Body*>(user);
+    const size_t n = size * count;
+    if (body->text->size() + n > body->limit) return 0; // libcurl then ends the transfer in error
+    body->text->append(data, n);
+    return n;
 }
 } // namespace
 
-HttpAnswer curlHttpGet(std::string_view url) {
+HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -39,13 +46,15 @@ HttpAnswer curlHttpGet(std::string_view url) {
     curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 90000L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 1000L * limits.waitSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 90L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.waitSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 1000L * limits.wholeExchangeSeconds);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
+    Body body{&answer.body, limits.maxBodyBytes};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     CURLcode result = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
