@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "host/common/Bmp.h"
 #include "host/common/Ini.h"
+#include "host/common/RegText.h"
 #include "host/common/Regional.h"
 #include "host/common/Wildcard.h"
 #include "inventory/Measurement.h"
@@ -254,4 +255,29 @@ TEST(Reference, ParsePage) {
     s.AllScenesRef = parseSceneryPage(page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"));
     EXPECT_EQ(s.findReference("A")->Version, "1");
     EXPECT_EQ(s.findReference("a"), nullptr);
+}
+
+TEST(RegText, EscapedTextReadsBackAsWritten) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "plain"s,
+        "back\\slash \"quoted\"\n\r\t"s,
+        "NUL then octal digit: \0"
+        "5"s,
+        "NUL at the end \0"s,
+        "NUL then 9: \0"
+        "9"s,
+        "Lefèvre, then hex: é"
+        "a1"s,
+        "\0\0"
+        "7"s,
+    };
+    for (const std::string& text : cases) {
+        const std::string quoted = "\"" + escapeWineRegText(text) + "\"";
+        std::string back;
+        size_t pos = 0;
+        ASSERT_TRUE(parseWineQuoted(quoted, pos, back)) << quoted;
+        EXPECT_EQ(back, text) << quoted;
+        EXPECT_EQ(pos, quoted.size()) << quoted;
+    }
 }

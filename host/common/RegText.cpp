@@ -45,7 +45,8 @@ std::string escapeWineRegText(std::string_view utf8) {
             out += "\\t";
             continue;
         case 0:
-            out += "\\0";
+            // "\\0" then an octal digit would read back as one octal escape: write three digits
+            out += i + 1 < units.size() && units[i + 1] >= '0' && units[i + 1] <= '7' ? "\\000" : "\\0";
             continue;
         default:
             break;
