@@ -10,11 +10,18 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <csignal>
 #endif
 
 using voltisk::PlatformHost;
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    // Past a file-size limit a write fails instead of ending the process: the error paths
+    // then report it and remove their temporary files.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     PlatformHost::Options options;
     options.clock = voltisk::clockFromEnvironment();
 #ifdef _WIN32

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -26,15 +27,18 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-Result run(const fs::path& prefix, const std::string& user, const std::vector<std::string>& args) {
+// `shell` goes before the command, as in "ulimit -f 1;".
+Result run(const fs::path& prefix, const std::string& user, const std::vector<std::string>& args,
+           const std::string& shell = "") {
     TempDir io;
-    std::string cmd =
-        "env -i PATH=/usr/bin:/bin LANG=C USER=" + quote(user) + " WINEPREFIX=" + quote(prefix.string()) +
-        " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " + VOLTISK_CLI_PATH;
+    std::string cmd = shell + "env -i PATH=/usr/bin:/bin LANG=C USER=" + quote(user) +
+                      " WINEPREFIX=" + quote(prefix.string()) +
+                      " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " +
+                      VOLTISK_CLI_PATH;
     for (const auto& a : args)
         cmd += " " + quote(a);
     cmd += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
-    int raw = std::system(cmd.c_str());
+    int raw = std::system(("sh -c " + quote(cmd)).c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readNative(io.path() / "out");
@@ -164,6 +168,19 @@ TEST_F(Cli, ExportRegistryIntoANativeFolder) {
     Result update = run(demo(), "pilot", {"update"});
     EXPECT_EQ(update.status, 1);
     EXPECT_EQ(update.err, "transfer scenery.html failed\n");
+}
+
+TEST_F(Cli, AFileSizeLimitFailsTheWriteNotTheProgram) {
+    // 1 KiB: at least one export file of the demo does not fit
+    TempDir out;
+    Result r =
+        run(demo(), "pilot", {"--lang", "EN", "export-registry", out.path().string()}, "ulimit -f 1; ");
+    ASSERT_EQ(r.status, 0) << "the shell's status for a process killed by SIGXFSZ is 153\n" << r.err;
+    EXPECT_NE(r.out.find("Problem found when saving key "), std::string::npos) << r.out;
+    const std::vector<std::string> finals = {"cndr2R.reg.txt", "Condor2.reg.txt", "Cndr2.reg.txt"};
+    for (const auto& entry : fs::directory_iterator(out.path()))
+        EXPECT_NE(std::find(finals.begin(), finals.end(), entry.path().filename().string()), finals.end())
+            << "a temporary file left: " << entry.path();
 }
 
 TEST(CliNames, NonAsciiUserAndLandscape) {
