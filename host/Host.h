@@ -44,6 +44,8 @@ class Host {
     // --- File system
     virtual bool fileExists(std::string_view path) = 0;      // links followed; "" is false
     virtual bool directoryExists(std::string_view path) = 0; // links to directories followed
+    // The identity of the directory a path leads to (links followed); nullopt when none.
+    virtual std::optional<FileIdentity> directoryIdentity(std::string_view path) = 0;
     using EntryVisitor = std::function<void(const DirEntry&)>;
     // How much of a file's attribute word a walk needs. The measurement walks look only at
     // directories' words and at files' sizes; with SizesOfFiles a host may leave the hidden

@@ -79,6 +79,14 @@ struct HttpAnswer {
     std::string body;
 };
 
+// What tells two paths to one directory apart from two directories: the volume and the
+// file's number on it.
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // Bounds of a download. The landscape list is a few tens of kilobytes and comes in seconds: a
 // server that drips bytes or sends without end is given up on, and the download fails.
 struct HttpLimits {

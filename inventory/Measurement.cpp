@@ -21,18 +21,61 @@ void Find(Host& host, std::string_view path, int64_t& findTotal) {
         Host::Detail::SizesOfFiles);
 }
 
-int64_t GetDirSize(Host& host, std::string path, bool recursive) {
-    if (path.empty() || path.back() != '\\') path += '\\';
+bool WalkPath::loopsBack(const std::string& path, uint32_t attributes) {
+    if (!(attributes & attr::ReparsePoint)) return false;
+    const std::optional<FileIdentity> target = m_host.directoryIdentity(path);
+    if (!target) return false;
+    for (Inside& dir : m_inside) {
+        if (!dir.known) {
+            dir.identity = m_host.directoryIdentity(dir.path);
+            dir.known = true;
+        }
+        if (dir.identity == target) return true;
+    }
+    return false;
+}
+
+namespace {
+int64_t dirSize(Host& host, const std::string& path, bool recursive, WalkPath& walk) {
     int64_t total = 0;
+    walk.enter(path);
     host.enumerate(
         path + "*.*", attr::AllSpecialKinds,
         [&](const DirEntry& e) {
             total += e.size;
-            if (e.isDirectory() && e.name[0] != '.' && recursive)
-                total += GetDirSize(host, path + e.name, true);
+            if (e.isDirectory() && e.name[0] != '.' && recursive &&
+                !walk.loopsBack(path + e.name, e.attributes))
+                total += dirSize(host, path + e.name + "\\", true, walk);
         },
         Host::Detail::SizesOfFiles);
+    walk.leave();
     return total;
+}
+
+int32_t matchingFiles(Host& host, const std::string& base, std::string_view mask, WalkPath& walk) {
+    int32_t count = 0;
+    walk.enter(base);
+    host.enumerate(
+        base + "\\*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            if (e.isDotOrDotDot()) return;
+            if (!e.isDirectory()) {
+                if (matchesWildcard(e.name, mask)) ++count;
+            } else if ((e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel)) == 0 &&
+                       !walk.loopsBack(base + "\\" + e.name, e.attributes)) {
+                count += matchingFiles(host, base + "\\" + e.name, mask, walk);
+            }
+        },
+        Host::Detail::SizesOfFiles);
+    walk.leave();
+    return count;
+}
+} // namespace
+
+int64_t GetDirSize(Host& host, std::string path, bool recursive) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    WalkPath walk(host);
+    return dirSize(host, path, recursive, walk);
 }
 
 int32_t CountFilesInFolder(Host& host, std::string path) {
@@ -45,20 +88,8 @@ int32_t CountFilesInFolder(Host& host, std::string path) {
 }
 
 int32_t CountMatchingFiles(Host& host, std::string_view path, std::string_view mask) {
-    const std::string base(path);
-    int32_t count = 0;
-    host.enumerate(
-        base + "\\*", attr::AllSpecialKinds,
-        [&](const DirEntry& e) {
-            if (e.isDotOrDotDot()) return;
-            if (!e.isDirectory()) {
-                if (matchesWildcard(e.name, mask)) ++count;
-            } else if ((e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel)) == 0) {
-                count += CountMatchingFiles(host, base + "\\" + e.name, mask);
-            }
-        },
-        Host::Detail::SizesOfFiles);
-    return count;
+    WalkPath walk(host);
+    return matchingFiles(host, std::string(path), mask, walk);
 }
 
 bool isVisibleSubdirectory(const DirEntry& e) {

@@ -149,19 +149,29 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
                              : "   - File " + name + ".bmp missing ");
 }
 
-void ListeRep(Host& host, Report& report, std::string directory) {
-    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += '\\';
+namespace {
+void listDirectories(Host& host, Report& report, const std::string& directory, WalkPath& walk) {
     // Collected first: the recursion below must not run while this folder is being read.
-    std::vector<std::string> subdirectories;
+    std::vector<std::pair<std::string, uint32_t>> subdirectories;
     host.enumerate(directory + "*", attr::Directory, [&](const DirEntry& e) {
-        if (!e.isDotOrDotDot()) subdirectories.push_back(e.name);
+        if (!e.isDotOrDotDot()) subdirectories.emplace_back(e.name, e.attributes);
     });
-    for (const std::string& name : subdirectories) {
+    walk.enter(directory);
+    for (const auto& [name, attributes] : subdirectories) {
         const std::string path = directory + name;
         if (!host.directoryExists(path)) continue;
         report.appendLine(path + " (" + std::to_string(CountFilesInFolder(host, path)) + ")");
-        ListeRep(host, report, path);
+        // a link back to a directory above is listed, not entered
+        if (!walk.loopsBack(path, attributes)) listDirectories(host, report, path + "\\", walk);
     }
+    walk.leave();
+}
+} // namespace
+
+void ListeRep(Host& host, Report& report, std::string directory) {
+    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += '\\';
+    WalkPath walk(host);
+    listDirectories(host, report, directory, walk);
 }
 
 void VerifFichier(Host& host, Session& session, Report& report, const std::string& base,

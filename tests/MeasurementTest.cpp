@@ -1,8 +1,11 @@
 #include "inventory/Measurement.h"
+#include "app/Report.h"
+#include "landscapes/Verification.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace voltisk;
@@ -68,4 +71,30 @@ TEST_F(MeasurementTree, MissingDirectoriesMeasureNothing) {
     EXPECT_EQ(CountMatchingFiles(host, "C:\\Nowhere", "*"), 0);
     EXPECT_EQ(CountSubdirectories(host, "C:\\Nowhere"), 0);
     EXPECT_EQ(CountFilesInFolder(host, ""), 0);
+}
+
+// Two links back to the walk's own directories: followed until the paths grow too long, they
+// make 2^depth paths. Each walk that follows links enters a loop at most once.
+TEST(MeasurementLoops, LinksBackToADirectoryAboveAreNotEnteredAgain) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.file("C:\\L\\Land\\a.fpl", std::string(10, 'a'));
+    b.file("C:\\L\\Land\\sub\\b.fpl", std::string(20, 'b'));
+    b.linkDir("C:\\L\\Land\\self1", "C:\\L\\Land");
+    b.linkDir("C:\\L\\Land\\self2", "C:\\L\\Land");
+    b.linkDir("C:\\L\\Land\\sub\\up", "C:\\L\\Land");
+    b.linkDir("C:\\L\\Land\\elsewhere", "C:\\Far"); // a link to a directory outside: followed
+    b.file("C:\\Far\\c.fpl", std::string(40, 'c'));
+    auto& host = p.host();
+    EXPECT_EQ(GetDirSize(host, "C:\\L\\Land", true), 10 + 20 + 40);
+    EXPECT_EQ(CountMatchingFiles(host, "C:\\L\\Land", "*.fpl"), 3);
+
+    LinesReport report;
+    ListeRep(host, report, "C:\\L\\Land");
+    std::vector<std::string> expected = {"C:\\L\\Land\\elsewhere (1)", "C:\\L\\Land\\self1 (1)",
+                                         "C:\\L\\Land\\self2 (1)", "C:\\L\\Land\\sub (1)",
+                                         "C:\\L\\Land\\sub\\up (1)"};
+    std::vector<std::string> lines = report.lines;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected) << "every link is listed once and not entered";
 }

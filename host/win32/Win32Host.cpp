@@ -213,6 +213,19 @@ bool Win32Host::directoryExists(std::string_view path) {
     return attributesOf(path, a) && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::optional<FileIdentity> Win32Host::directoryIdentity(std::string_view path) {
+    HANDLE h = CreateFileW(winPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok =
+        GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 void Win32Host::enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit, Detail) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileExW(winPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,

@@ -24,6 +24,7 @@ class Win32Host : public Host {
     std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) override;
     bool fileExists(std::string_view path) override;
     bool directoryExists(std::string_view path) override;
+    std::optional<FileIdentity> directoryIdentity(std::string_view path) override;
     void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
                    Detail detail = Detail::Full) override;
     int64_t fileSize(std::string_view path) override;

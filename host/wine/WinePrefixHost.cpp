@@ -162,6 +162,12 @@ bool WinePrefixHost::directoryExists(std::string_view path) {
     return m_paths.stat(path, st) && S_ISDIR(st.st_mode);
 }
 
+std::optional<FileIdentity> WinePrefixHost::directoryIdentity(std::string_view path) {
+    struct stat st;
+    if (!m_paths.stat(path, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 bool WinePrefixHost::showDotFiles() {
     if (!m_showDotFiles) {
         bool show = false;
