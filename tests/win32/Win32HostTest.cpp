@@ -115,6 +115,18 @@ TEST_F(Win32HostTest, FilesAttributesAndEnumeration) {
     EXPECT_TRUE(in->atEnd());
 }
 
+TEST_F(Win32HostTest, DirectoryIdentitiesTellPathsToOneDirectoryApart) {
+    CreateDirectoryW(wide(dir + "\\sub").c_str(), nullptr);
+    file("f.txt", "x");
+    const auto sub = host.directoryIdentity(dir + "\\sub");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(host.directoryIdentity(dir + "\\SUB\\"), sub) << "another spelling of the same directory";
+    EXPECT_EQ(host.directoryIdentity(dir + "\\sub\\..\\sub"), sub);
+    EXPECT_NE(host.directoryIdentity(dir), sub);
+    EXPECT_FALSE(host.directoryIdentity(dir + "\\f.txt")) << "a file is no directory";
+    EXPECT_FALSE(host.directoryIdentity(dir + "\\none"));
+}
+
 TEST_F(Win32HostTest, CommandListingGoesThroughTheParser) {
     CreateDirectoryW(wide(dir + "\\Landscapes").c_str(), nullptr);
     CreateDirectoryW(wide(dir + "\\Landscapes\\AA3").c_str(), nullptr);
