@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     const bool dumpMode = args.size() == 2 && args[0] == "--dump";
     const bool both = args.size() == 2 && args[1] == "both";
     if (!(args.size() == 1 || dumpMode || both)) return 2;
-    QDir out(args.last());
+    QDir out(dumpMode ? args[1] : args[0]);
     voltisk::PlatformHost::Options options;
     options.clock = voltisk::clockFromEnvironment();
     voltisk::PlatformHost host(options);
