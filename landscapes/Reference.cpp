@@ -2,6 +2,9 @@
 
 #include "host/common/Text.h"
 
+#include <optional>
+#include <unordered_set>
+
 namespace voltisk {
 
 namespace {
@@ -13,34 +16,97 @@ constexpr std::string_view kVersionCell =
     "Verdana; font-size: 10px; color: #006699;\">";
 } // namespace
 
-std::vector<SceneRef> parseSceneryPage(std::string_view page) {
-    std::string text = replaceAll(std::string(page), kNameCell, "^");
-    text = replaceAll(std::move(text), kVersionCell, "^");
-    text = replaceAll(std::move(text), "</body>", "^THISISTHEEND");
+namespace {
+constexpr std::string_view kEndMark = "THISISTHEEND";
 
-    std::vector<std::string_view> items;
-    std::string_view rest = text;
-    while (true) {
-        size_t cut = rest.find('^');
-        items.push_back(rest.substr(0, cut));
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
-    }
-    std::vector<SceneRef> refs;
-    for (size_t k = 1; k < items.size(); ++k) {
-        std::string_view item = trimRightControl(items[k]);
-        std::string value;
-        if (k % 2 == 0) {
-            size_t close = item.find(']');
-            if (close != std::string_view::npos && close >= 1) value = std::string(item.substr(1, close - 1));
+// Every line break as CR LF, as the page reads once split into lines and joined again.
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
-            value = std::string(item);
+            out += c;
         }
-        if (value == "THISISTHEEND") break;
-        if (k % 2 == 1)
-            refs.push_back({std::move(value), {}});
-        else
-            refs.back().Version = std::move(value);
+    }
+    return out;
+}
+
+// The page cut into items: the two cell openings and '^' separate items, and "</body>" separates
+// too while starting the next item with the end mark. One pass, no copy of the page.
+class ItemReader {
+public:
+    explicit ItemReader(std::string_view page) : m_rest(page) {}
+
+    // The next item, or nullopt past the last one. `marked` tells whether it starts with kEndMark.
+    std::optional<std::string_view> next(bool& marked) {
+        if (m_done) return std::nullopt;
+        marked = m_nextMarked;
+        for (size_t pos = 0; pos < m_rest.size(); ++pos) {
+            const char c = m_rest[pos];
+            size_t skip = 0;
+            bool endsBody = false;
+            if (c == '^') {
+                skip = 1;
+            } else if (c == '<') {
+                std::string_view at = m_rest.substr(pos);
+                if (startsWith(at, kNameCell)) skip = kNameCell.size();
+                else if (startsWith(at, kVersionCell)) skip = kVersionCell.size();
+                else if (startsWith(at, "</body>")) skip = 7, endsBody = true;
+            }
+            if (skip == 0) continue;
+            std::string_view item = m_rest.substr(0, pos);
+            m_rest.remove_prefix(pos + skip);
+            m_nextMarked = endsBody;
+            return item;
+        }
+        m_done = true;
+        return m_rest;
+    }
+
+private:
+    std::string_view m_rest;
+    bool m_nextMarked = false;
+    bool m_done = false;
+};
+
+std::string itemText(std::string_view raw, bool marked) {
+    std::string text = marked ? std::string(kEndMark) : std::string();
+    if (raw.find_first_of("\r\n") == std::string_view::npos) text += raw;
+    else text += withCrLf(raw);
+    return text;
+}
+} // namespace
+
+std::vector<SceneRef> parseSceneryPage(std::string_view page) {
+    // Only the first entry of a name can ever be found, and no landscape has an empty name:
+    // keeping just those bounds the table by the page's distinct names.
+    std::vector<SceneRef> refs;
+    std::unordered_set<std::string> names;
+    bool keep = false;
+    ItemReader reader(page);
+    bool marked = false;
+    if (!reader.next(marked)) return refs; // the text before the first separator
+    for (size_t k = 1;; ++k) {
+        std::optional<std::string_view> raw = reader.next(marked);
+        if (!raw) break;
+        if (k % 2 == 1) {
+            std::string name(trimRightControl(itemText(*raw, marked)));
+            if (name == kEndMark) break;
+            keep = !name.empty() && names.insert(name).second;
+            if (keep) refs.push_back({std::move(name), {}});
+        } else {
+            std::string item = itemText(*raw, marked);
+            std::string_view trimmed = trimRightControl(item);
+            size_t close = trimmed.find(']');
+            std::string_view version;
+            if (close != std::string_view::npos && close >= 1) version = trimmed.substr(1, close - 1);
+            if (version == kEndMark) break;
+            if (keep) refs.back().Version = std::string(version);
+        }
     }
     return refs;
 }
@@ -53,8 +119,7 @@ void fillscenes(Host& host, Session& session, std::string_view dir) {
     session.AllScenesRef.clear();
     std::string text;
     try {
-        for (const std::string& line : host.readLines(std::string(dir) + "\\scenery.html"))
-            text += line + "\r\n";
+        text = host.readFile(std::string(dir) + "\\scenery.html");
     } catch (const FileError&) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
 #include "tests/support/SceneryPage.h"
+#include "tests/support/SceneryPageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,14 @@ TEST(Reference, ParsePage) {
         {"text after the end marker",
          page({{"A", "[1]"}}, "</body></html>\n"),
          {{"A", "1"}, {"THISISTHEEND</html>", ""}}},
-        {"duplicates kept in order", page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"), {{"A", "1"}, {"A", "2"}}},
+        {"a repeated name keeps its first version", page({{"A", "[1]"}, {"A", "[2]"}, {"B", "[3]"}}, "</body>"),
+         {{"A", "1"}, {"B", "3"}}},
+        {"empty names are left out", page({{"", "[1]"}, {"\r\n", "[2]"}, {"C", "[3]"}}, "</body>"), {{"C", "3"}}},
+        {"line breaks inside an item read as CR LF", page({{"\nA\rB", "\n[x]"}}, "</body>"), {{"\r\nA\r\nB", "\n[x"}}},
+        {"an end mark as version ends the list", page({{"A", "[1]"}, {"B", "[THISISTHEEND]"}, {"C", "[3]"}}, ""),
+         {{"A", "1"}, {"B", ""}}},
+        {"a million separators", std::string(1000001, '^') + "A^[1]", {{"A", "1"}}},
+        {"a million line breaks", std::string(1000000, '\n') + page({{"A", "[1]"}}, "</body>"), {{"A", "1"}}},
     };
     for (const Case& c : cases) {
         auto refs = parseSceneryPage(c.text);
@@ -255,6 +263,28 @@ TEST(Reference, ParsePage) {
     s.AllScenesRef = parseSceneryPage(page({{"A", "[1]"}, {"A", "[2]"}}, "</body>"));
     EXPECT_EQ(s.findReference("A")->Version, "1");
     EXPECT_EQ(s.findReference("a"), nullptr);
+}
+
+TEST(Reference, ParseAgreesWithThePlainReadingOnMixedPages) {
+    // Pages made of the pieces that matter to the cutting: separators, cell openings (whole and
+    // cut short), brackets, line breaks of every kind and the end mark.
+    const std::string pieces[] = {"^", "</body>", "</bod", "<", "[", "]", "A", "b", "\r", "\n", "\r\n",
+                                  " ", "\t", "THISISTHEEND", "[THISISTHEEND]",
+                                  page({{"N", "[1]"}}, ""), page({{"", ""}}, "").substr(30, 60)};
+    uint32_t seed = 12345;
+    auto nextRandom = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const size_t count = nextRandom() % 24;
+        for (size_t i = 0; i < count; ++i) text += pieces[nextRandom() % std::size(pieces)];
+        const std::vector<SceneRef> expected = sceneryPageModel(text);
+        const std::vector<SceneRef> refs = parseSceneryPage(text);
+        ASSERT_EQ(refs.size(), expected.size()) << text;
+        for (size_t i = 0; i < refs.size(); ++i) {
+            EXPECT_EQ(refs[i].Name, expected[i].Name) << text;
+            EXPECT_EQ(refs[i].Version, expected[i].Version) << text;
+        }
+    }
 }
 
 TEST(RegText, EscapedTextReadsBackAsWritten) {

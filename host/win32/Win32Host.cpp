@@ -277,6 +277,8 @@ std::string Win32Host::readFile(std::string_view path) {
                                                                       : INVALID_HANDLE_VALUE);
     if (!h.valid()) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<size_t>(size.QuadPart));
     char buf[65536];
     DWORD got = 0;
     while (true) {

@@ -293,10 +293,20 @@ std::ifstream openExisting(WinePaths& paths, std::string_view path) {
 
 std::string WinePrefixHost::readFile(std::string_view path) {
     std::ifstream in = openExisting(m_paths, path);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    // The size known beforehand is only a hint (the file may change while read): one buffer of
+    // the file's size, not a stream that grows and is copied out.
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        if (size > 0) text.reserve(static_cast<size_t>(size));
+        in.seekg(0, std::ios::beg);
+    }
+    in.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw FileError("Cannot read file \"" + std::string(path) + "\"");
-    return text.str();
+    return text;
 }
 
 std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path) {
