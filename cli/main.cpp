@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include "host/wine/PendingFiles.h"
+
 #include <csignal>
 #endif
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write fails instead of ending the process: the error paths
     // then report it and remove their temporary files.
     std::signal(SIGXFSZ, SIG_IGN);
+    // An interrupted export or download leaves no half-written temporary behind.
+    voltisk::removePendingFilesOnInterrupt();
 #endif
     PlatformHost::Options options;
     options.clock = voltisk::clockFromEnvironment();

@@ -29,6 +29,16 @@ class InputFile {
     virtual bool atEnd() = 0;
 };
 
+// A working file of this process: written first, then read back from its start through the same
+// handle, so nothing can be swapped in between. Its name is gone once the file is closed (on
+// Linux at once: no failure or interruption can leave it behind).
+class ScratchFile : public InputFile {
+  public:
+    virtual bool write(std::string_view bytes) = 0;
+    // Back to the first byte for reading; false when that fails.
+    virtual bool rewind() = 0;
+};
+
 // Every service through which the program reaches the operating system. Paths in and out are
 // Windows paths in UTF-8; a doubled separator is accepted as one and names compare without case.
 // One implementation per host: the Wine prefix (Linux) and Win32.
@@ -74,6 +84,9 @@ class Host {
     // Writes beside the file and replaces it only when the whole write succeeded.
     virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
     virtual bool deleteFile(std::string_view path) = 0;
+    // A new file only, for this user alone: nullptr when the name is taken by anything (a link
+    // there is neither followed nor reused) or the file cannot be made.
+    virtual std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) = 0;
     bool copyFile(std::string_view source, std::string_view destination);
     // Empty when the file, section or key is absent; throws FileError when the file exists
     // but cannot be read.

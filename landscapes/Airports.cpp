@@ -2,14 +2,24 @@
 
 namespace voltisk {
 
-bool CopyWholeFile(Host& host, std::string_view source, std::string_view destination) {
-    return host.copyFile(source, destination);
+bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination) {
+    constexpr size_t kPiece = 1 << 20;
+    try {
+        auto in = host.openForReading(source);
+        while (true) {
+            std::string piece = in->read(kPiece);
+            if (piece.empty()) break;
+            if (!destination.write(piece)) return false;
+        }
+    } catch (const FileError&) {
+        return false;
+    }
+    return destination.rewind();
 }
 
 namespace {
 
-// The folder for the working copy: TEMP, else TMP, else a private folder of this user (never
-// a fixed name in a folder that others can write).
+// The folder for the working copy: TEMP, else TMP, else a private folder of this user.
 std::string tempDirectory(Host& host) {
     std::string dir = host.environment("TEMP");
     if (dir.empty()) dir = host.environment("TMP");
@@ -17,32 +27,29 @@ std::string tempDirectory(Host& host) {
     return dir;
 }
 
-// Deletes the working copy however the check ends.
-class WorkingCopy {
-  public:
-    WorkingCopy(Host& host, std::string path) : m_host(host), m_path(std::move(path)) {}
-    ~WorkingCopy() { m_host.deleteFile(m_path); }
-    const std::string& path() const { return m_path; }
-
-  private:
-    Host& m_host;
-    std::string m_path;
-};
+// The working copy, made new under its fixed name. Something already there (a copy left by an
+// earlier run, or anything else) is removed first when it can be; a link is removed, never
+// followed. When the name stays taken, there is no copy.
+std::unique_ptr<ScratchFile> newWorkingCopy(Host& host, const std::string& path) {
+    if (auto file = host.createScratchFile(path)) return file;
+    host.deleteFile(path);
+    return host.createScratchFile(path);
+}
 
 } // namespace
 
 void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name) {
     const std::string dir = landscapesDir + name;
-    WorkingCopy copy(host, tempDirectory(host) + "\\airportemp.apt");
-    CopyWholeFile(host, dir + "\\" + name + ".apt", copy.path());
+    const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
+    std::unique_ptr<ScratchFile> file = newWorkingCopy(host, copyPath);
+    const bool copied = file && CopyWholeFile(host, dir + "\\" + name + ".apt", *file);
     report.appendLine(session.pick("Fichier airport de base : ", "Base Airport file : ") + name + ".apt");
     report.appendLine(std::string(27, '-'));
-    if (!host.fileExists(copy.path())) {
-        ui.messageBox("Fichier " + copy.path() + " Non accessible");
+    if (!copied) {
+        ui.messageBox("Fichier " + copyPath + " Non accessible");
         return;
     }
-    auto file = host.openForReading(copy.path());
     const int level = session.DetailLevel;
     int number = 0;
     while (!file->atEnd()) {

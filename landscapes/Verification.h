@@ -39,7 +39,9 @@ void VerifAutreFichier(Host& host, Report& report, const std::string& base, cons
 // The airport check: every airport of the landscape's ".apt" file needs its two object files.
 void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name);
-bool CopyWholeFile(Host& host, std::string_view source, std::string_view destination);
+// Copies `source` into the working copy piece by piece and rewinds it for reading; false when
+// the source cannot be read or the copy written.
+bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination);
 
 // Textures, forest maps and height maps against the grid of the landscape's map image.
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,

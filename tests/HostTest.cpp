@@ -2,6 +2,7 @@
 #include "host/common/Ini.h"
 #include "host/common/Regional.h"
 #include "host/common/Wildcard.h"
+#include "host/wine/PendingFiles.h"
 #include "host/wine/WineRegistry.h"
 #include "tests/support/TestPrefix.h"
 
@@ -10,7 +11,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <csignal>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -327,6 +331,50 @@ TEST(WinePrefixHost, FilesReadWriteReplaceAndTimes) {
     auto when = host.modificationTime("C:\\Data\\a.txt");
     ASSERT_TRUE(when);
     EXPECT_EQ(*when, (DateTime{2021, 5, 14, 10, 20, 30})) << "seconds rounded down to even";
+}
+
+TEST(WinePrefixHost, ScratchFileIsNewPrivateAndGoneOnceClosed) {
+    TestPrefix p;
+    p.build().dir("C:\\Temp");
+    auto& host = p.host();
+    const fs::path native = p.build().native("C:\\Temp\\work.bin");
+    auto file = host.createScratchFile("C:\\Temp\\work.bin");
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(native))) << "no name left to plant or to forget";
+    EXPECT_EQ(host.createScratchFile("C:\\Nowhere\\work.bin"), nullptr);
+    const std::string bytes = std::string(200000, 'x') + "end";
+    ASSERT_TRUE(file->write(bytes));
+    ASSERT_TRUE(file->rewind());
+    EXPECT_EQ(file->read(3), "xxx");
+    EXPECT_EQ(file->read(300000).size(), bytes.size() - 3);
+    EXPECT_TRUE(file->atEnd());
+    EXPECT_EQ(file->read(1), "");
+
+    fs::create_symlink(p.build().native("C:\\Temp"), native);
+    EXPECT_EQ(host.createScratchFile("C:\\Temp\\work.bin"), nullptr) << "a link is an existing name";
+}
+
+TEST(WinePrefixHost, AnInterruptionRemovesTheTemporariesBeingWritten) {
+    TestPrefix p;
+    const fs::path pending = p.build().file("C:\\Data\\export.reg.Xq1z2a", "half");
+    const fs::path done = p.build().file("C:\\Data\\export.reg.Xdone1", "renamed already");
+    for (int signal : {SIGINT, SIGTERM}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            removePendingFilesOnInterrupt();
+            { PendingFile released(done.string()); }
+            PendingFile held(pending.string());
+            ::raise(signal);
+            ::_exit(0); // not reached: the signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ends as the signal would";
+        EXPECT_FALSE(fs::exists(pending)) << signal;
+        EXPECT_TRUE(fs::exists(done)) << signal;
+        std::ofstream(pending) << "half";
+    }
 }
 
 TEST(WinePrefixHost, SpecialFoldersEnvironmentAndRegional) {

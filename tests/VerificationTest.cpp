@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <chrono>
@@ -376,6 +378,87 @@ TEST(Airports, WithoutTempUsesAPrivateFolderAndUnreachableCopyIsReported) {
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(s.SectionOk);
     EXPECT_FALSE(host.fileExists(host.privateTempDirectory() + "\\airportemp.apt"));
+}
+
+TEST(Airports, WhateverHoldsTheWorkingCopysNameIsNeitherFollowedNorReused) {
+    // TEMP may be a folder others write to: what they plant under the fixed name must not make
+    // the check write through a link, hang on a FIFO or read a stale copy.
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& name, const fs::path& victim)> plant;
+        bool usable; // the check runs; else "Non accessible"
+    };
+    const Case cases[] = {
+        {"link to another file", [](const fs::path& n, const fs::path& v) { fs::create_symlink(v, n); }, true},
+        {"dangling link", [](const fs::path& n, const fs::path& v) { fs::create_symlink(v.string() + ".none", n); },
+         true},
+        {"FIFO", [](const fs::path& n, const fs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0666), 0); }, true},
+        {"stale copy of other airports",
+         [](const fs::path& n, const fs::path&) { std::ofstream(n, std::ios::binary) << record("Stale"); }, true},
+        {"folder", [](const fs::path& n, const fs::path&) { fs::create_directories(n / "inside"); }, false},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        p.build().standardWindows();
+        const std::string d = "C:\\C2\\Landscapes\\L";
+        p.build().file(d + "\\L.apt", record("Alpha"));
+        const fs::path victim = p.build().file("C:\\users\\pilot\\secret.txt", "keep me");
+        ::chmod(victim.c_str(), 0600);
+        const std::string copyName = "C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt";
+        p.build().dir("C:\\users\\pilot\\AppData\\Local\\Temp");
+        c.plant(p.build().native(copyName), victim);
+        auto& host = p.host();
+        Session s;
+        s.DetailLevel = 3;
+        LinesReport report;
+        RecordingInteraction ui;
+        ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+        EXPECT_EQ(host.readFile("C:\\users\\pilot\\secret.txt"), "keep me") << c.what;
+        if (c.usable) {
+            EXPECT_TRUE(ui.messages.empty()) << c.what;
+            EXPECT_EQ(report.lines.back(), "   -  Airport  # 1  --: Alpha") << c.what;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(p.build().native(copyName)))) << c.what;
+        } else {
+            EXPECT_EQ(ui.messages, std::vector<std::string>{"Fichier " + copyName + " Non accessible"}) << c.what;
+            EXPECT_TRUE(fs::exists(p.build().native(copyName) / "inside")) << c.what;
+        }
+    }
+}
+
+TEST(Airports, AMissingAirportFileIsReportedNotAnOldCopyRead) {
+    TestPrefix p;
+    p.build().standardWindows();
+    p.build().file("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt", record("Old"));
+    auto& host = p.host();
+    Session s;
+    s.DetailLevel = 3;
+    LinesReport report;
+    RecordingInteraction ui;
+    ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Fichier C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt Non accessible"});
+    EXPECT_EQ(report.lines, (std::vector<std::string>{"Base Airport file : L.apt", std::string(27, '-')}));
+}
+
+TEST(Airports, ACopyOfManyPiecesReadsEveryRecord) {
+    // 40 000 records: several pieces of the copy, records straddling their borders
+    TestPrefix p;
+    p.build().standardWindows();
+    std::string apt;
+    for (int k = 1; k <= 40000; ++k) apt += record("A" + std::to_string(k));
+    p.build().file("C:\\C2\\Landscapes\\L\\L.apt", apt);
+    p.build().file("C:\\C2\\Landscapes\\L\\Airports\\A40000G.c3d", "g");
+    p.build().file("C:\\C2\\Landscapes\\L\\Airports\\A40000O.c3d", "o");
+    auto& host = p.host();
+    Session s;
+    s.DetailLevel = 3;
+    LinesReport report;
+    RecordingInteraction ui;
+    ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+    ASSERT_EQ(report.lines.size(), 2u + 40000u);
+    EXPECT_EQ(report.lines[2 + 20000], "   -  Airport  # 20001  --: A20001");
+    EXPECT_EQ(report.lines.back(), "   + Airport  # 40000  GO: A40000");
 }
 
 // ---- Registry export

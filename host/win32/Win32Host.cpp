@@ -1,5 +1,6 @@
 #include "host/win32/Win32Host.h"
 
+#include "host/common/ScratchBuffer.h"
 #include "host/common/Text.h"
 
 // Winsock before windows.h, and windows.h before the shell's headers.
@@ -8,6 +9,7 @@
 
 #include <windows.h>
 
+#include <sddl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -323,6 +325,45 @@ bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
         SetLastError(error);
     }
     return ok;
+}
+
+namespace {
+class Win32ScratchFile : public BufferedScratchFile {
+  public:
+    explicit Win32ScratchFile(HANDLE h) : m_file(h) {}
+
+  protected:
+    long long rawRead(char* into, size_t size) override {
+        DWORD got = 0;
+        if (!ReadFile(m_file.get(), into, static_cast<DWORD>(std::min<size_t>(size, 1 << 20)), &got, nullptr))
+            return -1;
+        return got;
+    }
+    bool rawWrite(std::string_view bytes) override { return writeAll(m_file.get(), bytes); }
+    bool rawSeekToStart() override {
+        LARGE_INTEGER zero{};
+        return SetFilePointerEx(m_file.get(), zero, nullptr, FILE_BEGIN) != 0;
+    }
+
+  private:
+    Handle m_file; // opened to be deleted on close
+};
+} // namespace
+
+std::unique_ptr<ScratchFile> Win32Host::createScratchFile(std::string_view path) {
+    // Only the owner may open it; CREATE_NEW fails on any existing name, and a reparse point is
+    // not followed.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor,
+                                                             nullptr))
+        security.lpSecurityDescriptor = descriptor;
+    HANDLE h = CreateFileW(winPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, &security, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr);
+    if (descriptor) LocalFree(descriptor);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32ScratchFile>(h);
 }
 
 bool Win32Host::deleteFile(std::string_view path) {

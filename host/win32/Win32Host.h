@@ -34,6 +34,7 @@ class Win32Host : public Host {
     bool writeFile(std::string_view path, std::string_view bytes) override;
     bool replaceFile(std::string_view path, std::string_view bytes) override;
     bool deleteFile(std::string_view path) override;
+    std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) override;
     uint32_t driveType(std::string_view root) override;
     std::pair<int64_t, int64_t> diskSpace(std::string_view root) override;
     uint32_t setCriticalErrorMode(uint32_t mode) override;

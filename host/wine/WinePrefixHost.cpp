@@ -1,10 +1,12 @@
 #include "host/wine/WinePrefixHost.h"
 
 #include "host/common/Regional.h"
+#include "host/common/ScratchBuffer.h"
 #include "host/common/Text.h"
 #include "host/common/Wildcard.h"
 #include "host/wine/CurlHttp.h"
 #include "host/wine/DirListing.h"
+#include "host/wine/PendingFiles.h"
 #include "host/wine/RegeditExport.h"
 #include "host/wine/ShellLink.h"
 
@@ -16,6 +18,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
+#include <pthread.h>
+#include <csignal>
 #include <pwd.h>
 #include <spawn.h>
 #include <sstream>
@@ -328,7 +333,16 @@ bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) 
     struct stat st;
     if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string temp = native + ".XXXXXX";
+    // the temporary is known to the interruption handler from the moment it exists
+    sigset_t interruptions, previous;
+    sigemptyset(&interruptions);
+    sigaddset(&interruptions, SIGINT);
+    sigaddset(&interruptions, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &interruptions, &previous);
     int fd = ::mkstemp(temp.data());
+    std::optional<PendingFile> pending;
+    if (fd >= 0) pending.emplace(temp);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) return false;
     bool ok = true;
     size_t done = 0;
@@ -354,6 +368,47 @@ bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) 
 bool WinePrefixHost::deleteFile(std::string_view path) {
     std::string native = m_paths.toNative(path);
     return !native.empty() && ::unlink(native.c_str()) == 0;
+}
+
+namespace {
+class NativeScratchFile : public BufferedScratchFile {
+  public:
+    explicit NativeScratchFile(int fd) : m_fd(fd) {}
+    ~NativeScratchFile() override { ::close(m_fd); }
+
+  protected:
+    long long rawRead(char* into, size_t size) override {
+        while (true) {
+            ssize_t got = ::read(m_fd, into, size);
+            if (got < 0 && errno == EINTR) continue;
+            return got;
+        }
+    }
+    bool rawWrite(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+    bool rawSeekToStart() override { return ::lseek(m_fd, 0, SEEK_SET) == 0; }
+
+  private:
+    int m_fd;
+};
+} // namespace
+
+std::unique_ptr<ScratchFile> WinePrefixHost::createScratchFile(std::string_view path) {
+    std::string native = m_paths.toNative(path);
+    if (native.empty()) return nullptr;
+    // O_EXCL: whatever holds the name (a file, a link even dangling, a FIFO) makes this fail
+    int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    // the file lives on through its descriptor: nothing is left behind, whatever happens next
+    ::unlink(native.c_str());
+    return std::make_unique<NativeScratchFile>(fd);
 }
 
 uint32_t WinePrefixHost::driveType(std::string_view root) {

@@ -127,6 +127,25 @@ TEST_F(Win32HostTest, DirectoryIdentitiesTellPathsToOneDirectoryApart) {
     EXPECT_FALSE(host.directoryIdentity(dir + "\\none"));
 }
 
+TEST_F(Win32HostTest, ScratchFileIsNewAndGoneOnceClosed) {
+    const std::string name = dir + "\\work.bin";
+    {
+        auto scratch = host.createScratchFile(name);
+        ASSERT_TRUE(scratch);
+        EXPECT_EQ(host.createScratchFile(name), nullptr) << "the name is taken while it is open";
+        const std::string bytes = std::string(200000, 'x') + "end";
+        ASSERT_TRUE(scratch->write(bytes));
+        ASSERT_TRUE(scratch->rewind());
+        EXPECT_EQ(scratch->read(3), "xxx");
+        EXPECT_EQ(scratch->read(300000).size(), bytes.size() - 3);
+        EXPECT_TRUE(scratch->atEnd());
+    }
+    EXPECT_FALSE(host.fileExists(name)) << "deleted when closed";
+    file("taken.bin", "someone else's");
+    EXPECT_EQ(host.createScratchFile(dir + "\\taken.bin"), nullptr);
+    EXPECT_EQ(host.readFile(dir + "\\taken.bin"), "someone else's");
+}
+
 TEST_F(Win32HostTest, CommandListingGoesThroughTheParser) {
     CreateDirectoryW(wide(dir + "\\Landscapes").c_str(), nullptr);
     CreateDirectoryW(wide(dir + "\\Landscapes\\AA3").c_str(), nullptr);
