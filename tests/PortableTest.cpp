@@ -3,6 +3,7 @@
 #include "host/common/Bmp.h"
 #include "host/common/Ini.h"
 #include "host/common/RegText.h"
+#include "host/common/Text.h"
 #include "host/common/Regional.h"
 #include "host/common/Wildcard.h"
 #include "inventory/Measurement.h"
@@ -219,6 +220,30 @@ TEST(DirListingParser, EnglishAndFrenchListings) {
     EXPECT_EQ(entries[1].LinkKind, "JONCTION");
     EXPECT_EQ(entries[1].Drive, "D:");
     EXPECT_EQ(entries[2].Target, "F:\\Jura");
+}
+
+TEST(Text, EveryUtf16StringComesBackThroughUtf8) {
+    // Windows strings may hold lone surrogates; they must come back as the same code units.
+    const std::u16string cases[] = {
+        u"",
+        u"plain",
+        u"Été \u20ac",
+        u"\U0001F600 pair",
+        {u'A', 0xD800, u'B'},           // lone high
+        {u'A', 0xDC00},                 // lone low at the end
+        {0xDC00, 0xD800},               // low then high: two lone ones, not a pair
+        {0xD800, 0xD800, 0xDFFF},       // a lone high, then a pair
+        {0xDBFF},
+    };
+    for (const std::u16string& units : cases) {
+        const std::string utf8 = utf16ToUtf8(units);
+        EXPECT_EQ(utf8ToUtf16(utf8), units) << utf8;
+    }
+    EXPECT_EQ(utf16ToUtf8(std::u16string{u'A', 0xD800, u'B'}), "A\xED\xA0\x80" "B");
+    // bytes that are not UTF-8 still read as Latin-1, one unit each
+    EXPECT_EQ(utf8ToUtf16("\xE9t\xE9"), u"\u00e9t\u00e9");
+    EXPECT_EQ(utf8ToUtf16("\xED\xA0"), u"\u00ed\u00a0") << "a cut surrogate form";
+    EXPECT_FALSE(isValidUtf8("A\xED\xA0\x80" "B")) << "not valid for display";
 }
 
 TEST(Reference, ParsePage) {

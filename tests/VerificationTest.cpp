@@ -576,6 +576,21 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
     EXPECT_EQ(merged.find("UserOnly"), merged.rfind("UserOnly"));
 }
 
+TEST(RegistryExport, ALoneSurrogateIsExportedAsTheSameCodeUnit) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.dir("C:\\Backup");
+    b.setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2", "Odd", utf16ToUtf8(std::u16string{u'A', 0xD800, u'B'}));
+    auto& host = p.host();
+    Session s;
+    RecordingInteraction ui;
+    LinesReport report;
+    BitBtn2Click(host, s, report, ui, {false, false, true, CheckState::Unchecked, "C:\\Backup"});
+    const std::string bytes = host.readFile("C:\\Backup\\Cndr2.reg");
+    const std::string expected("\"\0O\0d\0d\0\"\0=\0\"\0A\0\0\xD8" "B\0\"\0", 20);
+    EXPECT_NE(bytes.find(expected), std::string::npos);
+}
+
 TEST(RegistryExport, AnEarlierFileCountsAsSuccessAndAFailedExportAsFailure) {
     TestPrefix p;
     p.build().dir("C:\\Backup");

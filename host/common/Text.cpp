@@ -7,7 +7,9 @@ namespace voltisk {
 namespace {
 
 // Decodes one code point; on an invalid sequence returns the byte itself and advances by one.
-char32_t decode(std::string_view s, size_t& i, bool* valid = nullptr) {
+// With `surrogates`, the three-byte form of a UTF-16 surrogate (generalised UTF-8, which is how
+// a lone surrogate of a Windows string is carried in UTF-8 here) decodes to that code unit.
+char32_t decode(std::string_view s, size_t& i, bool* valid = nullptr, bool surrogates = false) {
     auto b0 = static_cast<unsigned char>(s[i]);
     auto bad = [&] {
         if (valid) *valid = false;
@@ -27,7 +29,7 @@ char32_t decode(std::string_view s, size_t& i, bool* valid = nullptr) {
         cp = (cp << 6) | (b & 0x3F);
     }
     static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return bad();
+    if (cp < minimum[len] || cp > 0x10FFFF || (!surrogates && cp >= 0xD800 && cp <= 0xDFFF)) return bad();
     i += len;
     return cp;
 }
@@ -212,7 +214,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
-        char32_t cp = decode(utf8, i);
+        char32_t cp = decode(utf8, i, nullptr, true);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));

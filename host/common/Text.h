@@ -36,7 +36,9 @@ std::string drivePart(std::string_view path);
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 
-// UTF-8 <-> UTF-16 code units, for formats that store UTF-16.
+// UTF-8 <-> UTF-16 code units, for formats that store UTF-16. A lone surrogate travels as its
+// three-byte generalised UTF-8 form, so every UTF-16 string comes back unchanged; bytes that are
+// no UTF-8 at all read as Latin-1.
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
 
