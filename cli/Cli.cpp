@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "  update                       download the reference list beside the program\n"
     "  export-registry DIR [--branches 123] [--no-suffix]\n"
     "                               export the simulator's registry branches\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "rows: cells joined by TAB; a cell's TAB, CR, LF and backslash are written \\t \\r \\n \\\\\n";
 
 class CliInteraction : public Interaction {
   public:
@@ -56,10 +57,23 @@ class StreamReport : public Report {
     std::ostream& m_out;
 };
 
+// A row is its cells joined by TAB, so a cell's own TAB, line breaks and backslash are escaped
+// (names on Linux may hold them): "\t", "\n", "\r" and "\\".
 void printRow(std::ostream& out, const std::vector<std::string>& cells) {
-    for (size_t i = 0; i < cells.size(); ++i)
-        out << (i ? "\t" : "") << cells[i];
-    out << "\n";
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        for (char c : cells[i]) {
+            switch (c) {
+            case '\t': line += "\\t"; break;
+            case '\n': line += "\\n"; break;
+            case '\r': line += "\\r"; break;
+            case '\\': line += "\\\\"; break;
+            default: line += c;
+            }
+        }
+    }
+    out << line << "\n";
 }
 
 int usage(std::ostream& err, const std::string& problem) {

@@ -63,15 +63,16 @@ TempDir* Cli::dir = nullptr;
 TEST_F(Cli, InfoInBothLanguages) {
     Result en = run(demo(), "pilot", {"--lang", "EN", "info"});
     EXPECT_EQ(en.status, 0) << en.err;
-    EXPECT_EQ(en.out, "InstallDir\tC:\\Condor2\n"
+    // a backslash in a cell is written doubled
+    EXPECT_EQ(en.out, "InstallDir\tC:\\\\Condor2\n"
                       "InstallDirValid\tyes\n"
-                      "UserDir\tC:\\users\\pilot\\Documents\\Condor\n"
+                      "UserDir\tC:\\\\users\\\\pilot\\\\Documents\\\\Condor\n"
                       "UserDirValid\tyes\n"
                       "Language\tFrench\n"
                       "Pilot\tAnn Lefèvre\n"
                       "Version\t2.2.0\n"
                       "HangarVersion\t1.0.6\n"
-                      "IconLink\tC:\\Condor2\\Condor.exe\n"
+                      "IconLink\tC:\\\\Condor2\\\\Condor.exe\n"
                       "IconLinkValid\tyes\n"
                       "UiLanguage\tEN\n"
                       "ReportLine\tDetermine avec Registry: 040C = FR\n");
@@ -108,7 +109,7 @@ TEST_F(Cli, ListsOfThePages) {
 
     Result disks = run(demo(), "pilot", {"disks"});
     EXPECT_EQ(disks.status, 0);
-    EXPECT_NE(disks.out.find("D:\\\t"), std::string::npos) << disks.out;
+    EXPECT_NE(disks.out.find("D:\\\\\t"), std::string::npos) << disks.out;
 }
 
 TEST_F(Cli, VerifyStatusAndErrors) {
@@ -192,7 +193,7 @@ TEST(CliNames, NonAsciiUserAndLandscape) {
     b.dir("C:\\users\\Zoé\\Documents\\Condor");
     b.write();
     Result info = run(dir.path() / "p", "Zoé", {"info"});
-    EXPECT_NE(info.out.find("UserDir\tC:\\users\\Zoé\\Documents\\Condor\nUserDirValid\tyes\n"),
+    EXPECT_NE(info.out.find("UserDir\tC:\\\\users\\\\Zoé\\\\Documents\\\\Condor\nUserDirValid\tyes\n"),
               std::string::npos)
         << info.out;
     Result scenes = run(dir.path() / "p", "Zoé", {"landscapes"});
@@ -200,4 +201,20 @@ TEST(CliNames, NonAsciiUserAndLandscape) {
     Result verify = run(dir.path() / "p", "Zoé", {"verify", "--level", "2", "Côte d'Azur"});
     EXPECT_NE(verify.out.find("Selected Scenery : Côte d'Azur\n"), std::string::npos) << verify.out;
     EXPECT_NE(verify.out.find("Installed version : été\n"), std::string::npos);
+}
+
+TEST(CliNames, TabsAndLineBreaksInANameStayInsideTheirCell) {
+    // possible in a Linux folder name, never in a Windows one
+    TempDir dir;
+    PrefixBuilder b(dir.path() / "p", "pilot");
+    b.standardWindows("0409");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    const std::string name = "Tab\there\nand\rthere";
+    b.file("C:\\Condor2\\Landscapes\\" + name + "\\" + name + ".ini", "[General]\nVersion=1\n");
+    b.file("C:\\Condor2\\Landscapes\\Plain\\Plain.ini", "[General]\nVersion=2\n");
+    b.write();
+    Result scenes = run(dir.path() / "p", "pilot", {"landscapes"});
+    EXPECT_EQ(std::count(scenes.out.begin(), scenes.out.end(), '\n'), 2) << scenes.out;
+    EXPECT_NE(scenes.out.find("Tab\\there\\nand\\rthere\t"), std::string::npos) << scenes.out;
+    EXPECT_NE(scenes.out.find("Plain\t2\t"), std::string::npos) << scenes.out;
 }
