@@ -2,7 +2,9 @@
 #include "host/common/Ini.h"
 #include "host/common/Regional.h"
 #include "host/common/Wildcard.h"
+#include "host/common/Text.h"
 #include "host/wine/PendingFiles.h"
+#include "host/wine/RegeditExport.h"
 #include "host/wine/WineRegistry.h"
 #include "tests/support/TestPrefix.h"
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <pthread.h>
 #include <csignal>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -157,6 +160,46 @@ TEST(WineRegistry, ManyValuesAndDeepKeysStayLinear) {
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->value("leaf")->text, "yes");
     EXPECT_EQ(hive.subkeys(*hive.find("Software")).size(), 2u);
+}
+
+TEST(RegeditExport, ADeepKeyIsExportedWithoutAStackFramePerLevel) {
+    // 5 000 levels, exported on a thread with a 256 KiB stack: writing key by key from a list of
+    // keys still to write, not by recursion, and values of a large key without quadratic checks
+    constexpr int kDepth = 5000;
+    TestPrefix p;
+    p.build().dir("C:\\Out");
+    std::string deep = "Software\\Condor2";
+    for (int i = 0; i < kDepth; ++i) deep += "\\k";
+    p.build().setString(RegRoot::CurrentUser, deep, "Leaf", "yes");
+    for (int i = 0; i < 20000; ++i)
+        p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "V" + std::to_string(i), "x");
+    auto& host = p.host();
+    struct Job {
+        WinePrefixHost* host;
+    } job{&host};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attr,
+                  [](void* arg) -> void* {
+                      regeditStandIn(*static_cast<Job*>(arg)->host,
+                                     "/e \"C:\\Out\\c.reg\" \"HKEY_CURRENT_USER\\Software\\Condor2\"");
+                      return nullptr;
+                  },
+                  &job),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    const std::string bytes = host.readFile("C:\\Out\\c.reg");
+    std::u16string units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    EXPECT_EQ(std::count(units.begin(), units.end(), u'['), kDepth + 1);
+    const std::string tail = utf16ToUtf8(units.substr(units.size() - 40));
+    EXPECT_TRUE(endsWith(tail, "\\k\\k]\r\n\"Leaf\"=\"yes\"\r\n\r\n")) << tail;
+    EXPECT_EQ(utf16ToUtf8(units.substr(0, 120)).find("[HKEY_CURRENT_USER\\Software\\Condor2]\r\n\"V0\"=\"x\"\r\n\"V1\"="), 40u);
 }
 
 TEST(WinePrefixHost, RegistryRootsAndTypeError) {

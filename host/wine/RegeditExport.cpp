@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <unordered_set>
 
 namespace voltisk {
 
@@ -82,32 +84,46 @@ std::string valueLine(const std::string& name, const RegValue& value) {
     return line;
 }
 
-void exportKey(const ViewKey& view, const std::string& fullName, std::string& out) {
-    out += "[" + fullName + "]\r\n";
-    std::vector<std::string> seen;
+// The key's header and values, then the blank line that ends it.
+std::string keyText(const ViewKey& view, const std::string& fullName) {
+    std::string out = "[" + fullName + "]\r\n";
+    std::unordered_set<std::string> seen;
     for (const auto& layer : view.layers)
-        for (const auto& [name, value] : layer.key->values()) {
-            std::string folded = foldCase(name);
-            if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
-            seen.push_back(folded);
-            out += valueLine(name, value) + "\r\n";
+        for (const auto& [name, value] : layer.key->values())
+            if (seen.insert(foldCase(name)).second) out += valueLine(name, value) + "\r\n";
+    return out + "\r\n";
+}
+
+// The key, then its subkeys of every layer merged by name and sorted without case, depth first.
+// A stack of keys still to write instead of recursion: a key may be thousands of levels deep.
+void exportTree(const ViewKey& top, const std::string& topName, const std::function<void(std::string_view)>& sink) {
+    struct Pending {
+        ViewKey view;
+        std::string fullName;
+    };
+    std::vector<Pending> stack;
+    stack.push_back({top, topName});
+    while (!stack.empty()) {
+        Pending key = std::move(stack.back());
+        stack.pop_back();
+        sink(keyText(key.view, key.fullName));
+        std::map<std::string, ViewKey> children;
+        for (const auto& layer : key.view.layers)
+            for (const auto* child : layer.hive->subkeys(*layer.key)) {
+                auto& slot = children[foldCase(child->name())];
+                if (slot.name.empty()) slot.name = child->name();
+                slot.layers.push_back({layer.hive, child});
+            }
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            std::string fullName = key.fullName + "\\" + it->second.name;
+            stack.push_back({std::move(it->second), std::move(fullName)});
         }
-    out += "\r\n";
-    // subkeys of every layer, merged by name and sorted without case
-    std::map<std::string, ViewKey> children;
-    for (const auto& layer : view.layers)
-        for (const auto* child : layer.hive->subkeys(*layer.key)) {
-            auto& slot = children[foldCase(child->name())];
-            if (slot.name.empty()) slot.name = child->name();
-            slot.layers.push_back({layer.hive, child});
-        }
-    for (const auto& [folded, child] : children)
-        exportKey(child, fullName + "\\" + child.name, out);
+    }
 }
 
 } // namespace
 
-std::string regeditExportText(WinePrefixHost& host, std::string_view keyPath) {
+std::string regeditExportFile(WinePrefixHost& host, std::string_view keyPath) {
     size_t cut = keyPath.find('\\');
     std::string rootName = toUpperAscii(keyPath.substr(0, cut));
     std::string rest = cut == std::string_view::npos ? std::string() : std::string(keyPath.substr(cut + 1));
@@ -127,9 +143,17 @@ std::string regeditExportText(WinePrefixHost& host, std::string_view keyPath) {
         rootName = "HKEY_CLASSES_ROOT";
     }
     if (view.layers.empty() || rest.empty()) return {};
-    std::string out = "Windows Registry Editor Version 5.00\r\n\r\n";
-    exportKey(view, rootName + "\\" + rest, out);
-    return out;
+    // UTF-16LE with its byte-order mark, converted key by key: no UTF-8 copy of a whole export
+    std::string bytes = "\xFF\xFE";
+    auto append = [&bytes](std::string_view text) {
+        for (char16_t u : utf8ToUtf16(text)) {
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+    };
+    append("Windows Registry Editor Version 5.00\r\n\r\n");
+    exportTree(view, rootName + "\\" + rest, append);
+    return bytes;
 }
 
 void regeditStandIn(WinePrefixHost& host, std::string_view parameters) {
@@ -155,15 +179,8 @@ void regeditStandIn(WinePrefixHost& host, std::string_view parameters) {
         words.push_back(word);
     }
     if (words.size() != 3 || !(equalsNoCase(words[0], "/e") || equalsNoCase(words[0], "-e"))) return;
-    std::string text = regeditExportText(host, words[2]);
-    if (text.empty()) return;
-    std::u16string units = utf8ToUtf16(text);
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(units.size() * 2 + 2);
-    for (char16_t u : units) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
+    std::string bytes = regeditExportFile(host, words[2]);
+    if (bytes.empty()) return;
     host.replaceFile(words[1], bytes);
 }
 

@@ -10,10 +10,10 @@ namespace voltisk {
 
 class WinePrefixHost;
 
-// The text regedit writes for an export of `keyPath` ("HKEY_CURRENT_USER\\Software\\Condor2"),
-// as UTF-8 with CR LF line ends; empty when the key does not exist. For HKEY_CLASSES_ROOT the
-// user's classes are laid over the machine's, as Windows merges them.
-std::string regeditExportText(WinePrefixHost& host, std::string_view keyPath);
+// The file regedit writes for an export of `keyPath` ("HKEY_CURRENT_USER\\Software\\Condor2"):
+// UTF-16LE with byte-order mark and CR LF line ends; empty when the key does not exist. For
+// HKEY_CLASSES_ROOT the user's classes are laid over the machine's, as Windows merges them.
+std::string regeditExportFile(WinePrefixHost& host, std::string_view keyPath);
 
 // Stand-in for starting "regedit.exe" with `/e "file" "key"`: writes the export as UTF-16LE with
 // byte-order mark, completely or not at all. Other parameters are ignored.
