@@ -504,10 +504,13 @@ void Win32Host::pause(int milliseconds) {
 }
 
 HttpAnswer Win32Host::httpGet(std::string_view url) {
+    return winsockHttpGet(url, HttpLimits{});
+}
+
+HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
     // A plain socket, so that the request is exactly ours: request line with HTTP/1.0, Host,
     // Keep-Alive, Connection and User-Agent, nothing else. No proxy; waits and sizes within
-    // HttpLimits (beyond them the answer is incomplete).
-    const HttpLimits limits;
+    // `limits` (beyond them the answer is incomplete).
     const ULONGLONG deadline = GetTickCount64() + 1000ULL * limits.wholeExchangeSeconds;
     HttpAnswer answer;
     if (!startsWith(url, "http://")) return answer;

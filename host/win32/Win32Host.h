@@ -59,4 +59,7 @@ class Win32Host : public Host {
     std::string m_privateTemp;
 };
 
+// The host's GET: HTTP/1.0 over a plain socket, bounded by `limits`.
+HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits);
+
 } // namespace voltisk

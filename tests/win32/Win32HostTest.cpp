@@ -180,7 +180,12 @@ namespace {
 // A one-shot HTTP server on 127.0.0.1 that records the raw request.
 class LocalServer {
   public:
-    explicit LocalServer(std::string response) : m_response(std::move(response)) {
+    // Answer: the response, then close. Endless: the response, then a body without end.
+    // Drip: the response, then two bytes every tenth of a second. The last two send until the
+    // client goes away.
+    enum class Mode { Answer, Endless, Drip };
+    explicit LocalServer(std::string response, Mode mode = Mode::Answer)
+        : m_response(std::move(response)), m_mode(mode) {
         WSADATA wsa;
         WSAStartup(MAKEWORD(2, 2), &wsa);
         m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -202,6 +207,10 @@ class LocalServer {
                 request.append(buf, static_cast<size_t>(n));
             }
             send(client, m_response.data(), static_cast<int>(m_response.size()), 0);
+            const std::string piece = m_mode == Mode::Drip ? std::string("ab") : std::string(65536, 'x');
+            while (m_mode != Mode::Answer &&
+                   send(client, piece.data(), static_cast<int>(piece.size()), 0) == static_cast<int>(piece.size()))
+                if (m_mode == Mode::Drip) Sleep(100);
             closesocket(client);
         });
     }
@@ -220,6 +229,7 @@ class LocalServer {
 
   private:
     std::string m_response;
+    Mode m_mode;
     SOCKET m_socket;
     std::thread m_thread;
 };
@@ -253,4 +263,26 @@ TEST(Win32Http, ExactRequestAndAnswer) {
     }
     EXPECT_FALSE(host.httpGet("http://127.0.0.1:1/").answered) << "nobody listens there";
     EXPECT_FALSE(host.httpGet("https://127.0.0.1/").answered);
+}
+
+TEST(Win32Http, EndlessAndDrippingAnswersAreGivenUpOn) {
+    {
+        LocalServer server("HTTP/1.0 200 OK\r\n\r\n", LocalServer::Mode::Endless);
+        HttpLimits limits;
+        limits.maxBodyBytes = 1 << 20;
+        HttpAnswer a = winsockHttpGet("http://127.0.0.1:" + std::to_string(server.port) + "/", limits);
+        EXPECT_TRUE(a.answered);
+        EXPECT_FALSE(a.complete) << "a body past the bound is not a whole answer";
+        EXPECT_LE(a.body.size(), limits.maxBodyBytes + 65536 + 8192);
+    }
+    {
+        // every single wait is short; the whole exchange is bounded
+        LocalServer server("HTTP/1.0 200 OK\r\n\r\n", LocalServer::Mode::Drip);
+        HttpLimits limits;
+        limits.wholeExchangeSeconds = 1;
+        HttpAnswer a = winsockHttpGet("http://127.0.0.1:" + std::to_string(server.port) + "/", limits);
+        EXPECT_TRUE(a.answered);
+        EXPECT_FALSE(a.complete);
+        EXPECT_LT(a.body.size(), 200u) << "stopped after about a second of two bytes a tenth";
+    }
 }
