@@ -1,5 +1,7 @@
 #include "landscapes/Verification.h"
 
+#include <optional>
+
 namespace voltisk {
 
 bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination) {
@@ -15,6 +17,14 @@ bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination
         return false;
     }
     return destination.rewind();
+}
+
+std::optional<std::string> nextAirportName(InputFile& file) {
+    if (file.atEnd()) return std::nullopt;
+    std::string length = file.read(1);
+    std::string rest = file.read(71); // a short last record reads its missing bytes as empty
+    size_t n = length.empty() ? 0 : static_cast<unsigned char>(length[0]);
+    return rest.substr(0, std::min<size_t>(n, 71));
 }
 
 namespace {
@@ -52,11 +62,8 @@ void ChercheAirports(Host& host, Session& session, Report& report, Interaction& 
     }
     const int level = session.DetailLevel;
     int number = 0;
-    while (!file->atEnd()) {
-        std::string length = file->read(1);
-        std::string rest = file->read(71); // a short last record reads its missing bytes as empty
-        size_t n = length.empty() ? 0 : static_cast<unsigned char>(length[0]);
-        std::string airport = rest.substr(0, std::min<size_t>(n, 71));
+    while (std::optional<std::string> next = nextAirportName(*file)) {
+        const std::string& airport = *next;
         ++number;
         std::string code;
         code += host.fileExists(dir + "\\Airports\\" + airport + "G.c3d") ? 'G' : '-';

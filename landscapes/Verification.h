@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "host/Host.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ void VerifAutreFichier(Host& host, Report& report, const std::string& base, cons
 // The airport check: every airport of the landscape's ".apt" file needs its two object files.
 void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name);
+// The name of the next record of an airport file (72 bytes: a length, then up to 71 bytes of
+// name); nullopt at the end. A short last record reads its missing bytes as empty.
+std::optional<std::string> nextAirportName(InputFile& file);
 // Copies `source` into the working copy piece by piece and rewinds it for reading; false when
 // the source cannot be read or the copy written.
 bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination);

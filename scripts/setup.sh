@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   libcurl4-openssl-dev
   googletest libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   imagemagick liblnk-utils attr dpkg-dev zip
   g++-mingw-w64-x86-64-posix wine64 wine

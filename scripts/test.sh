@@ -14,6 +14,8 @@ cmake --build build-mingw
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON \
   -DVOLTISK_WINDOWS_BUILD="$PWD/build-mingw" >/dev/null
 cmake --build build-test
+# every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: README)
+./scripts/fuzz.sh 10
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 cd build-test

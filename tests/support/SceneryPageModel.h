@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "host/common/Text.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,11 +53,9 @@ inline std::vector<SceneRef> sceneryPageModel(std::string_view page) {
         else all.back().Version = value;
     }
     std::vector<SceneRef> kept;
-    for (const SceneRef& ref : all) {
-        bool seen = ref.Name.empty();
-        for (const SceneRef& k : kept) seen = seen || k.Name == ref.Name;
-        if (!seen) kept.push_back(ref);
-    }
+    std::set<std::string> names;
+    for (const SceneRef& ref : all)
+        if (!ref.Name.empty() && names.insert(ref.Name).second) kept.push_back(ref);
     return kept;
 }
 
