@@ -87,4 +87,12 @@ DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
     return outcome;
 }
 
+std::string noSimulatorPrefixLine(const Session& session, const std::vector<std::string>& places) {
+    std::string line = session.pick("Aucun préfixe Wine ne contient Condor 2 ; recherché dans : ",
+                                    "No Wine prefix holds Condor 2; looked in: ");
+    for (size_t k = 0; k < places.size(); ++k)
+        line += (k ? ", " : "") + places[k];
+    return line;
+}
+
 } // namespace voltisk

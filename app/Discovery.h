@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace voltisk {
 
@@ -47,5 +48,9 @@ struct DiscoveryOutcome {
 // Start-up readings: the simulator's user key, version and hangar version, icon link and the
 // export directory, in that order.
 DiscoveryOutcome discoverInstallation(Host& host, Session& session);
+
+// The report line that says no Wine prefix holds the simulator and names the places searched,
+// in the session's language.
+std::string noSimulatorPrefixLine(const Session& session, const std::vector<std::string>& places);
 
 } // namespace voltisk

@@ -16,7 +16,7 @@ namespace voltisk {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: voltisk-cli [--lang FR|EN] COMMAND [ARGUMENTS]\n"
+    "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] COMMAND [ARGUMENTS]\n"
     "commands:\n"
     "  info                         the installation's facts\n"
     "  directories                  the base directories inventory\n"
@@ -28,7 +28,10 @@ constexpr const char* kUsage =
     "  update                       download the reference list beside the program\n"
     "  export-registry DIR [--branches 123] [--no-suffix]\n"
     "                               export the simulator's registry branches\n"
+    "  prefixes                     the Wine prefixes holding the simulator (Linux)\n"
     "  --help, --version\n"
+    "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
+    "  prefix found, else the one used last among several, else ~/.wine)\n"
     "rows: cells joined by TAB; a cell's TAB, CR, LF and backslash are written \\t \\r \\n \\\\\n";
 
 class CliInteraction : public Interaction {
@@ -83,7 +86,8 @@ int usage(std::ostream& err, const std::string& problem) {
 
 } // namespace
 
-int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err,
+           const CliPlatform& platform) {
     std::vector<std::string> args = argsIn;
     std::string lang;
     if (!args.empty() && args[0] == "--lang") {
@@ -103,6 +107,13 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         out << "v2.4.11\n";
         return 0;
     }
+    if (command == "prefixes") {
+        if (!platform.prefixes) return usage(err, "prefixes: Wine prefixes are searched on Linux only");
+        if (!args.empty()) return usage(err, "prefixes takes no arguments");
+        for (const auto& p : platform.prefixes())
+            printRow(out, {p.path, p.tool, p.installDir});
+        return 0;
+    }
     static const std::set<std::string> known = {"info",  "directories", "planes", "landscapes",
                                                 "disks", "verify",      "update", "export-registry"};
     if (!known.count(command)) return usage(err, "unknown command '" + command + "'");
@@ -118,6 +129,7 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         discovery.error = e.what();
     }
     if (!lang.empty()) session.UiLanguage = lang;
+    if (!platform.placesLookedIn.empty()) err << noSimulatorPrefixLine(session, platform.placesLookedIn) << "\n";
     if (host.fileExists(referenceFile(session))) fillscenes(host, session, session.ProgramDir);
     if (!discovery.error) discovery = discoverInstallation(host, session);
     if (discovery.error) err << *discovery.error << "\n";

@@ -2,14 +2,28 @@
 
 #include "host/Host.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace voltisk {
 
+// What the companion learns from its platform beside the host: on Linux, the Wine prefixes that
+// hold the simulator and where they were looked for.
+struct CliPlatform {
+    struct Prefix {
+        std::string path, tool, installDir;
+    };
+    // The "prefixes" command; empty where there is no such search (Windows).
+    std::function<std::vector<Prefix>()> prefixes;
+    // Set when the start-up search found no prefix holding the simulator: said on stderr.
+    std::vector<std::string> placesLookedIn;
+};
+
 // The headless companion: runs one command on `host` and writes its output. Returns the exit
 // status: 0 done, 1 the action failed, 2 usage error, 3 a verified landscape has a finding.
-int runCli(Host& host, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runCli(Host& host, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const CliPlatform& platform = {});
 
 } // namespace voltisk

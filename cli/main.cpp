@@ -12,11 +12,39 @@
 #include <io.h>
 #else
 #include "host/wine/PendingFiles.h"
+#include "host/wine/PrefixSearch.h"
 
 #include <csignal>
 #endif
 
 using voltisk::PlatformHost;
+
+namespace {
+
+#ifndef _WIN32
+// Takes "--prefix DIR" out of the options before the command; "" when not given.
+std::string takePrefixOption(std::vector<std::string>& args) {
+    for (size_t k = 0; k < args.size() && args[k].rfind("--", 0) == 0; ++k) {
+        if (args[k] == "--lang") {
+            ++k; // its value
+        } else if (args[k] == "--prefix" && k + 1 < args.size()) {
+            std::string dir = args[k + 1];
+            args.erase(args.begin() + static_cast<long>(k), args.begin() + static_cast<long>(k) + 2);
+            return dir;
+        }
+    }
+    return {};
+}
+
+// The command word: the first argument past the options.
+std::string commandOf(const std::vector<std::string>& args) {
+    size_t k = 0;
+    while (k < args.size() && args[k] == "--lang") k += 2;
+    return k < args.size() ? args[k] : std::string();
+}
+#endif
+
+} // namespace
 
 int main(int argc, char** argv) {
 #ifndef _WIN32
@@ -33,9 +61,24 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    PlatformHost host(options);
     std::vector<std::string> args = PlatformHost::arguments(argc, argv);
-    int status = voltisk::runCli(host, args, std::cout, std::cerr);
+    voltisk::CliPlatform platform;
+#ifndef _WIN32
+    const auto home = voltisk::PrefixSearchHome::fromEnvironment();
+    platform.prefixes = [home] {
+        std::vector<voltisk::CliPlatform::Prefix> rows;
+        for (const auto& p : voltisk::findSimulatorPrefixes(home)) rows.push_back({p.path, p.tool, p.installDir});
+        return rows;
+    };
+    options.prefix = takePrefixOption(args);
+    if (options.prefix.empty() && commandOf(args) != "prefixes") {
+        voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);
+        options.prefix = start.path;
+        if (start.searchedInVain) platform.placesLookedIn = voltisk::prefixSearchPlaces(home);
+    }
+#endif
+    PlatformHost host(options);
+    int status = voltisk::runCli(host, args, std::cout, std::cerr, platform);
     std::cout.flush();
     return status;
 }

@@ -27,12 +27,11 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
+// The companion in a clean environment holding `environment` ("NAME=value ..." quoted);
 // `shell` goes before the command, as in "ulimit -f 1;".
-Result run(const fs::path& prefix, const std::string& user, const std::vector<std::string>& args,
-           const std::string& shell = "") {
+Result runWith(const std::string& environment, const std::vector<std::string>& args, const std::string& shell = "") {
     TempDir io;
-    std::string cmd = shell + "env -i PATH=/usr/bin:/bin LANG=C USER=" + quote(user) +
-                      " WINEPREFIX=" + quote(prefix.string()) +
+    std::string cmd = shell + "env -i PATH=/usr/bin:/bin LANG=C " + environment +
                       " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " +
                       VOLTISK_CLI_PATH;
     for (const auto& a : args)
@@ -44,6 +43,11 @@ Result run(const fs::path& prefix, const std::string& user, const std::vector<st
     r.out = readNative(io.path() / "out");
     r.err = readNative(io.path() / "err");
     return r;
+}
+
+Result run(const fs::path& prefix, const std::string& user, const std::vector<std::string>& args,
+           const std::string& shell = "") {
+    return runWith("USER=" + quote(user) + " WINEPREFIX=" + quote(prefix.string()), args, shell);
 }
 
 class Cli : public ::testing::Test {
@@ -217,4 +221,42 @@ TEST(CliNames, TabsAndLineBreaksInANameStayInsideTheirCell) {
     EXPECT_EQ(std::count(scenes.out.begin(), scenes.out.end(), '\n'), 2) << scenes.out;
     EXPECT_NE(scenes.out.find("Tab\\there\\nand\\rthere\t"), std::string::npos) << scenes.out;
     EXPECT_NE(scenes.out.find("Plain\t2\t"), std::string::npos) << scenes.out;
+}
+
+TEST(CliPrefixes, ListedFromTheHomeChosenAndNamedWhenNone) {
+    TempDir dir;
+    const fs::path home = dir.path() / "home";
+    const std::string env = "USER=pilot HOME=" + quote(home.string());
+    // nothing anywhere: ~/.wine is used, and stderr names the places looked in
+    fs::create_directories(home);
+    Result none = runWith(env, {"--lang", "EN", "info"});
+    EXPECT_NE(none.err.find("No Wine prefix holds Condor 2; looked in: ~/.wine, ~/.config/lutris/games/*.yml"),
+              std::string::npos)
+        << none.err;
+    EXPECT_EQ(runWith(env, {"prefixes"}).out, "");
+
+    buildDemoPrefix(home / ".PlayOnLinux/wineprefix/Condor2", "pilot");
+    {
+        PrefixBuilder b(home / "Games/other");
+        b.standardWindows("0409");
+        b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "D:\\Glide\tHere");
+        b.write();
+    }
+    Result listed = runWith(env, {"prefixes"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, (home / "Games/other").string() + "\tLutris\tD:\\\\Glide\\tHere\n" +
+                              (home / ".PlayOnLinux/wineprefix/Condor2").string() + "\tPlayOnLinux\tC:\\\\Condor2\n");
+
+    // two found, none used before: the first; --prefix says which
+    Result first = runWith(env, {"--lang", "EN", "info"});
+    EXPECT_NE(first.out.find("InstallDir\tD:\\\\Glide\\tHere\n"), std::string::npos) << first.out;
+    EXPECT_EQ(first.err, "") << "no line about the search when a prefix was found";
+    Result chosen = runWith(env, {"--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "--lang", "EN", "info"});
+    EXPECT_NE(chosen.out.find("InstallDir\tC:\\\\Condor2\n"), std::string::npos) << chosen.out;
+    Result after = runWith(env, {"--lang", "EN", "--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "info"});
+    EXPECT_EQ(after.out, chosen.out);
+    // $WINEPREFIX wins over the search
+    Result variable = runWith(env + " WINEPREFIX=" + quote((home / ".PlayOnLinux/wineprefix/Condor2").string()),
+                              {"--lang", "EN", "info"});
+    EXPECT_EQ(variable.out, chosen.out);
 }
