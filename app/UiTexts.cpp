@@ -112,6 +112,8 @@ constexpr std::array kTexts = {
     UiText{"MenuItem1", P::Caption, 0, "Info", "Info"},
     UiText{"MenuItem2", P::Caption, 0, "About...", "A propos..."},
     UiText{"MenuItem3", P::Caption, 0, "Quit", "Quitter"},
+    UiText{"MenuPrefix", P::Caption, 0, "Wine prefix…", "Préfixe Wine…"},
+    UiText{"MenuPrefixOther", P::Caption, 0, "Other folder…", "Autre dossier…"},
     UiText{"SaveDialog1", P::Filter, 0, "Text|*.txt|All|*.*", "Texte|*.txt|Tous|*.*"},
 };
 } // namespace

@@ -12,11 +12,8 @@ namespace voltisk {
 // What the companion learns from its platform beside the host: on Linux, the Wine prefixes that
 // hold the simulator and where they were looked for.
 struct CliPlatform {
-    struct Prefix {
-        std::string path, tool, installDir;
-    };
     // The "prefixes" command; empty where there is no such search (Windows).
-    std::function<std::vector<Prefix>()> prefixes;
+    std::function<std::vector<FoundPrefix>()> prefixes;
     // Set when the start-up search found no prefix holding the simulator: said on stderr.
     std::vector<std::string> placesLookedIn;
 };

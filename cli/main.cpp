@@ -65,11 +65,7 @@ int main(int argc, char** argv) {
     voltisk::CliPlatform platform;
 #ifndef _WIN32
     const auto home = voltisk::PrefixSearchHome::fromEnvironment();
-    platform.prefixes = [home] {
-        std::vector<voltisk::CliPlatform::Prefix> rows;
-        for (const auto& p : voltisk::findSimulatorPrefixes(home)) rows.push_back({p.path, p.tool, p.installDir});
-        return rows;
-    };
+    platform.prefixes = [home] { return voltisk::findSimulatorPrefixes(home); };
     options.prefix = takePrefixOption(args);
     if (options.prefix.empty() && commandOf(args) != "prefixes") {
         voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);

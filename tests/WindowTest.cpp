@@ -1,6 +1,7 @@
 // The window on real fixture prefixes, on Qt's offscreen platform.
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/TMain.h"
+#include "host/wine/PrefixSearch.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
 
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -378,4 +380,124 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+
+// A prefix with the simulator at `root`, in the given install language.
+void simulatorAt(const fs::path& root, const char* language, const char* installDir) {
+    PrefixBuilder b(root);
+    b.standardWindows(language);
+    b.dir(std::string(installDir) + "\\Landscapes");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", installDir);
+    b.write();
+}
+
+std::unique_ptr<Host> hostOn(const std::string& prefix) {
+    WinePrefixHost::Options o;
+    o.prefix = prefix;
+    o.userName = "pilot";
+    o.locale = "en_US.UTF-8";
+    o.executablePath = "C:\\Tools\\Voltisk\\voltisk.exe";
+    o.http = [](std::string_view) { return HttpAnswer{}; };
+    o.launch = [](const std::vector<std::string>&) {};
+    o.pause = [](int) {};
+    return std::make_unique<WinePrefixHost>(o);
+}
+
+QStringList paneOf(TMain& window) {
+    QStringList lines;
+    for (QTextBlock b = window.form().MemoReport->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+    return lines;
+}
+
+} // namespace
+
+TEST(Window, SwitchesPrefixFromTheInfoMenu) {
+    TempDir dir;
+    const fs::path home = dir.path() / "home";
+    const std::string a = (home / ".PlayOnLinux/wineprefix/A").string(), b = (home / ".cxoffice/B").string();
+    simulatorAt(a, "040C", "C:\\Condor2");
+    simulatorAt(b, "0409", "C:\\Other");
+    fs::create_directories(dir.path() / "plain");
+    const PrefixSearchHome searchHome = PrefixSearchHome::at(home.string());
+
+    TMain::Dialogs dialogs;
+    QStringList messages;
+    dialogs.message = [&messages](const QString& t) { messages << t; };
+    dialogs.chooseFolder = [&dir] { return QString::fromStdString((dir.path() / "plain").string()); };
+    TMain::PrefixChoice choice;
+    choice.current = a;
+    choice.find = [searchHome] { return findSimulatorPrefixes(searchHome); };
+    choice.open = hostOn;
+    choice.same = samePrefix;
+    choice.remember = [searchHome](const std::string& p) { rememberPrefix(searchHome, p); };
+    std::unique_ptr<Host> first = hostOn(a);
+    TMain window(*first, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs, choice);
+    auto& ui = window.form();
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
+
+    auto* menu = window.findChild<QMenu*>("MenuPrefix");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ui.MenuItem1->actions().contains(menu->menuAction())) << "an entry of the Info menu";
+    EXPECT_EQ(menu->title(), "Préfixe Wine…");
+    emit menu->aboutToShow();
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions())
+        if (action->property("prefix").isValid()) entries << action;
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text().toStdString(), a + "   (PlayOnLinux, C:\\Condor2)");
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_EQ(entries[1]->text().toStdString(), b + "   (CrossOver, C:\\Other)");
+    EXPECT_FALSE(entries[1]->isChecked());
+    EXPECT_EQ(menu->actions().last()->text(), "Autre dossier…");
+
+    ui.PageOnglets->setCurrentWidget(ui.Planes);
+    ui.PageOnglets->setCurrentWidget(ui.classesE);
+    const QStringList before = paneOf(window);
+    entries[1]->trigger();
+    EXPECT_EQ(window.currentPrefix(), b);
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Other");
+    EXPECT_EQ(ui.NLS->text(), "EN");
+    EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
+    EXPECT_EQ(menu->title(), "Wine prefix…");
+    EXPECT_EQ(ui.ListPlanes->topLevelItemCount(), 0);
+    const QStringList after = paneOf(window);
+    ASSERT_EQ(after.size(), before.size() + 1) << "the pane keeps its lines";
+    EXPECT_EQ(after.mid(0, before.size()), before);
+    EXPECT_EQ(after.last(), "Determine avec Registry: 0409 = EN");
+    EXPECT_EQ(rememberedPrefix(searchHome), b);
+    emit menu->aboutToShow();
+    int ticked = 0;
+    for (QAction* action : menu->actions())
+        if (action->property("prefix").isValid() && action->isChecked()) {
+            ++ticked;
+            EXPECT_EQ(action->property("prefix").toString().toStdString(), b);
+        }
+    EXPECT_EQ(ticked, 1);
+
+    // any folder: the start-up as on a prefix without the simulator, nothing left of the last one
+    menu->actions().last()->trigger();
+    EXPECT_EQ(window.currentPrefix(), (dir.path() / "plain").string());
+    EXPECT_EQ(ui.RepCondor2->text(), "RepCondor2");
+    EXPECT_EQ(ui.Vercn->text(), "---");
+    EXPECT_FALSE(window.findChild<QToolButton*>("ValidCndr")->property("valid").toBool());
+    EXPECT_EQ(paneOf(window).last(),
+              "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST(Window, NoPrefixFoundNamesThePlacesAfterTheLanguageLine) {
+    TestPrefix p;
+    installation(p, "0409");
+    TMain::PrefixChoice choice;
+    choice.current = p.build().root().string();
+    choice.find = [] { return std::vector<FoundPrefix>{}; };
+    choice.open = hostOn;
+    choice.placesLookedIn = {"~/.wine", "~/.cxoffice/*"};
+    TMain window(p.host(), Settings{}, TMain::Dialogs{[](const QString&) {}, {}, {}, {}}, choice);
+    const QStringList lines = paneOf(window);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], "Determine avec Registry: 0409 = EN");
+    EXPECT_EQ(lines[2], "No Wine prefix holds Condor 2; looked in: ~/.wine, ~/.cxoffice/*");
 }

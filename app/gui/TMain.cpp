@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -102,9 +103,9 @@ class TMain::PaneReport : public Report {
     bool m_red = false;
 };
 
-TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
-    : QMainWindow(parent), m_host(host), m_settings(std::move(settings)), m_ui(std::make_unique<Ui::TMain>()),
-      m_dialogs(std::move(dialogs)) {
+TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefixes, QWidget* parent)
+    : QMainWindow(parent), m_host(&host), m_settings(std::move(settings)), m_ui(std::make_unique<Ui::TMain>()),
+      m_dialogs(std::move(dialogs)), m_prefixes(std::move(prefixes)) {
     m_ui->setupUi(this);
     setObjectName("Main");
     setFixedSize(900, 700);
@@ -116,6 +117,8 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
         m_dialogs.information = [this](const QString& text) {
             QMessageBox::information(this, windowTitle(), text);
         };
+    if (!m_dialogs.chooseFolder)
+        m_dialogs.chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle()); };
     if (!m_dialogs.saveFileName)
         m_dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
             return QFileDialog::getSaveFileName(this, QString(), dir, filter, nullptr,
@@ -142,9 +145,9 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
     regsw->setAlwaysBold(true);
     m_ui->RenReg->setCheckState(Qt::Checked);
     auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
-    dir->setRootDirectory(q(m_host.toNativePath("c:\\")));
-    dir->setPathConversion([this](QString w) { return q(m_host.toNativePath(s(w))); },
-                           [this](QString n) { return q(m_host.fromNativePath(s(n))); });
+    dir->setRootDirectory(q(m_host->toNativePath("c:\\")));
+    dir->setPathConversion([this](QString w) { return q(m_host->toNativePath(s(w))); },
+                           [this](QString n) { return q(m_host->fromNativePath(s(n))); });
     m_ui->Version->setText("Version");
     m_ui->Hangar->setText("Hangar");
     m_ui->Image10->setToolTip("About");
@@ -173,6 +176,21 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, QWidget* parent)
                     2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
     m_layoutWidths[m_ui->ListScenes][0] = box;
     m_ui->ListScenes->setColumnWidth(0, box);
+
+    if (m_prefixes.find && m_prefixes.open) {
+        auto* menu = new QMenu("Wine prefix…", this);
+        menu->setObjectName("MenuPrefix");
+        m_ui->MenuItem1->insertMenu(m_ui->MenuItem2, menu);
+        m_ui->MenuItem1->insertSeparator(m_ui->MenuItem2);
+        menu->addSeparator();
+        auto* other = menu->addAction("Other folder…");
+        other->setObjectName("MenuPrefixOther");
+        connect(other, &QAction::triggered, this, [this] {
+            const QString folder = m_dialogs.chooseFolder();
+            if (!folder.isEmpty()) switchPrefix(s(folder));
+        });
+        connect(menu, &QMenu::aboutToShow, this, &TMain::fillPrefixMenu);
+    }
 
     setUpPictures();
     setUpConnections();
@@ -237,20 +255,20 @@ void TMain::setUpConnections() {
     connect(m_ui->MenuItem2, &QAction::triggered, this, &TMain::MenuItem2Click);
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
     connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
-            [this] { openInExplorer(m_host, m_session.InstallDir); });
+            [this] { openInExplorer(*m_host, m_session.InstallDir); });
     connect(m_ui->classesE, &QWidget::customContextMenuRequested, this,
-            [this] { openInExplorer(m_host, m_session.InstallDir); });
+            [this] { openInExplorer(*m_host, m_session.InstallDir); });
     connect(m_ui->SpeedButton5, &QToolButton::clicked, this,
-            [this] { openInExplorer(m_host, m_session.UserDir); });
+            [this] { openInExplorer(*m_host, m_session.UserDir); });
     auto shortcut = [this](bool install) {
-        if (auto error = createDesktopShortcut(m_host, m_session, install)) m_dialogs.message(q(*error));
+        if (auto error = createDesktopShortcut(*m_host, m_session, install)) m_dialogs.message(q(*error));
     };
     connect(m_ui->SpeedButton6, &QToolButton::clicked, this, [shortcut] { shortcut(true); });
     connect(m_ui->SpeedButton7, &QToolButton::clicked, this, [shortcut] { shortcut(false); });
     connect(m_ui->Link2CondorUpdater, &QPushButton::clicked, this,
-            [this] { m_host.openInShell(m_settings.updaterPageUrl, ""); });
+            [this] { m_host->openInShell(m_settings.updaterPageUrl, ""); });
     connect(m_ui->LinkBuyPlanes, &QPushButton::clicked, this,
-            [this] { m_host.openInShell(m_settings.shopPageUrl, ""); });
+            [this] { m_host->openInShell(m_settings.shopPageUrl, ""); });
 }
 
 void TMain::showEvent(QShowEvent* event) {
@@ -263,7 +281,7 @@ void TMain::showEvent(QShowEvent* event) {
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
-        m_host.openInShell(m_settings.updaterPageUrl, "");
+        m_host->openInShell(m_settings.updaterPageUrl, "");
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -278,24 +296,26 @@ void TMain::FormCreate() {
     // the same in every case, also when a registry value below stops the start-up
     setWindowTitle(QString("Voltisk  ") + VOLTISK_VERSION);
     m_ui->PageOnglets->setCurrentWidget(m_ui->classesE);
-    m_session.ProgramDir = programDirOf(m_host.executablePath());
+    m_session.ProgramDir = programDirOf(m_host->executablePath());
     std::optional<std::string> error;
     try {
-        FindLANG(m_host, m_session, *m_report);
+        FindLANG(*m_host, m_session, *m_report);
     } catch (const RegistryError& e) {
         error = e.what();
     }
+    if (!m_prefixes.placesLookedIn.empty())
+        m_report->appendLine(noSimulatorPrefixLine(m_session, m_prefixes.placesLookedIn));
     m_report->flush();
     if (!error) {
         applyTexts(m_session.french());
         m_ui->ULEDFR->setEnabled(m_session.french());
         m_ui->ULEDUK->setEnabled(!m_session.french());
         m_ui->NLS->setText(q(m_session.UiLanguage));
-        if (m_host.fileExists(referenceFile(m_session))) {
+        if (m_host->fileExists(referenceFile(m_session))) {
             showReferenceStatus();
-            fillscenes(m_host, m_session, m_session.ProgramDir);
+            fillscenes(*m_host, m_session, m_session.ProgramDir);
         }
-        DiscoveryOutcome outcome = discoverInstallation(m_host, m_session);
+        DiscoveryOutcome outcome = discoverInstallation(*m_host, m_session);
         applyFirstPage(outcome.page);
         error = outcome.error;
     }
@@ -328,7 +348,7 @@ void TMain::setIndicator(const char* name, bool valid) {
 }
 
 void TMain::showReferenceStatus() {
-    m_statusPanel0->setText(q(referenceStatusLine(m_host, m_session)));
+    m_statusPanel0->setText(q(referenceStatusLine(*m_host, m_session)));
 }
 
 // ---- Interface language
@@ -409,7 +429,7 @@ void TMain::switchLanguage(bool french) {
     applyTexts(french);
     m_ui->NLS->setText(french ? "FR" : "EN");
     m_session.UiLanguage = french ? "FR" : "EN";
-    if (m_host.fileExists(referenceFile(m_session))) showReferenceStatus();
+    if (m_host->fileExists(referenceFile(m_session))) showReferenceStatus();
     m_ui->ULEDFR->setEnabled(french);
     m_ui->ULEDUK->setEnabled(!french);
 }
@@ -495,7 +515,7 @@ void TMain::DirectoryLoad() {
     BusyCursor busy(*m_interaction);
     m_ui->RepertUtil->setText(q(m_session.UserDir));
     m_ui->RepertInst->setText(q(m_session.InstallDir));
-    fillList(m_ui->ListRepertoires, directoryRows(m_host, m_session));
+    fillList(m_ui->ListRepertoires, directoryRows(*m_host, m_session));
     for (int i = 0; i < m_ui->ListRepertoires->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->ListRepertoires->topLevelItem(i);
         for (int c : {1, 3, 4, 7})
@@ -508,7 +528,7 @@ void TMain::DirectoryLoad() {
 
 void TMain::FillPlanes() {
     BusyCursor busy(*m_interaction);
-    fillList(m_ui->ListPlanes, planeRows(m_host, m_session));
+    fillList(m_ui->ListPlanes, planeRows(*m_host, m_session));
     for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
         m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
     m_ui->ListPlanes->setSortingEnabled(true);
@@ -518,7 +538,7 @@ void TMain::FillPlanes() {
 }
 
 void TMain::PageOngletsChange() {
-    DiskChart chart = voltisk::PageOngletsChange(m_host, m_session, *m_interaction);
+    DiskChart chart = voltisk::PageOngletsChange(*m_host, m_session, *m_interaction);
     std::vector<DiskChartView::Drive> drives;
     for (size_t k = 0; k < chart.DriveTable.size(); ++k)
         drives.push_back({chart.Autres[k].y, chart.OccupDisk[k].y, chart.TotalDisk[k].y,
@@ -530,7 +550,7 @@ void TMain::PageOngletsChange() {
 
 void TMain::LoadClick() {
     m_ui->ListScenes->setSelectionMode(QAbstractItemView::SingleSelection);
-    std::vector<CatalogueRow> rows = voltisk::LoadClick(m_host, m_session, *m_interaction);
+    std::vector<CatalogueRow> rows = voltisk::LoadClick(*m_host, m_session, *m_interaction);
     fillList(m_ui->ListScenes, rows, true);
     for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
@@ -545,7 +565,7 @@ void TMain::LoadClick() {
 
 void TMain::SpeedButton2Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = voltisk::SpeedButton2Click(m_host, m_session, *m_interaction, m_settings.referenceListUrl());
+    bool ok = voltisk::SpeedButton2Click(*m_host, m_session, *m_interaction, m_settings.referenceListUrl());
     QApplication::restoreOverrideCursor();
     if (ok) showReferenceStatus();
 }
@@ -556,7 +576,7 @@ void TMain::VerifClick() {
         QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
         rows.push_back({item->checkState(0) == Qt::Checked, s(item->text(1))});
     }
-    voltisk::VerifClick(m_host, m_session, *m_report, *m_interaction, rows);
+    voltisk::VerifClick(*m_host, m_session, *m_report, *m_interaction, rows);
     m_report->flush();
 }
 
@@ -582,7 +602,7 @@ void TMain::BitBtn2Click() {
                      : state == Qt::PartiallyChecked ? CheckState::Grayed
                                                      : CheckState::Unchecked;
     request.directory = s(static_cast<DirectoryEdit*>(m_ui->DirExportReg)->text());
-    voltisk::BitBtn2Click(m_host, m_session, *m_report, *m_interaction, request);
+    voltisk::BitBtn2Click(*m_host, m_session, *m_report, *m_interaction, request);
     m_report->flush();
 }
 
@@ -610,7 +630,7 @@ void TMain::SaveSpeedClick() {
                                .toString()
                                .replace("|*.txt|", " (*.txt);;")
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
-    const QString name = m_dialogs.saveFileName(q(m_host.toNativePath(m_session.UserDir)), filter);
+    const QString name = m_dialogs.saveFileName(q(m_host->toNativePath(m_session.UserDir)), filter);
     if (name.isEmpty()) return;
     QStringList lines;
     for (QTextBlock block = m_ui->MemoReport->document()->begin(); block.isValid(); block = block.next())
@@ -618,9 +638,9 @@ void TMain::SaveSpeedClick() {
     QString text = m_ui->MemoReport->document()->isEmpty() ? QString() : lines.join("\r\n");
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
-    const std::string windowsName = m_host.fromNativePath(s(name));
+    const std::string windowsName = m_host->fromNativePath(s(name));
     errno = 0;
-    if (windowsName.empty() || !m_host.replaceFile(windowsName, s(text))) {
+    if (windowsName.empty() || !m_host->replaceFile(windowsName, s(text))) {
         const QString reason =
             errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("cannot be written");
         m_dialogs.message(QString("%1: %2").arg(name, reason));
@@ -649,4 +669,44 @@ void TMain::MenuItem2Click() {
 
 void TMain::MenuItem3Click() {
     QApplication::quit();
+}
+
+void TMain::fillPrefixMenu() {
+    auto* menu = findChild<QMenu*>("MenuPrefix");
+    if (!menu || !m_prefixes.find) return;
+    for (QAction* action : menu->actions())
+        if (action->property("prefix").isValid()) delete action;
+    QAction* before = menu->actions().value(0);
+    for (const FoundPrefix& p : m_prefixes.find()) {
+        auto* action = new QAction(q(p.path + "   (" + p.tool + (p.installDir.empty() ? "" : ", " + p.installDir) + ")"),
+                                   menu);
+        action->setProperty("prefix", q(p.path));
+        action->setCheckable(true);
+        action->setChecked(m_prefixes.same ? m_prefixes.same(p.path, m_prefixes.current) : p.path == m_prefixes.current);
+        const std::string path = p.path;
+        connect(action, &QAction::triggered, this, [this, path] { switchPrefix(path); });
+        menu->insertAction(before, action);
+    }
+}
+
+void TMain::switchPrefix(const std::string& prefix) {
+    std::unique_ptr<Host> host = m_prefixes.open(prefix);
+    if (!host) return;
+    // the new host first, then the old one goes: nothing points to a destroyed host
+    m_host = host.get();
+    m_ownedHost = std::move(host);
+    m_prefixes.current = prefix;
+    m_prefixes.placesLookedIn.clear();
+    if (m_prefixes.remember) m_prefixes.remember(prefix);
+    // what the old prefix filled in is gone; the report pane keeps its lines
+    m_session = Session{};
+    applyFirstPage(FirstPageValues{}); // also when a registry value stops the start-up early
+    for (QTreeWidget* list : {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes})
+        list->clear();
+    m_ui->hvProgressBar1->setRange(0, 1);
+    m_ui->hvProgressBar1->setValue(0);
+    m_statusPanel0->setText(q(ShellTexts::referenceNotLoaded));
+    auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
+    dir->setRootDirectory(q(m_host->toNativePath("c:\\")));
+    FormCreate();
 }

@@ -30,10 +30,23 @@ class TMain : public QMainWindow {
         std::function<void(const QString&)> message;     // modal box, one OK button
         std::function<void(const QString&)> information; // the About box
         std::function<QString(const QString& dir, const QString& filter)> saveFileName; // "" on cancel
+        std::function<QString()> chooseFolder; // "Other folder…": a folder, "" on cancel
+    };
+
+    // The Wine prefixes the window may switch between (Linux). With `find` set, the Info menu
+    // gains "Wine prefix…": the prefixes found, the current one ticked, and "Other folder…".
+    struct PrefixChoice {
+        std::string current;
+        std::function<std::vector<voltisk::FoundPrefix>()> find;
+        std::function<std::unique_ptr<voltisk::Host>(const std::string& prefix)> open;
+        std::function<bool(const std::string&, const std::string&)> same; // one folder?
+        std::function<void(const std::string& prefix)> remember;           // the one used last
+        std::vector<std::string> placesLookedIn; // the start-up search found nothing: where it looked
     };
 
     // Empty dialog functions are the platform's dialogs.
-    TMain(voltisk::Host& host, voltisk::Settings settings, Dialogs dialogs = {}, QWidget* parent = nullptr);
+    TMain(voltisk::Host& host, voltisk::Settings settings, Dialogs dialogs = {}, PrefixChoice prefixes = {},
+          QWidget* parent = nullptr);
     ~TMain() override;
 
     voltisk::Session& session() { return m_session; }
@@ -62,6 +75,11 @@ class TMain : public QMainWindow {
     void FR();
     void MenuItem2Click();
     void MenuItem3Click();
+    // The prefix menu's entries, made anew each time it opens.
+    void fillPrefixMenu();
+    // Runs the start-up again on another prefix; the report pane keeps its lines.
+    void switchPrefix(const std::string& prefix);
+    const std::string& currentPrefix() const { return m_prefixes.current; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,11 +98,13 @@ class TMain : public QMainWindow {
     void showReferenceStatus();
     void fitColumns(QTreeWidget* list);
 
-    voltisk::Host& m_host;
+    voltisk::Host* m_host;                      // the current prefix's host
+    std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
     voltisk::Settings m_settings;
     voltisk::Session m_session;
     std::unique_ptr<Ui::TMain> m_ui;
     Dialogs m_dialogs;
+    PrefixChoice m_prefixes;
     std::unique_ptr<WindowInteraction> m_interaction;
     std::unique_ptr<PaneReport> m_report;
     QLabel* m_statusPanel0 = nullptr;

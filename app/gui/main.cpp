@@ -7,15 +7,35 @@
 
 #include <csignal>
 
+#ifndef _WIN32
+#include "host/wine/PrefixSearch.h"
+#endif
+
 int main(int argc, char** argv) {
+    TMain::PrefixChoice prefixes;
+    voltisk::PlatformHost::Options options;
 #ifndef _WIN32
     // Past a file-size limit a write fails instead of ending the process: the error paths
     // then report it and remove their temporary files.
     std::signal(SIGXFSZ, SIG_IGN);
+    // $WINEPREFIX, else the prefix holding the simulator (the one used last among several)
+    const auto home = voltisk::PrefixSearchHome::fromEnvironment();
+    const voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);
+    options.prefix = start.path;
+    prefixes.current = start.path;
+    if (start.searchedInVain) prefixes.placesLookedIn = voltisk::prefixSearchPlaces(home);
+    prefixes.find = [home] { return voltisk::findSimulatorPrefixes(home); };
+    prefixes.open = [](const std::string& prefix) -> std::unique_ptr<voltisk::Host> {
+        voltisk::PlatformHost::Options o;
+        o.prefix = prefix;
+        return std::make_unique<voltisk::PlatformHost>(o);
+    };
+    prefixes.same = voltisk::samePrefix;
+    prefixes.remember = [home](const std::string& prefix) { voltisk::rememberPrefix(home, prefix); };
 #endif
     QApplication app(argc, argv);
-    voltisk::PlatformHost host(voltisk::PlatformHost::Options{});
-    TMain Main(host, voltisk::Settings::fromEnvironment());
+    voltisk::PlatformHost host(options);
+    TMain Main(host, voltisk::Settings::fromEnvironment(), {}, std::move(prefixes));
     Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
     Main.show();
     return app.exec();

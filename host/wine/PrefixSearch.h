@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/HostTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -16,14 +18,6 @@ struct PrefixSearchHome {
     static PrefixSearchHome fromEnvironment();
     // home, with configHome and dataHome at their defaults
     static PrefixSearchHome at(const std::string& home);
-};
-
-// A prefix that holds the simulator (its user.reg has the key Software\Condor2).
-struct FoundPrefix {
-    std::string path;       // the prefix folder, as found (not resolved)
-    std::string tool;       // who keeps it: "WINEPREFIX", "Wine", "Lutris", "Bottles", "Bottles (Flatpak)",
-                            // "PlayOnLinux", "Steam", "Steam (Flatpak)", "CrossOver"
-    std::string installDir; // the key's InstallDir, a Windows path; empty when absent or not text
 };
 
 // The prefixes holding the simulator, in this order: $WINEPREFIX, ~/.wine, Lutris (the prefix
