@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs Voltisk on a Wine prefix: $WINEPREFIX, else ~/.wine when it holds
-# the simulator's settings, else a generated demo prefix.
+# Sets up, builds and runs Voltisk on a Wine prefix: $WINEPREFIX, else the one the program finds
+# holding the simulator (see "voltisk-cli prefixes"), else a generated demo prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -8,16 +8,19 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTISK_TESTS=O
 cmake --build build
 
 if [ -z "${WINEPREFIX:-}" ]; then
-  if [ -f "$HOME/.wine/user.reg" ] && grep -q '^\[Software\\\\Condor2\]' "$HOME/.wine/user.reg"; then
-    export WINEPREFIX="$HOME/.wine"
+  # the program's own search: ~/.wine, Lutris, Bottles, PlayOnLinux, Steam, CrossOver
+  found=$(./build/voltisk-cli prefixes)
+  if [ -n "$found" ]; then
+    echo "Wine prefixes holding the simulator (path, tool, install directory):"
+    echo "$found"
   else
     export WINEPREFIX="$PWD/demo-prefix"
     rm -rf "$WINEPREFIX"
     ./build/voltisk-demo-prefix "$WINEPREFIX"
-    echo "No simulator found in ~/.wine: using the demo prefix $WINEPREFIX"
+    echo "No Wine prefix holds the simulator: using the demo prefix $WINEPREFIX"
   fi
 fi
-echo "Wine prefix: $WINEPREFIX"
+[ -n "${WINEPREFIX:-}" ] && echo "Wine prefix: $WINEPREFIX"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   ./build/voltisk-cli info || true

@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   imagemagick liblnk-utils attr dpkg-dev zip
+  lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64 wine
 )
 missing=()

@@ -16,6 +16,8 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON
 cmake --build build-test
 # every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: README)
 ./scripts/fuzz.sh 10
+# the Debian package, checked by lintian; CI also installs it, runs it and removes it
+if [ "${VOLTISK_CI:-}" = 1 ]; then ./scripts/deb.sh --install; else ./scripts/deb.sh; fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 cd build-test
