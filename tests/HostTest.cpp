@@ -202,6 +202,25 @@ TEST(RegeditExport, ADeepKeyIsExportedWithoutAStackFramePerLevel) {
     EXPECT_EQ(utf16ToUtf8(units.substr(0, 120)).find("[HKEY_CURRENT_USER\\Software\\Condor2]\r\n\"V0\"=\"x\"\r\n\"V1\"="), 40u);
 }
 
+TEST(WineRegistry, LargeFilesReadWhole) {
+    // files from under a megabyte to several: the large ones are read into huge pages
+    TempDir dir;
+    for (int keys : {100, 20000, 60000}) {
+        std::string text = "WINE REGISTRY Version 2\n";
+        for (int i = 0; i < keys; ++i)
+            text += "\n[Software\\\\Classes\\\\CLSID\\\\{" + std::to_string(i) +
+                    "}] 1700000000\n#time=1d9a0b0c0d0e0f0\n@=\"Class " + std::to_string(i) + "\"\n";
+        const fs::path file = dir.path() / ("system-" + std::to_string(keys) + ".reg");
+        std::ofstream(file, std::ios::binary) << text;
+        WineRegistryHive hive;
+        hive.loadFile(file.string());
+        const auto* last = hive.find("software\\classes\\clsid\\{" + std::to_string(keys - 1) + "}");
+        ASSERT_NE(last, nullptr) << text.size() << " bytes";
+        EXPECT_EQ(last->value("")->text, "Class " + std::to_string(keys - 1));
+        EXPECT_EQ(hive.subkeys(*hive.find("Software\\Classes\\CLSID")).size(), static_cast<size_t>(keys));
+    }
+}
+
 TEST(WinePrefixHost, RegistryRootsAndTypeError) {
     TestPrefix p;
     p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");

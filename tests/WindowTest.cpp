@@ -196,7 +196,9 @@ TEST(Window, ListColumnsAreReadableInBothLanguages) {
                 << "column " << c << " \"" << list->headerItem()->text(c).toStdString() << "\" is cut";
         EXPECT_LE(header->length(), list->viewport()->width()) << "a horizontal scroll bar";
     };
-    readable(ui.ListScenes); // titles only, before any listing
+    // titles only, before any listing; a list is fitted when its page is shown
+    ui.PageOnglets->setCurrentWidget(ui.Scenery);
+    readable(ui.ListScenes);
     for (bool french : {true, false}) {
         SCOPED_TRACE(french ? "French" : "English");
         if (french)

@@ -232,6 +232,13 @@ void TMain::setUpPictures() {
 
 void TMain::setUpConnections() {
     connect(m_ui->PageOnglets, &QTabWidget::currentChanged, this, [this](int) {
+        for (auto it = m_unfitted.begin(); it != m_unfitted.end();)
+            if ((*it)->isVisible()) {
+                fitColumns(*it);
+                it = m_unfitted.erase(it);
+            } else {
+                ++it;
+            }
         QWidget* page = m_ui->PageOnglets->currentWidget();
         if (page == m_ui->Disks) PageOngletsChange();
         if (page == m_ui->Directories) DirectoryLoad();
@@ -274,9 +281,16 @@ void TMain::setUpConnections() {
 void TMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // the style's fonts and margins are final once the window is shown: fit the titles again
-    if (!event->spontaneous())
-        for (auto& entry : m_layoutWidths)
+    if (!event->spontaneous()) fitShownLists();
+}
+
+void TMain::fitShownLists() {
+    // a list on a page not shown is fitted when its page is
+    for (auto& entry : m_layoutWidths)
+        if (entry.first->isVisible())
             fitColumns(entry.first);
+        else
+            m_unfitted.insert(entry.first);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -405,9 +419,7 @@ void TMain::applyTexts(bool french) {
         }
     }
     // before the window is first shown, its show event fits them with the final fonts
-    if (isVisible())
-        for (auto& entry : m_layoutWidths)
-            fitColumns(entry.first);
+    if (isVisible()) fitShownLists();
 }
 
 void TMain::EN() {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace Ui {
@@ -97,6 +98,7 @@ class TMain : public QMainWindow {
     void setIndicator(const char* name, bool valid);
     void showReferenceStatus();
     void fitColumns(QTreeWidget* list);
+    void fitShownLists();
 
     voltisk::Host* m_host;                      // the current prefix's host
     std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
@@ -110,6 +112,7 @@ class TMain : public QMainWindow {
     QLabel* m_statusPanel0 = nullptr;
     QLabel* m_statusPanel1 = nullptr;
     std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
+    std::set<QTreeWidget*> m_unfitted; // on pages not shown since the fonts or texts changed
     bool m_paneStartsBlank = true; // the pane's initial empty line, gone after the first Clear
     friend class PaneReport;
 };

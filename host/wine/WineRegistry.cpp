@@ -276,12 +276,38 @@ void WineRegistryHive::loadFile(const std::string& nativePath) {
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        // Read into memory whose pages are all made at once: page by page, a prefix's
-        // megabytes of registry cost more in page faults than in reading. (A mapping of the
-        // file itself would crash if another program cut the file while it is open.)
+        // Read into memory of its own whose pages are made at once: page by page, a prefix's
+        // megabytes of registry cost more in page faults than in reading, and a large file goes
+        // into huge pages where the system offers them (a few page faults instead of hundreds).
+        // (A mapping of the file itself would crash if another program cut the file while it is
+        // open.)
         const size_t size = static_cast<size_t>(st.st_size);
-        void* buffer =
-            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* buffer = MAP_FAILED;
+        constexpr size_t kHuge = size_t{2} << 20;
+        if (size >= kHuge / 2) {
+            // a region of whole huge pages, aligned to one
+            const size_t span = (size + kHuge - 1) / kHuge * kHuge;
+            void* region = ::mmap(nullptr, span + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (region != MAP_FAILED) {
+                const auto start = reinterpret_cast<uintptr_t>(region);
+                const uintptr_t aligned = (start + kHuge - 1) / kHuge * kHuge;
+                // keep only the aligned part
+                if (aligned > start) ::munmap(region, aligned - start);
+                if (const size_t tail = start + span + kHuge - (aligned + span); tail > 0)
+                    ::munmap(reinterpret_cast<void*>(aligned + span), tail);
+                buffer = reinterpret_cast<void*>(aligned);
+                ::madvise(buffer, span, MADV_HUGEPAGE); // advice only: without it, plain pages
+                m_mapping = buffer;
+                m_mappingSize = span;
+            }
+        }
+        if (buffer == MAP_FAILED) {
+            buffer = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (buffer != MAP_FAILED) {
+                m_mapping = buffer;
+                m_mappingSize = size;
+            }
+        }
         if (buffer != MAP_FAILED) {
             size_t got = 0;
             while (got < size) {
@@ -290,8 +316,6 @@ void WineRegistryHive::loadFile(const std::string& nativePath) {
                 if (n <= 0) break;
                 got += static_cast<size_t>(n);
             }
-            m_mapping = buffer;
-            m_mappingSize = size;
             m_text = std::string_view(static_cast<const char*>(buffer), got);
         }
     }
@@ -320,13 +344,14 @@ void WineRegistryHive::index() {
     const char* data = m_text.data();
     const size_t size = m_text.size();
     m_keyLines.reserve(size / 128); // about one key line in 128 bytes in the files Wine writes
+    // A key line starts with '[' at the start of a line. Value lines seldom hold a '[', so the
+    // file is searched for that character, not walked line by line.
     for (size_t pos = firstEnd + 1; pos < size;) {
-        if (data[pos] == '[') {
-            m_keyLines.push_back({pos, keyLineHashes(m_text.substr(pos))});
-        }
-        const void* nl = std::memchr(data + pos, '\n', size - pos);
-        if (!nl) break;
-        pos = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
+        const void* bracket = std::memchr(data + pos, '[', size - pos);
+        if (!bracket) break;
+        pos = static_cast<size_t>(static_cast<const char*>(bracket) - data);
+        if (data[pos - 1] == '\n') m_keyLines.push_back({pos, keyLineHashes(m_text.substr(pos))});
+        ++pos;
     }
 }
 
