@@ -44,6 +44,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # voltisk_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# loaded at the first download, so not seen among the linked libraries
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check up a Condor 2 glider simulator installation")
 # the extended description; CPack puts the summary above it and indents every line

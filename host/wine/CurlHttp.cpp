@@ -2,13 +2,55 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
 #include <memory>
-#include <mutex>
+#include <type_traits>
 #include <string>
 
 namespace voltisk {
 
 namespace {
+
+// libcurl is loaded when the first download starts, not with the program: its dozens of
+// libraries (TLS, Kerberos, LDAP...) would be loaded and bound at every start, for a download
+// the pilot seldom asks for.
+struct Curl {
+    CURLcode (*global_init)(long);
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL*);
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_perform)(CURL*);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+
+// The library's functions; nullptr when it cannot be loaded (the download then fails).
+const Curl* curlLibrary() {
+    static const Curl* loaded = []() -> const Curl* {
+        void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static Curl c;
+        bool all = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            all = all && fn != nullptr;
+        };
+        bind(c.global_init, "curl_global_init");
+        bind(c.easy_init, "curl_easy_init");
+        bind(c.easy_cleanup, "curl_easy_cleanup");
+        bind(c.easy_setopt, "curl_easy_setopt");
+        bind(c.easy_perform, "curl_easy_perform");
+        bind(c.easy_getinfo, "curl_easy_getinfo");
+        bind(c.slist_append, "curl_slist_append");
+        bind(c.slist_free_all, "curl_slist_free_all");
+        if (!all) return nullptr;
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return &c;
+    }();
+    return loaded;
+}
+
 struct Body {
     std::string* text;
     size_t limit;
@@ -23,41 +65,40 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 } // namespace
 
 HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     HttpAnswer answer;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    const Curl* lib = curlLibrary();
+    if (!lib) return answer;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easy_init(), lib->easy_cleanup);
     if (!curl) return answer;
     std::string address(url);
     curl_slist* headers = nullptr;
     // libcurl sends Host itself right after the request line; Accept is suppressed and the
     // user agent is sent as a plain header so that the order is ours.
-    headers = curl_slist_append(headers, "Accept:");
-    headers = curl_slist_append(headers, "Keep-Alive: 300");
-    headers = curl_slist_append(headers, "Connection: keep-alive");
-    headers = curl_slist_append(headers, "User-Agent: Mozilla/4.0 (compatible; Synapse)");
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerGuard(headers, curl_slist_free_all);
+    headers = lib->slist_append(headers, "Accept:");
+    headers = lib->slist_append(headers, "Keep-Alive: 300");
+    headers = lib->slist_append(headers, "Connection: keep-alive");
+    headers = lib->slist_append(headers, "User-Agent: Mozilla/4.0 (compatible; Synapse)");
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerGuard(headers, lib->slist_free_all);
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_PROXY, "");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 1000L * limits.waitSeconds);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.waitSeconds));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 1000L * limits.wholeExchangeSeconds);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    lib->easy_setopt(c, CURLOPT_URL, address.c_str());
+    lib->easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    lib->easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    lib->easy_setopt(c, CURLOPT_PROXY, "");
+    lib->easy_setopt(c, CURLOPT_NOPROXY, "*");
+    lib->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 1000L * limits.waitSeconds);
+    lib->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.waitSeconds));
+    lib->easy_setopt(c, CURLOPT_TIMEOUT_MS, 1000L * limits.wholeExchangeSeconds);
+    lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     Body body{&answer.body, limits.maxBodyBytes};
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    CURLcode result = curl_easy_perform(c);
+    lib->easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    CURLcode result = lib->easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     answer.status = static_cast<int>(status);
     answer.answered = status != 0;
     answer.complete = result == CURLE_OK;
