@@ -221,6 +221,25 @@ TEST(WineRegistry, LargeFilesReadWhole) {
     }
 }
 
+TEST(WinePrefixHost, RegistryReadAheadGivesTheSameKeys) {
+    TestPrefix p;
+    p.build().standardWindows("040C");
+    p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    p.build().setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2\\Version", "", "2.2.0");
+    auto& host = p.host();
+    host.prefetchRegistry();
+    host.prefetchRegistry(); // a second call while reading changes nothing
+    EXPECT_EQ(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2")->readString("InstallDir"), "C:\\Condor2");
+    EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version")->readString(""), "2.2.0");
+    EXPECT_EQ(host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language")
+                  ->readString("InstallLanguage"),
+              "040C");
+    // a host that goes while its files are being read waits for the reading
+    WinePrefixHost::Options options;
+    options.prefix = p.build().root().string();
+    for (int k = 0; k < 20; ++k) WinePrefixHost(options).prefetchRegistry();
+}
+
 TEST(WinePrefixHost, RegistryRootsAndTypeError) {
     TestPrefix p;
     p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");

@@ -1,5 +1,6 @@
 // The window on real fixture prefixes, on Qt's offscreen platform.
 #include "app/gui/DirectoryEdit.h"
+#include "app/gui/Pictures.h"
 #include "app/gui/TMain.h"
 #include "host/wine/PrefixSearch.h"
 #include "tests/support/TestPrefix.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMenu>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -502,4 +504,42 @@ TEST(Window, NoPrefixFoundNamesThePlacesAfterTheLanguageLine) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1], "Determine avec Registry: 0409 = EN");
     EXPECT_EQ(lines[2], "No Wine prefix holds Condor 2; looked in: ~/.wine, ~/.cxoffice/*");
+}
+
+TEST(Pictures, PackedPixelsAreTheRenderings) {
+    // every picture the window shows, at its listed sizes, against the committed PNG rendering
+    QFile list(VOLTISK_SOURCE_DIR "/app/gui/pictures/sizes.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int compared = 0;
+    for (const QByteArray& raw : list.readAll().split('\n')) {
+        const QList<QByteArray> words = raw.simplified().split(' ');
+        if (words.size() < 2 || words[0].startsWith('#')) continue;
+        for (int k = 1; k < words.size(); ++k) {
+            const QList<QByteArray> wh = words[k].split('x');
+            const QSize size(wh[0].toInt(), wh[1].toInt());
+            const QString name = QString::fromUtf8(words[0]);
+            for (qreal scale : {1.0, 2.0}) {
+                SCOPED_TRACE(
+                    (name + " " + QString::fromUtf8(words[k]) + (scale > 1 ? "@2x" : "")).toStdString());
+                const QPixmap pixmap = pictures::pixmap(name, size, scale);
+                EXPECT_EQ(pixmap.devicePixelRatio(), scale);
+                const QImage shown = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const QImage png = QImage(QString(VOLTISK_SOURCE_DIR "/app/gui/pictures/png/%1-%2%3.png")
+                                              .arg(name, QString::fromUtf8(words[k]), scale > 1 ? "@2x" : ""))
+                                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                ASSERT_FALSE(png.isNull());
+                ASSERT_EQ(shown.size(), png.size());
+                int worst = 0;
+                for (int y = 0; y < png.height(); ++y)
+                    for (int x = 0; x < png.width(); ++x) {
+                        const QRgb a = shown.pixel(x, y), b = png.pixel(x, y);
+                        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                    }
+                EXPECT_LE(worst, 1) << "beyond rounding";
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 80) << "the size list was read";
 }

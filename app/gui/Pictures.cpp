@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QResource>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -10,6 +12,7 @@
 static void registerPictures() {
     static const bool done = [] {
         Q_INIT_RESOURCE(pictures);
+        Q_INIT_RESOURCE(pictures_raw);
         return true;
     }();
     (void)done;
@@ -18,27 +21,66 @@ static void registerPictures() {
 namespace pictures {
 
 namespace {
-QPixmap load(const QString& base) {
-    // the 2x rendering on screens that have more pixels than the layout's units
-    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0 && QFile::exists(base + "@2x.png")) {
-        QPixmap pm(base + "@2x.png");
+// The pixels packed by scripts/pack-pixels.py: the width, the height (32-bit little-endian) and
+// premultiplied ARGB32 pixels. No image reader is involved (it would look through the image
+// format plug-ins and decode PNG at every start).
+QImage imageOf(const uchar* bytes, qint64 size) {
+    if (size < 8) return {};
+    auto u32 = [bytes](int at) {
+        return quint32(bytes[at]) | quint32(bytes[at + 1]) << 8 | quint32(bytes[at + 2]) << 16 |
+               quint32(bytes[at + 3]) << 24;
+    };
+    const quint32 width = u32(0), height = u32(4);
+    if (width == 0 || height == 0 || width > 4096 || height > 4096 || size != 8 + qint64(width) * height * 4)
+        return {};
+    // each pixel's four bytes are B, G, R, A: the format's order on the little-endian systems
+    // this program is built for
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    return QImage(bytes + 8, int(width), int(height), int(width) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+// 1x: stored uncompressed in the program, shown from there without a copy of the file.
+QPixmap fromRaw(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) return {};
+    return QPixmap::fromImage(imageOf(resource.data(), resource.size()));
+}
+
+// 2x: compressed as qUncompress reads it.
+QPixmap fromPacked(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = qUncompress(file.readAll());
+    // the image only borrows `bytes`, which go: the pixmap gets pixels of its own
+    return QPixmap::fromImage(imageOf(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).copy());
+}
+
+QPixmap load(const QString& base, bool twice) {
+    if (twice && QFile::exists(base + "@2x.argbz")) {
+        QPixmap pm = fromPacked(base + "@2x.argbz");
         pm.setDevicePixelRatio(2.0);
         return pm;
     }
-    QPixmap pm(base + ".png");
-    Q_ASSERT_X(!pm.isNull(), "pictures::pixmap", qPrintable(base + ".png is not rendered"));
+    QPixmap pm = fromRaw(base + ".argb");
+    Q_ASSERT_X(!pm.isNull(), "pictures::pixmap", qPrintable(base + ".argb is not rendered"));
     return pm;
 }
 } // namespace
 
 QPixmap pixmap(const QString& name, QSize size) {
+    // the 2x rendering on screens that have more pixels than the layout's units
+    return pixmap(name, size, qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0);
+}
+
+QPixmap pixmap(const QString& name, QSize size, qreal scale) {
     registerPictures();
     // the same picture is shown in several places (indicators, icons): decoded once
     static QHash<QString, QPixmap> decoded;
     const QString base = QString(":/pictures/%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
-    if (auto it = decoded.constFind(base); it != decoded.constEnd()) return *it;
-    QPixmap pm = load(base);
-    decoded.insert(base, pm);
+    const QString key = scale > 1.0 ? base + "@2x" : base;
+    if (auto it = decoded.constFind(key); it != decoded.constEnd()) return *it;
+    QPixmap pm = load(base, scale > 1.0);
+    decoded.insert(key, pm);
     return pm;
 }
 

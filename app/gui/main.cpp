@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
     prefixes.same = voltisk::samePrefix;
     prefixes.remember = [home](const std::string& prefix) { voltisk::rememberPrefix(home, prefix); };
 #endif
-    QApplication app(argc, argv);
     voltisk::PlatformHost host(options);
+#ifndef _WIN32
+    host.prefetchRegistry(); // read while Qt starts
+#endif
+    QApplication app(argc, argv);
     TMain Main(host, voltisk::Settings::fromEnvironment(), {}, std::move(prefixes));
     Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
     Main.show();

@@ -113,6 +113,7 @@ WinePrefixHost::WinePrefixHost(Options options)
 }
 
 WinePrefixHost::~WinePrefixHost() {
+    if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_privateTemp.empty()) ::rmdir(m_privateTemp.c_str()); // only when left empty
 }
 
@@ -122,7 +123,18 @@ std::string WinePrefixHost::defaultPrefix() {
     return std::string(home && *home ? home : "/root") + "/.wine";
 }
 
+void WinePrefixHost::prefetchRegistry() {
+    if (m_prefetch.joinable() || m_machine || m_user) return;
+    m_machine.emplace();
+    m_user.emplace();
+    m_prefetch = std::thread([this] {
+        m_machine->loadFile(m_paths.prefix() + "/system.reg");
+        m_user->loadFile(m_paths.prefix() + "/user.reg");
+    });
+}
+
 const WineRegistryHive& WinePrefixHost::machineHive() {
+    if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_machine) {
         m_machine.emplace();
         m_machine->loadFile(m_paths.prefix() + "/system.reg");
@@ -131,6 +143,7 @@ const WineRegistryHive& WinePrefixHost::machineHive() {
 }
 
 const WineRegistryHive& WinePrefixHost::userHive() {
+    if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_user) {
         m_user.emplace();
         m_user->loadFile(m_paths.prefix() + "/user.reg");

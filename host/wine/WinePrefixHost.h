@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 
 struct __dirstream;
 typedef struct __dirstream DIR;
@@ -34,6 +35,10 @@ class WinePrefixHost : public Host {
     ~WinePrefixHost() override;
 
     static std::string defaultPrefix();
+
+    // Starts reading the prefix's two registry files on a thread of their own, so that the
+    // reading overlaps the caller's other start-up work; the first registry access waits for it.
+    void prefetchRegistry();
     // The program's arguments as UTF-8 (they already are on Linux).
     static std::vector<std::string> arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
@@ -91,6 +96,7 @@ class WinePrefixHost : public Host {
     WinePaths m_paths;
     std::optional<WineRegistryHive> m_machine;
     std::optional<WineRegistryHive> m_user;
+    std::thread m_prefetch; // reading both hives ahead; joined before either is used
     std::optional<bool> m_showDotFiles;
     uint32_t m_errorMode = 0;
     std::string m_privateTemp; // native folder, removed with the host when empty
