@@ -129,6 +129,24 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     sky.setColor(QPalette::Window, QColor(0x87, 0xce, 0xeb)); // sky blue
     setPalette(sky);
     setAutoFillBackground(true);
+    // headings in the highlight colour, the version and language white and bold on the banner
+    // (palettes and fonts, not style sheets: those cost every label a parse and a polish)
+    for (QLabel* heading :
+         {m_ui->PrincipalesInformations, m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Version,
+          m_ui->Hangar, m_ui->Label6, m_ui->PrincipalesInformations1, m_ui->Label10, m_ui->Label8, m_ui->RepNames,
+          m_ui->RepNames1}) {
+        QPalette colours = heading->palette();
+        colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
+        heading->setPalette(colours);
+    }
+    for (QLabel* onBanner : {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS}) {
+        QPalette colours = onBanner->palette();
+        colours.setColor(QPalette::WindowText, Qt::white);
+        onBanner->setPalette(colours);
+        QFont bold = onBanner->font();
+        bold.setBold(true);
+        onBanner->setFont(bold);
+    }
 
     m_statusPanel0 = new QLabel(q(ShellTexts::referenceNotLoaded), this);
     m_statusPanel0->setObjectName("StatusPanel0");
