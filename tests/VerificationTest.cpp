@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include <chrono>
 #include <sys/stat.h>
@@ -380,6 +381,22 @@ TEST(Airports, WithoutTempUsesAPrivateFolderAndUnreachableCopyIsReported) {
     EXPECT_FALSE(host.fileExists(host.privateTempDirectory() + "\\airportemp.apt"));
 }
 
+namespace {
+// The airport check of landscape "L" in C:\\C2\\Landscapes, at `level`.
+struct AirportCheck {
+    Session session;
+    LinesReport report;
+    RecordingInteraction ui;
+};
+std::unique_ptr<AirportCheck> checkAirportsOfL(Host& host, int level = 3) {
+    auto run = std::make_unique<AirportCheck>();
+    run->session.DetailLevel = level;
+    ChercheAirports(host, run->session, run->report, run->ui, "C:\\C2\\Landscapes\\", "L");
+    return run;
+}
+
+} // namespace
+
 TEST(Airports, WhateverHoldsTheWorkingCopysNameIsNeitherFollowedNorReused) {
     // TEMP may be a folder others write to: what they plant under the fixed name must not make
     // the check write through a link, hang on a FIFO or read a stale copy.
@@ -409,18 +426,15 @@ TEST(Airports, WhateverHoldsTheWorkingCopysNameIsNeitherFollowedNorReused) {
         p.build().dir("C:\\users\\pilot\\AppData\\Local\\Temp");
         c.plant(p.build().native(copyName), victim);
         auto& host = p.host();
-        Session s;
-        s.DetailLevel = 3;
-        LinesReport report;
-        RecordingInteraction ui;
-        ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+        const auto run = checkAirportsOfL(host);
         EXPECT_EQ(host.readFile("C:\\users\\pilot\\secret.txt"), "keep me") << c.what;
         if (c.usable) {
-            EXPECT_TRUE(ui.messages.empty()) << c.what;
-            EXPECT_EQ(report.lines.back(), "   -  Airport  # 1  --: Alpha") << c.what;
+            EXPECT_TRUE(run->ui.messages.empty()) << c.what;
+            EXPECT_EQ(run->report.lines.back(), "   -  Airport  # 1  --: Alpha") << c.what;
             EXPECT_FALSE(fs::exists(fs::symlink_status(p.build().native(copyName)))) << c.what;
         } else {
-            EXPECT_EQ(ui.messages, std::vector<std::string>{"Fichier " + copyName + " Non accessible"}) << c.what;
+            EXPECT_EQ(run->ui.messages, std::vector<std::string>{"Fichier " + copyName + " Non accessible"})
+                << c.what;
             EXPECT_TRUE(fs::exists(p.build().native(copyName) / "inside")) << c.what;
         }
     }
@@ -430,15 +444,10 @@ TEST(Airports, AMissingAirportFileIsReportedNotAnOldCopyRead) {
     TestPrefix p;
     p.build().standardWindows();
     p.build().file("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt", record("Old"));
-    auto& host = p.host();
-    Session s;
-    s.DetailLevel = 3;
-    LinesReport report;
-    RecordingInteraction ui;
-    ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
-    EXPECT_EQ(ui.messages,
+    const auto run = checkAirportsOfL(p.host());
+    EXPECT_EQ(run->ui.messages,
               std::vector<std::string>{"Fichier C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt Non accessible"});
-    EXPECT_EQ(report.lines, (std::vector<std::string>{"Base Airport file : L.apt", std::string(27, '-')}));
+    EXPECT_EQ(run->report.lines, (std::vector<std::string>{"Base Airport file : L.apt", std::string(27, '-')}));
 }
 
 TEST(Airports, ACopyOfManyPiecesReadsEveryRecord) {
@@ -450,15 +459,10 @@ TEST(Airports, ACopyOfManyPiecesReadsEveryRecord) {
     p.build().file("C:\\C2\\Landscapes\\L\\L.apt", apt);
     p.build().file("C:\\C2\\Landscapes\\L\\Airports\\A40000G.c3d", "g");
     p.build().file("C:\\C2\\Landscapes\\L\\Airports\\A40000O.c3d", "o");
-    auto& host = p.host();
-    Session s;
-    s.DetailLevel = 3;
-    LinesReport report;
-    RecordingInteraction ui;
-    ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
-    ASSERT_EQ(report.lines.size(), 2u + 40000u);
-    EXPECT_EQ(report.lines[2 + 20000], "   -  Airport  # 20001  --: A20001");
-    EXPECT_EQ(report.lines.back(), "   + Airport  # 40000  GO: A40000");
+    const auto run = checkAirportsOfL(p.host());
+    ASSERT_EQ(run->report.lines.size(), 2u + 40000u);
+    EXPECT_EQ(run->report.lines[2 + 20000], "   -  Airport  # 20001  --: A20001");
+    EXPECT_EQ(run->report.lines.back(), "   + Airport  # 40000  GO: A40000");
 }
 
 // ---- Registry export
