@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include <chrono>
 #include <sys/stat.h>
 
 using namespace voltisk;
@@ -299,7 +298,8 @@ TEST(Tiles, TilesAreFoundAsTheFileSystemFindsThem) {
     }
 }
 
-TEST(Tiles, LargeGridAllMissingIsFast) {
+// Its speed is measured by scripts/bench.sh (the grid row), not here.
+TEST(Tiles, LargeGridAllMissingListsEveryTile) {
     TestPrefix p;
     const std::string d = "C:\\I\\Landscapes\\Big";
     p.build().bmp(d + "\\Big.bmp", 6400, 6400);
@@ -310,14 +310,9 @@ TEST(Tiles, LargeGridAllMissingIsFast) {
     Session s;
     s.DetailLevel = 3;
     LinesReport report;
-    auto start = std::chrono::steady_clock::now();
     checkTiles(host, s, report, "C:\\I", "Big");
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                  .count();
     EXPECT_EQ(report.lines.size(), 30000u + 4u);
     EXPECT_EQ(report.lines.back(), "   - HeightMaps found : 0 / 10000  ==> KO");
-    RecordProperty("milliseconds", static_cast<int>(ms));
-    EXPECT_LT(ms, 3000) << "30 000 missing tiles took " << ms << " ms";
 }
 
 TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
