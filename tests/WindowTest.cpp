@@ -161,8 +161,9 @@ TEST(Window, NonStringValueShowsTheErrorAndOpens) {
         ASSERT_EQ(w.messages.size(), 1);
         EXPECT_TRUE(w.messages[0].contains(c.value));
         EXPECT_EQ(w.window->windowTitle(), "Voltisk  v2.4.11");
-        if (std::string_view(c.langue) != "-")
+        if (std::string_view(c.langue) != "-") {
             EXPECT_EQ(w.ui().Langue->text(), c.langue) << "steps before the error are done";
+        }
         EXPECT_EQ(w.ui().Vercn->text(), "---") << "later steps are skipped";
     }
 }
