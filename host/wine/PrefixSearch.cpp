@@ -20,7 +20,7 @@ namespace {
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
-    // the XDG specification: a relative value is invalid and ignored
+    // as the XDG base directories define them: a relative value is invalid and ignored
     return value && *value == '/' ? std::string(value) : fallback;
 }
 
