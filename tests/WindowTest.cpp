@@ -29,6 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The report pane's lines.
+QStringList paneOf(TMain& window) {
+    QStringList lines;
+    for (QTextBlock b = window.form().MemoReport->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
 struct Window {
     explicit Window(TestPrefix& prefix) {
         TMain::Dialogs dialogs;
@@ -45,12 +53,7 @@ struct Window {
                                          dialogs);
     }
     Ui::TMain& ui() { return window->form(); }
-    QStringList paneLines() {
-        QStringList lines;
-        for (QTextBlock b = ui().MemoReport->document()->begin(); b.isValid(); b = b.next())
-            lines << b.text();
-        return lines;
-    }
+    QStringList paneLines() { return paneOf(*window); }
     QString status0() { return window->findChild<QLabel*>("StatusPanel0")->text(); }
     bool indicator(const char* name) {
         return window->findChild<QToolButton*>(name)->property("valid").toBool();
@@ -408,12 +411,6 @@ std::unique_ptr<Host> hostOn(const std::string& prefix) {
     o.launch = [](const std::vector<std::string>&) {};
     o.pause = [](int) {};
     return std::make_unique<WinePrefixHost>(o);
-}
-
-QStringList paneOf(TMain& window) {
-    QStringList lines;
-    for (QTextBlock b = window.form().MemoReport->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines;
 }
 
 } // namespace

@@ -733,8 +733,8 @@ void TMain::switchPrefix(const std::string& prefix) {
     applyFirstPage(FirstPageValues{}); // also when a registry value stops the start-up early
     for (QTreeWidget* list : {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes})
         list->clear();
-    m_ui->hvProgressBar1->setRange(0, 1);
-    m_ui->hvProgressBar1->setValue(0);
+    m_interaction->setProgressMaximum(0);
+    m_interaction->setProgressPosition(0);
     m_statusPanel0->setText(q(ShellTexts::referenceNotLoaded));
     auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
     dir->setRootDirectory(q(m_host->toNativePath("c:\\")));
