@@ -15,6 +15,12 @@ class Interaction {
     virtual void showReportPage() {}
     virtual void setProgressMaximum(int maximum) { (void)maximum; }
     virtual void setProgressPosition(int position) { (void)position; }
+    // Which item of a long action is under way, from 1 of `count`, by name (a landscape).
+    virtual void progressItem(int index, int count, std::string_view name) {
+        (void)index, (void)count, (void)name;
+    }
+    // What is being done to that item, in the interface language ("aéroports", "airports").
+    virtual void progressCheck(std::string_view what) { (void)what; }
 };
 
 // Shows the busy cursor for its lifetime, so that it is restored however the work ends.

@@ -115,11 +115,30 @@ constexpr std::array kTexts = {
     UiText{"MenuPrefix", P::Caption, 0, "Wine prefix…", "Préfixe Wine…"},
     UiText{"MenuPrefixOther", P::Caption, 0, "Other folder…", "Autre dossier…"},
     UiText{"SaveDialog1", P::Filter, 0, "Text|*.txt|All|*.*", "Texte|*.txt|Tous|*.*"},
+    // Shown in the status bar while an action runs
+    UiText{"CancelAction", P::Caption, 0, "Cancel", "Annuler"},
+    UiText{"CancelAction", P::Hint, 0, "Stop the action under way (Esc)", "Arrêter l'action en cours (Échap)"},
 };
 } // namespace
 
 std::span<const UiText> uiTexts() {
     return kTexts;
+}
+
+std::string progressText(bool french, const ProgressState& state, int64_t files) {
+    const std::string count = std::to_string(files) + (french ? " fichiers" : " files");
+    if (state.count > 0) {
+        std::string text = (french ? "Scène " : "Landscape ") + std::to_string(state.index) + "/" +
+                           std::to_string(state.count) + (french ? " : " : ": ") + state.item;
+        if (!state.check.empty()) text += " — " + state.check;
+        return text + " — " + count;
+    }
+    if (files == 0) return french ? "Action en cours…" : "Working…";
+    return (french ? "Fichiers comptés : " : "Files counted: ") + std::to_string(files);
+}
+
+std::string_view interruptedLine(bool french) {
+    return french ? "Action interrompue par l'utilisateur" : "Action interrupted by the user";
 }
 
 } // namespace voltisk

@@ -114,10 +114,12 @@ class Host {
     // Throws std::runtime_error when the shell link object cannot be made; a failed save is silent.
     virtual void createShortcut(std::string_view linkPath, std::string_view target,
                                 std::string_view workingDirectory) = 0;
-    virtual void pause(int milliseconds) = 0;
+    // Sleeps; a cancelled `cancel` ends the sleep at once.
+    virtual void pause(int milliseconds, const Cancellation* cancel = nullptr) = 0;
 
     // --- Network: one GET exchange; retries and what counts as success belong to the caller.
-    virtual HttpAnswer httpGet(std::string_view url) = 0;
+    // A cancelled `cancel` ends the exchange early, as an incomplete (or unanswered) one.
+    virtual HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) = 0;
 
     // --- Formats and text
     virtual DateTime now() = 0;

@@ -6,6 +6,8 @@
 
 namespace voltisk {
 
+class Cancellation;
+
 // Attribute bits of a directory entry, as the Windows file system reports them.
 namespace attr {
 constexpr uint32_t ReadOnly = 0x1;
@@ -93,6 +95,8 @@ struct HttpLimits {
     int waitSeconds = 90;           // to connect, and between two pieces of the answer
     int wholeExchangeSeconds = 300; // the request and the whole answer
     size_t maxBodyBytes = 8u << 20; // 8 MiB
+    // When set and cancelled, the exchange is given up on (incomplete) within a moment.
+    const Cancellation* cancel = nullptr;
 };
 
 // A Wine prefix that holds the simulator (its user.reg has the key Software\Condor2).

@@ -32,7 +32,7 @@ std::string driveOf(const std::string& path) {
 
 DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
     BusyCursor busy(ui);
-    RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes");
+    RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes", &ui);
     DiskChart chart;
     {
         ErrorModeGuard errorMode(host);

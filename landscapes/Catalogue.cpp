@@ -5,13 +5,17 @@
 
 namespace voltisk {
 
-void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir) {
+void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir, Interaction* ui) {
     RecupLinksScenes(host, session, landscapesDir);
+    const int count = static_cast<int>(session.InfoScenery.size());
+    int index = 0;
     for (InfoSceneryEntry& entry : session.InfoScenery) {
+        if (ui) ui->progressItem(++index, count, entry.Name);
         int64_t findTotal = 0;
         Find(host, session.InstallDir + "\\Landscapes\\" + entry.Name, findTotal);
         entry.Size = findTotal;
     }
+    if (ui) ui->progressItem(0, 0, {}); // what follows is no landscape's
 }
 
 void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesDir) {
@@ -53,7 +57,7 @@ std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& u
     const std::string landscapes = session.InstallDir + "\\Landscapes";
     ui.setProgressMaximum(static_cast<int>(landscapeNames(host, session).size()));
 
-    RecupInfosScenes(host, session, landscapes);
+    RecupInfosScenes(host, session, landscapes, &ui);
 
     std::vector<CatalogueRow> rows;
     const std::string missing = session.pick("Absent", "Missing");

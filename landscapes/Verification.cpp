@@ -17,9 +17,12 @@ void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
         ticked += row.checked ? 1 : 0;
     report.appendLine(session.pick("Nombre de scènes sélectionnées: ", "Number of landscapes selected: ") +
                       std::to_string(ticked));
+    int index = 0;
     for (const VerifyRow& row : rows) {
         BusyCursor busy(ui);
-        if (row.checked) verifyLandscape(host, session, report, ui, base, row.name);
+        if (!row.checked) continue;
+        ui.progressItem(++index, static_cast<int>(ticked), row.name);
+        verifyLandscape(host, session, report, ui, base, row.name);
     }
 }
 
@@ -73,11 +76,13 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
 
     // Directory list
     if (level >= 2) {
+        ui.progressCheck(session.pick("liste des répertoires", "directories list"));
         report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
         ListeRep(host, report, dir);
     }
 
     // Basic files
+    ui.progressCheck(session.pick("fichiers de base", "basic files"));
     report.appendLine(
         session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
     session.SectionOk = true;
@@ -90,6 +95,7 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
             : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
 
     // Airports
+    ui.progressCheck(session.pick("aéroports", "airports"));
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
     session.SectionOk = true;
@@ -104,6 +110,7 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
                                                        "   - Several airports are incomplete"));
 
     // Anomalies of the tree
+    ui.progressCheck(session.pick("arborescence", "directory structure"));
     report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence",
                                    "* Looking for anomaly in the directory structure"));
     bool anomaly = false;
@@ -141,6 +148,7 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
                : "   + No error found in the directory \\Landscapes\\" + name);
 
     // Tile sets
+    ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
     if (host.fileExists(dir + "\\" + name + ".bmp"))
         checkTiles(host, session, report, base, name);

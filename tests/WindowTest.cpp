@@ -51,6 +51,8 @@ struct Window {
                                          Settings{"https://updater.example/generic/240/",
                                                   "https://shop.example/edd-store/", "127.0.0.1:9"},
                                          dialogs);
+        // each handler returns once its action has ended, so that what it showed can be read
+        window->setWaitForActions(true);
     }
     Ui::TMain& ui() { return window->form(); }
     QStringList paneLines() { return paneOf(*window); }

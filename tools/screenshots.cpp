@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     TMain::Dialogs quiet;
     quiet.message = [](const QString&) {};
     TMain window(host, voltisk::Settings::fromEnvironment(), quiet);
+    window.setWaitForActions(true); // every page is taken once its action has ended
     window.show();
     auto& ui = window.form();
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHash>
 #include <QHeaderView>
@@ -23,9 +24,12 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cerrno>
 #include <cstring>
@@ -39,6 +43,10 @@ QString q(std::string_view text) {
 std::string s(const QString& text) {
     return text.toStdString();
 }
+// Posted by the worker's thread when it has sent something.
+const QEvent::Type kWorkerWake = static_cast<QEvent::Type>(QEvent::User + 1);
+// The pane repaints at most once a frame.
+constexpr int kFrameMs = 16;
 } // namespace
 
 // Message boxes, the busy cursor, the report page and the progress bar, for the logic.
@@ -64,8 +72,8 @@ class TMain::WindowInteraction : public Interaction {
     TMain& m_window;
 };
 
-// Appends whole lines to the report pane. Lines are gathered while an action runs and laid
-// out in one go when it ends, so that tens of thousands of lines cost one layout.
+// Appends whole lines to the report pane. Lines are gathered and laid out in one go at each
+// flush (at most once a frame while an action runs), so that thousands of lines cost one layout.
 class TMain::PaneReport : public Report {
   public:
     explicit PaneReport(TMain& window) : m_window(window) {}
@@ -83,6 +91,9 @@ class TMain::PaneReport : public Report {
     void flush() {
         if (!m_hasPending) return;
         QPlainTextEdit* pane = m_window.m_ui->MemoReport;
+        // a reader who scrolled up is left where they are; otherwise the pane follows the end
+        QScrollBar* bar = pane->verticalScrollBar();
+        const bool following = bar->value() == bar->maximum();
         QTextCursor cursor(pane->document());
         cursor.movePosition(QTextCursor::End);
         const bool empty = pane->document()->isEmpty();
@@ -93,7 +104,7 @@ class TMain::PaneReport : public Report {
         cursor.insertText(m_pending, format);
         m_pending.clear();
         m_hasPending = false;
-        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+        if (following) bar->setValue(bar->maximum());
     }
 
   private:
@@ -111,6 +122,10 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     setFixedSize(900, 700);
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<PaneReport>(*this);
+    m_worker = std::make_unique<Worker>([this] { QCoreApplication::postEvent(this, new QEvent(kWorkerWake)); });
+    m_pumpTimer = new QTimer(this);
+    m_pumpTimer->setInterval(kFrameMs);
+    connect(m_pumpTimer, &QTimer::timeout, this, &TMain::pump);
     if (!m_dialogs.message)
         m_dialogs.message = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
     if (!m_dialogs.information)
@@ -157,6 +172,21 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     m_statusPanel1->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(m_statusPanel0);
     statusBar()->addWidget(m_statusPanel1);
+    // what a long action is doing, and the button that stops it: shown while one runs
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setObjectName("ActionProgress");
+    m_progressLabel->setMinimumWidth(1); // a long landscape name never widens the window
+    m_progressLabel->hide();
+    statusBar()->addWidget(m_progressLabel, 1);
+    m_cancelButton = new QToolButton(this);
+    m_cancelButton->setObjectName("CancelAction");
+    m_cancelButton->setText("Annuler");
+    m_cancelButton->setFocusPolicy(Qt::NoFocus);
+    m_cancelButton->hide();
+    statusBar()->addPermanentWidget(m_cancelButton);
+    connect(m_cancelButton, &QToolButton::clicked, this, &TMain::cancelAction);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TMain::cancelAction);
     statusBar()->setSizeGripEnabled(false);
 
     auto* regsw = static_cast<Switch*>(m_ui->Regsw);
@@ -215,7 +245,11 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     FormCreate();
 }
 
-TMain::~TMain() = default;
+TMain::~TMain() {
+    // the action's thread holds the session, the host and the pane's queue: it ends first
+    m_worker.reset();
+    if (!m_actionControls.empty()) QApplication::restoreOverrideCursor();
+}
 
 void TMain::setUpPictures() {
     m_ui->Image10->setPixmap(pictures::pixmap("banner", {900, 208}));
@@ -257,10 +291,7 @@ void TMain::setUpConnections() {
             } else {
                 ++it;
             }
-        QWidget* page = m_ui->PageOnglets->currentWidget();
-        if (page == m_ui->Disks) PageOngletsChange();
-        if (page == m_ui->Directories) DirectoryLoad();
-        if (page == m_ui->Planes) FillPlanes();
+        pageShown(m_ui->PageOnglets->currentWidget());
     });
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, &TMain::LoadClick);
     connect(m_ui->SpeedButton2, &QToolButton::clicked, this, &TMain::SpeedButton2Click);
@@ -281,8 +312,9 @@ void TMain::setUpConnections() {
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
     connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
             [this] { openInExplorer(*m_host, m_session.InstallDir); });
-    connect(m_ui->classesE, &QWidget::customContextMenuRequested, this,
-            [this] { openInExplorer(*m_host, m_session.InstallDir); });
+    connect(m_ui->classesE, &QWidget::customContextMenuRequested, this, [this] {
+        if (!actionRunning()) openInExplorer(*m_host, m_session.InstallDir);
+    });
     connect(m_ui->SpeedButton5, &QToolButton::clicked, this,
             [this] { openInExplorer(*m_host, m_session.UserDir); });
     auto shortcut = [this](bool install) {
@@ -313,7 +345,8 @@ void TMain::fitShownLists() {
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
-        m_host->openInShell(m_settings.updaterPageUrl, "");
+        // the host is the action's while one runs
+        if (!actionRunning()) m_host->openInShell(m_settings.updaterPageUrl, "");
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -456,6 +489,7 @@ void TMain::FRbtnClick() {
 }
 
 void TMain::switchLanguage(bool french) {
+    waitForAction(); // the action reads the language: a switch comes after it, as a click would
     applyTexts(french);
     m_ui->NLS->setText(french ? "FR" : "EN");
     m_session.UiLanguage = french ? "FR" : "EN";
@@ -542,62 +576,108 @@ void TMain::fitColumns(QTreeWidget* list) {
 }
 
 void TMain::DirectoryLoad() {
-    BusyCursor busy(*m_interaction);
+    if (actionRunning()) return;
     m_ui->RepertUtil->setText(q(m_session.UserDir));
     m_ui->RepertInst->setText(q(m_session.InstallDir));
-    fillList(m_ui->ListRepertoires, directoryRows(*m_host, m_session));
-    for (int i = 0; i < m_ui->ListRepertoires->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_ui->ListRepertoires->topLevelItem(i);
-        for (int c : {1, 3, 4, 7})
-            item->setTextAlignment(c, Qt::AlignCenter);
-        for (int c : {5, 6})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    fitColumns(m_ui->ListRepertoires);
+    auto rows = std::make_shared<std::vector<Row>>();
+    startAction([rows, &session = m_session](Host& host, Report&, Interaction&) { *rows = directoryRows(host, session); },
+                [this, rows](WorkerEvent::Outcome outcome) {
+                    if (outcome != WorkerEvent::Outcome::Done) return; // the list keeps what it showed
+                    fillList(m_ui->ListRepertoires, *rows);
+                    for (int i = 0; i < m_ui->ListRepertoires->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* item = m_ui->ListRepertoires->topLevelItem(i);
+                        for (int c : {1, 3, 4, 7})
+                            item->setTextAlignment(c, Qt::AlignCenter);
+                        for (int c : {5, 6})
+                            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+                    }
+                    fitColumns(m_ui->ListRepertoires);
+                });
 }
 
 void TMain::FillPlanes() {
-    BusyCursor busy(*m_interaction);
-    fillList(m_ui->ListPlanes, planeRows(*m_host, m_session));
-    for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
-        m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
-    m_ui->ListPlanes->setSortingEnabled(true);
-    // kept sorted by the blank item column: no arrow to show
-    m_ui->ListPlanes->header()->setSortIndicatorShown(false);
-    fitColumns(m_ui->ListPlanes);
+    auto rows = std::make_shared<std::vector<Row>>();
+    startAction([rows, &session = m_session](Host& host, Report&, Interaction&) { *rows = planeRows(host, session); },
+                [this, rows](WorkerEvent::Outcome outcome) {
+                    if (outcome != WorkerEvent::Outcome::Done) return;
+                    fillList(m_ui->ListPlanes, *rows);
+                    for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
+                        m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
+                    m_ui->ListPlanes->setSortingEnabled(true);
+                    // kept sorted by the blank item column: no arrow to show
+                    m_ui->ListPlanes->header()->setSortIndicatorShown(false);
+                    fitColumns(m_ui->ListPlanes);
+                });
 }
 
 void TMain::PageOngletsChange() {
-    DiskChart chart = voltisk::PageOngletsChange(*m_host, m_session, *m_interaction);
-    std::vector<DiskChartView::Drive> drives;
-    for (size_t k = 0; k < chart.DriveTable.size(); ++k)
-        drives.push_back({chart.Autres[k].y, chart.OccupDisk[k].y, chart.TotalDisk[k].y,
-                          QString::fromStdString(chart.TotalDisk[k].label)});
-    m_ui->OccupationDisks->setDrives(std::move(drives));
+    auto chart = std::make_shared<DiskChart>();
+    startAction(
+        [chart, &session = m_session](Host& host, Report&, Interaction& ui) {
+            *chart = voltisk::PageOngletsChange(host, session, ui);
+        },
+        [this, chart](WorkerEvent::Outcome outcome) {
+            if (outcome != WorkerEvent::Outcome::Done) return;
+            std::vector<DiskChartView::Drive> drives;
+            for (size_t k = 0; k < chart->DriveTable.size(); ++k)
+                drives.push_back({chart->Autres[k].y, chart->OccupDisk[k].y, chart->TotalDisk[k].y,
+                                  QString::fromStdString(chart->TotalDisk[k].label)});
+            m_ui->OccupationDisks->setDrives(std::move(drives));
+        });
+}
+
+void TMain::pageShown(QWidget* page) {
+    if (page != m_ui->Disks && page != m_ui->Directories && page != m_ui->Planes) return;
+    if (actionRunning()) {
+        // as a click would wait for the action: the page is rebuilt once it has ended
+        m_pageToRebuild = page;
+        return;
+    }
+    if (page == m_ui->Disks) PageOngletsChange();
+    if (page == m_ui->Directories) DirectoryLoad();
+    if (page == m_ui->Planes) FillPlanes();
 }
 
 // ---- Landscapes page
 
 void TMain::LoadClick() {
+    if (actionRunning()) return;
     m_ui->ListScenes->setSelectionMode(QAbstractItemView::SingleSelection);
-    std::vector<CatalogueRow> rows = voltisk::LoadClick(*m_host, m_session, *m_interaction);
-    fillList(m_ui->ListScenes, rows, true);
-    for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
-        for (int c : {3, 4, 5, 6, 7, 9})
-            item->setTextAlignment(c, Qt::AlignCenter);
-        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    m_ui->ListScenes->setSortingEnabled(true);
-    m_ui->ListScenes->header()->setSortIndicatorShown(false);
-    fitColumns(m_ui->ListScenes);
+    auto rows = std::make_shared<std::vector<CatalogueRow>>();
+    startAction(
+        [rows, &session = m_session](Host& host, Report&, Interaction& ui) {
+            *rows = voltisk::LoadClick(host, session, ui);
+        },
+        [this, rows](WorkerEvent::Outcome outcome) {
+            if (outcome != WorkerEvent::Outcome::Done) return;
+            fillList(m_ui->ListScenes, *rows, true);
+            for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
+                for (int c : {3, 4, 5, 6, 7, 9})
+                    item->setTextAlignment(c, Qt::AlignCenter);
+                item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
+            }
+            m_ui->ListScenes->setSortingEnabled(true);
+            m_ui->ListScenes->header()->setSortIndicatorShown(false);
+            fitColumns(m_ui->ListScenes);
+        });
 }
 
 void TMain::SpeedButton2Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = voltisk::SpeedButton2Click(*m_host, m_session, *m_interaction, m_settings.referenceListUrl());
-    QApplication::restoreOverrideCursor();
-    if (ok) showReferenceStatus();
+    auto ok = std::make_shared<bool>(false);
+    startAction(
+        [ok, &session = m_session, url = m_settings.referenceListUrl()](Host& host, Report&, Interaction& ui) {
+            *ok = voltisk::SpeedButton2Click(host, session, ui, url);
+        },
+        [this, ok](WorkerEvent::Outcome outcome) {
+            if (*ok) showReferenceStatus();
+            // stopped after the page was written but before it was read: the status line and
+            // the table follow the page as it stands (the same page when it was not written)
+            if (outcome == WorkerEvent::Outcome::Cancelled && m_host->fileExists(referenceFile(m_session))) {
+                showReferenceStatus();
+                fillscenes(*m_host, m_session, m_session.ProgramDir);
+            }
+        });
 }
 
 void TMain::VerifClick() {
@@ -606,11 +686,13 @@ void TMain::VerifClick() {
         QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
         rows.push_back({item->checkState(0) == Qt::Checked, s(item->text(1))});
     }
-    voltisk::VerifClick(*m_host, m_session, *m_report, *m_interaction, rows);
-    m_report->flush();
+    startAction([rows = std::move(rows), &session = m_session](Host& host, Report& report, Interaction& ui) {
+        voltisk::VerifClick(host, session, report, ui, rows);
+    });
 }
 
 void TMain::LevelDetailClick(int index) {
+    waitForAction(); // the verification under way keeps its level
     voltisk::LevelDetailClick(m_session, index);
 }
 
@@ -632,8 +714,9 @@ void TMain::BitBtn2Click() {
                      : state == Qt::PartiallyChecked ? CheckState::Grayed
                                                      : CheckState::Unchecked;
     request.directory = s(static_cast<DirectoryEdit*>(m_ui->DirExportReg)->text());
-    voltisk::BitBtn2Click(*m_host, m_session, *m_report, *m_interaction, request);
-    m_report->flush();
+    startAction([request, &session = m_session](Host& host, Report& report, Interaction& ui) {
+        voltisk::BitBtn2Click(host, session, report, ui, request);
+    });
 }
 
 // ---- Report pane
@@ -655,6 +738,7 @@ void TMain::EffSpeedClick() {
 }
 
 void TMain::SaveSpeedClick() {
+    if (actionRunning()) return;
     m_report->flush();
     const QString filter = property("saveFilter")
                                .toString()
@@ -669,12 +753,20 @@ void TMain::SaveSpeedClick() {
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
     const std::string windowsName = m_host->fromNativePath(s(name));
-    errno = 0;
-    if (windowsName.empty() || !m_host->replaceFile(windowsName, s(text))) {
-        const QString reason =
-            errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString("cannot be written");
-        m_dialogs.message(QString("%1: %2").arg(name, reason));
-    }
+    auto error = std::make_shared<int>(0); // errno of the failed write, on the worker's thread
+    auto saved = std::make_shared<bool>(false);
+    startAction(
+        [windowsName, text = s(text), error, saved](Host& host, Report&, Interaction&) {
+            errno = 0;
+            *saved = !windowsName.empty() && host.replaceFile(windowsName, text);
+            *error = errno;
+        },
+        [this, name, error, saved](WorkerEvent::Outcome outcome) {
+            if (*saved || outcome != WorkerEvent::Outcome::Done) return;
+            const QString reason =
+                *error ? QString::fromLocal8Bit(std::strerror(*error)) : QString("cannot be written");
+            m_dialogs.message(QString("%1: %2").arg(name, reason));
+        });
 }
 
 void TMain::PPSpeedClick() {
@@ -689,6 +781,136 @@ void TMain::PPSpeedClick() {
     pane->setPalette(palette);
     pane->selectAll();
     pane->copy();
+}
+
+// ---- Long actions
+
+bool TMain::startAction(Worker::Action action, std::function<void(WorkerEvent::Outcome)> finished) {
+    if (actionRunning()) return false;
+    m_finished = std::move(finished);
+    m_progress = {};
+    m_pageToRebuild = nullptr;
+    setActionControlsEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_progressLabel->setText(q(progressText(m_session.french(), m_progress, 0)));
+    m_progressLabel->show();
+    m_cancelButton->show();
+    m_worker->start(*m_host, std::move(action));
+    m_lastPump.start();
+    m_pumpTimer->start();
+    if (m_waitForActions) waitForAction();
+    return true;
+}
+
+void TMain::waitForAction() {
+    while (actionRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TMain::cancelAction() {
+    if (actionRunning()) m_worker->cancel();
+}
+
+bool TMain::event(QEvent* event) {
+    if (event->type() == kWorkerWake) {
+        pumpSoon();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMain::pumpSoon() {
+    // a frame after the last pump at the earliest; the timer comes back for what waits
+    if (m_lastPump.elapsed() >= kFrameMs) pump();
+}
+
+void TMain::pump() {
+    if (m_pumping || !actionRunning()) return;
+    m_pumping = true;
+    m_lastPump.restart();
+    std::vector<WorkerEvent> events = m_worker->take();
+    for (WorkerEvent& event : events)
+        apply(event);
+    m_report->flush();
+    if (actionRunning())
+        m_progressLabel->setText(q(progressText(m_session.french(), m_progress, m_worker->filesSeen())));
+    m_pumping = false;
+    // the action's end, after this pump is done with the pane
+    if (!events.empty() && events.back().kind == WorkerEvent::Kind::Finished) endAction(events.back());
+}
+
+void TMain::apply(WorkerEvent& event) {
+    using Kind = WorkerEvent::Kind;
+    switch (event.kind) {
+    case Kind::Line: m_report->appendLine(event.text); break;
+    case Kind::Red: m_report->setRed(event.number != 0); break;
+    case Kind::ShowReportPage: m_interaction->showReportPage(); break;
+    case Kind::ProgressMaximum: m_interaction->setProgressMaximum(event.number); break;
+    case Kind::ProgressPosition: m_interaction->setProgressPosition(event.number); break;
+    case Kind::Item: m_progress = {event.number, event.count, event.text, {}}; break;
+    case Kind::Check: m_progress.check = event.text; break;
+    case Kind::MessageBox:
+        m_report->flush(); // what came before the box is shown with it
+        m_dialogs.message(q(event.text));
+        m_worker->answerMessageBox();
+        break;
+    case Kind::Finished: break;
+    }
+}
+
+void TMain::endAction(const WorkerEvent& finished) {
+    m_pumpTimer->stop();
+    m_progressLabel->hide();
+    m_cancelButton->hide();
+    QApplication::restoreOverrideCursor();
+    setActionControlsEnabled(true);
+    if (finished.outcome == WorkerEvent::Outcome::Failed) std::rethrow_exception(finished.failure);
+    if (finished.outcome == WorkerEvent::Outcome::Cancelled) {
+        m_report->appendLine(interruptedLine(m_session.french()));
+        m_report->flush();
+    }
+    if (auto done = std::exchange(m_finished, nullptr)) done(finished.outcome);
+    QWidget* page = std::exchange(m_pageToRebuild, nullptr);
+    if (page && page == m_ui->PageOnglets->currentWidget()) pageShown(page);
+}
+
+void TMain::setActionControlsEnabled(bool enabled) {
+    if (!enabled) {
+        // every control that would start another action, reach the host or change what the
+        // action reads; each gets back the state it had
+        m_actionControls.clear();
+        auto keep = [this](QObject* object, bool wasEnabled) { m_actionControls.emplace_back(object, wasEnabled); };
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->BitBtn1, m_ui->EffSpeed,
+                 m_ui->SaveSpeed, m_ui->FRbtn, m_ui->ENbtn1, m_ui->LevelMinimum, m_ui->LevelStandard,
+                 m_ui->LevelMaximum, m_ui->SpeedButton4, m_ui->SpeedButton5, m_ui->SpeedButton6,
+                 m_ui->SpeedButton7, m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg}) {
+            keep(w, w->isEnabled());
+            w->setEnabled(false);
+        }
+        if (auto* menu = findChild<QMenu*>("MenuPrefix")) {
+            keep(menu->menuAction(), menu->menuAction()->isEnabled());
+            menu->menuAction()->setEnabled(false);
+        }
+        return;
+    }
+    for (auto& [object, wasEnabled] : m_actionControls) {
+        if (auto* w = qobject_cast<QWidget*>(object.data()))
+            w->setEnabled(wasEnabled);
+        else if (auto* a = qobject_cast<QAction*>(object.data()))
+            a->setEnabled(wasEnabled);
+    }
+    m_actionControls.clear();
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    if (actionRunning()) {
+        // gone from the screen at once; the action stops at its next file and the program
+        // ends when it has (the destructor waits for it)
+        m_worker->cancel();
+        hide();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 // ---- Menu
@@ -720,6 +942,7 @@ void TMain::fillPrefixMenu() {
 }
 
 void TMain::switchPrefix(const std::string& prefix) {
+    waitForAction(); // the action works on the current host until its end
     std::unique_ptr<Host> host = m_prefixes.open(prefix);
     if (!host) return;
     // the new host first, then the old one goes: nothing points to a destroyed host

@@ -5,9 +5,13 @@
 #include "app/Report.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "app/UiTexts.h"
+#include "app/Worker.h"
 #include "host/Host.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -19,6 +23,8 @@ class TMain;
 }
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
+class QToolButton;
 class QTreeWidget;
 
 // The main window. It owns the session (all state of the run) and hands the work of every
@@ -45,10 +51,20 @@ class TMain : public QMainWindow {
         std::vector<std::string> placesLookedIn; // the start-up search found nothing: where it looked
     };
 
-    // Empty dialog functions are the platform's dialogs.
+    // Empty dialog functions are the platform's dialogs. Long actions run on a worker thread;
+    // with `waitForActions` each handler returns only once its action has ended (the window
+    // answering meanwhile), as tools and tests that read the result right after want.
     TMain(voltisk::Host& host, voltisk::Settings settings, Dialogs dialogs = {}, PrefixChoice prefixes = {},
           QWidget* parent = nullptr);
     ~TMain() override;
+
+    void setWaitForActions(bool wait) { m_waitForActions = wait; }
+    // Whether a long action is under way (its controls disabled meanwhile).
+    bool actionRunning() const { return m_worker->running(); }
+    // Stops the action under way at its next file; its report line follows when it has ended.
+    void cancelAction();
+    // Lets the window work until the action under way has ended.
+    void waitForAction();
 
     voltisk::Session& session() { return m_session; }
     Dialogs& dialogs() { return m_dialogs; }
@@ -83,8 +99,10 @@ class TMain : public QMainWindow {
     const std::string& currentPrefix() const { return m_prefixes.current; }
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     class WindowInteraction;
@@ -99,6 +117,17 @@ class TMain : public QMainWindow {
     void showReferenceStatus();
     void fitColumns(QTreeWidget* list);
     void fitShownLists();
+    void pageShown(QWidget* page);
+
+    // Starts `action` on the worker, `finished` runs on this thread once it has ended (not
+    // after a failure). False, and nothing started, while another action runs.
+    bool startAction(voltisk::Worker::Action action,
+                     std::function<void(voltisk::WorkerEvent::Outcome)> finished = {});
+    void pump(); // shows what the worker has sent since the last time
+    void pumpSoon();
+    void apply(voltisk::WorkerEvent& event);
+    void endAction(const voltisk::WorkerEvent& finished);
+    void setActionControlsEnabled(bool enabled);
 
     voltisk::Host* m_host;                      // the current prefix's host
     std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
@@ -114,5 +143,18 @@ class TMain : public QMainWindow {
     std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
     std::set<QTreeWidget*> m_unfitted; // on pages not shown since the fonts or texts changed
     bool m_paneStartsBlank = true; // the pane's initial empty line, gone after the first Clear
+
+    // The long action under way
+    std::unique_ptr<voltisk::Worker> m_worker;
+    std::function<void(voltisk::WorkerEvent::Outcome)> m_finished;
+    QTimer* m_pumpTimer = nullptr; // runs only while an action does
+    QElapsedTimer m_lastPump;
+    bool m_pumping = false;        // a message box of the action is open
+    bool m_waitForActions = false;
+    voltisk::ProgressState m_progress;
+    QLabel* m_progressLabel = nullptr;
+    QToolButton* m_cancelButton = nullptr;
+    std::vector<std::pair<QPointer<QObject>, bool>> m_actionControls; // and whether each was enabled
+    QWidget* m_pageToRebuild = nullptr; // shown during the action: rebuilt once it has ended
     friend class PaneReport;
 };

@@ -1,5 +1,7 @@
 #include "host/win32/Win32Host.h"
 
+#include "host/Cancellation.h"
+
 #include "host/common/ScratchBuffer.h"
 #include "host/common/Text.h"
 
@@ -499,13 +501,44 @@ void Win32Host::createShortcut(std::string_view linkPath, std::string_view targe
     link->Release();
 }
 
-void Win32Host::pause(int milliseconds) {
-    Sleep(static_cast<DWORD>(milliseconds));
+void Win32Host::pause(int milliseconds, const Cancellation* cancel) {
+    if (cancel)
+        cancel->sleep(milliseconds);
+    else
+        Sleep(static_cast<DWORD>(milliseconds));
 }
 
-HttpAnswer Win32Host::httpGet(std::string_view url) {
-    return winsockHttpGet(url, HttpLimits{});
+HttpAnswer Win32Host::httpGet(std::string_view url, const Cancellation* cancel) {
+    HttpLimits limits;
+    limits.cancel = cancel;
+    return winsockHttpGet(url, limits);
 }
+
+namespace {
+// Waits up to `milliseconds` until the socket can be written (a connection made) or read, in
+// slices of 50 ms so that a cancellation ends the wait at once. False when the time ran out,
+// the wait was cancelled or the socket failed.
+bool waitForSocket(SOCKET s, bool forWriting, ULONGLONG milliseconds, const Cancellation* cancel) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (;;) {
+        if (cancel && cancel->cancelled()) return false;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return false;
+        fd_set ready, failed;
+        FD_ZERO(&ready);
+        FD_ZERO(&failed);
+        FD_SET(s, &ready);
+        FD_SET(s, &failed);
+        const ULONGLONG slice = std::min<ULONGLONG>(end - now, 50);
+        timeval wait{0, static_cast<long>(slice * 1000)};
+        // a failed connection shows in the exception set; for reading that set would mean
+        // out-of-band data, which this exchange never asks for
+        const int n = forWriting ? select(0, nullptr, &ready, &failed, &wait) : select(0, &ready, nullptr, nullptr, &wait);
+        if (n < 0 || (forWriting && FD_ISSET(s, &failed))) return false;
+        if (n > 0) return true;
+    }
+}
+} // namespace
 
 HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
     // A plain socket, so that the request is exactly ours: request line with HTTP/1.0, Host,
@@ -539,13 +572,7 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
         u_long nonBlocking = 1;
         ioctlsocket(s, FIONBIO, &nonBlocking);
         connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen));
-        fd_set writable, failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(s, &writable);
-        FD_SET(s, &failed);
-        timeval wait{limits.waitSeconds, 0};
-        if (select(0, nullptr, &writable, &failed, &wait) != 1 || FD_ISSET(s, &failed)) {
+        if (!waitForSocket(s, true, 1000ULL * limits.waitSeconds, limits.cancel)) {
             closesocket(s);
             s = INVALID_SOCKET;
             continue;
@@ -572,8 +599,7 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
         // each wait ends at the deadline of the whole exchange at the latest
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) break;
-        const DWORD wait = static_cast<DWORD>(std::min<ULONGLONG>(timeout, deadline - now));
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+        if (!waitForSocket(s, false, std::min<ULONGLONG>(timeout, deadline - now), limits.cancel)) break;
         int n = recv(s, buf, sizeof buf, 0);
         if (n == 0) clean = true;
         if (n <= 0) break;

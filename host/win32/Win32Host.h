@@ -47,8 +47,8 @@ class Win32Host : public Host {
     void openInShell(std::string_view target, std::string_view parameters) override;
     void createShortcut(std::string_view linkPath, std::string_view target,
                         std::string_view workingDirectory) override;
-    void pause(int milliseconds) override;
-    HttpAnswer httpGet(std::string_view url) override;
+    void pause(int milliseconds, const Cancellation* cancel = nullptr) override;
+    HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) override;
     DateTime now() override;
     RegionalSettings regional() override;
     std::string toNativePath(std::string_view windowsPath) override { return std::string(windowsPath); }

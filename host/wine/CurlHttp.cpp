@@ -1,5 +1,7 @@
 #include "host/wine/CurlHttp.h"
 
+#include "host/Cancellation.h"
+
 #include <curl/curl.h>
 
 #include <dlfcn.h>
@@ -62,6 +64,10 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     body->text->append(data, n);
     return n;
 }
+// libcurl asks this many times a second while waiting, and more often while data flows.
+int keepGoing(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const Cancellation*>(user)->cancelled() ? 1 : 0; // 1 ends the transfer
+}
 } // namespace
 
 HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
@@ -96,6 +102,11 @@ HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
     lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     Body body{&answer.body, limits.maxBodyBytes};
     lib->easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    if (limits.cancel) {
+        lib->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, keepGoing);
+        lib->easy_setopt(c, CURLOPT_XFERINFODATA, limits.cancel);
+        lib->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     CURLcode result = lib->easy_perform(c);
     long status = 0;
     lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

@@ -1,5 +1,7 @@
 #include "host/wine/WinePrefixHost.h"
 
+#include "host/Cancellation.h"
+
 #include "host/common/Regional.h"
 #include "host/common/ScratchBuffer.h"
 #include "host/common/Text.h"
@@ -562,15 +564,20 @@ void WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view 
     replaceFile(linkPath, makeShellLink(target, workingDirectory, directoryExists(target)));
 }
 
-void WinePrefixHost::pause(int milliseconds) {
+void WinePrefixHost::pause(int milliseconds, const Cancellation* cancel) {
     if (m_options.pause)
         m_options.pause(milliseconds);
+    else if (cancel)
+        cancel->sleep(milliseconds);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-HttpAnswer WinePrefixHost::httpGet(std::string_view url) {
-    return m_options.http ? m_options.http(url) : curlHttpGet(url);
+HttpAnswer WinePrefixHost::httpGet(std::string_view url, const Cancellation* cancel) {
+    if (m_options.http) return m_options.http(url);
+    HttpLimits limits;
+    limits.cancel = cancel;
+    return curlHttpGet(url, limits);
 }
 
 DateTime WinePrefixHost::now() {

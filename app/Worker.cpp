@@ -1,0 +1,114 @@
+#include "app/Worker.h"
+
+namespace voltisk {
+
+using Kind = WorkerEvent::Kind;
+
+class Worker::QueueReport : public Report {
+  public:
+    explicit QueueReport(Worker& worker) : m_worker(worker) {}
+    void appendLine(std::string_view line) override { m_worker.push(WorkerEvent(Kind::Line, std::string(line))); }
+    void setRed(bool red) override { m_worker.push(WorkerEvent(Kind::Red, {}, red ? 1 : 0)); }
+
+  private:
+    Worker& m_worker;
+};
+
+class Worker::QueueInteraction : public Interaction {
+  public:
+    explicit QueueInteraction(Worker& worker) : m_worker(worker) {}
+    void messageBox(std::string_view text) override {
+        m_worker.m_cancel->check(); // a cancelled action asks nothing more
+        m_worker.push(WorkerEvent(Kind::MessageBox, std::string(text)));
+        m_worker.waitForAnswer();
+    }
+    // the window shows its own cursor for the whole action
+    void setBusy(bool) override {}
+    void showReportPage() override { m_worker.push(WorkerEvent(Kind::ShowReportPage)); }
+    void setProgressMaximum(int maximum) override { m_worker.push(WorkerEvent(Kind::ProgressMaximum, {}, maximum)); }
+    void setProgressPosition(int position) override { m_worker.push(WorkerEvent(Kind::ProgressPosition, {}, position)); }
+    void progressItem(int index, int count, std::string_view name) override {
+        m_worker.push(WorkerEvent(Kind::Item, std::string(name), index, count));
+    }
+    void progressCheck(std::string_view what) override { m_worker.push(WorkerEvent(Kind::Check, std::string(what))); }
+
+  private:
+    Worker& m_worker;
+};
+
+Worker::Worker(std::function<void()> wake) : m_wake(std::move(wake)) {}
+
+Worker::~Worker() {
+    if (m_thread.joinable()) {
+        cancel();
+        m_thread.join();
+    }
+}
+
+void Worker::start(Host& host, Action action) {
+    m_cancel = std::make_unique<Cancellation>();
+    m_host = std::make_unique<ActionHost>(host, *m_cancel);
+    m_events.clear();
+    m_waitingForAnswer = false;
+    m_thread = std::thread([this, action = std::move(action)] {
+        WorkerEvent finished(Kind::Finished);
+        try {
+            QueueReport report(*this);
+            QueueInteraction ui(*this);
+            action(*m_host, report, ui);
+        } catch (const Cancelled&) {
+            finished.outcome = WorkerEvent::Outcome::Cancelled;
+        } catch (...) {
+            finished.outcome = WorkerEvent::Outcome::Failed;
+            finished.failure = std::current_exception();
+        }
+        push(std::move(finished));
+    });
+}
+
+void Worker::cancel() {
+    if (!m_cancel) return;
+    m_cancel->cancel();
+    std::lock_guard lock(m_mutex); // a message box wait sees it
+    m_answered.notify_all();
+}
+
+std::vector<WorkerEvent> Worker::take() {
+    std::vector<WorkerEvent> events;
+    {
+        std::lock_guard lock(m_mutex);
+        events.swap(m_events);
+    }
+    if (!events.empty() && events.back().kind == Kind::Finished) m_thread.join();
+    return events;
+}
+
+void Worker::answerMessageBox() {
+    std::lock_guard lock(m_mutex);
+    m_waitingForAnswer = false;
+    m_answered.notify_all();
+}
+
+int64_t Worker::filesSeen() const {
+    return m_host ? m_host->filesSeen() : 0;
+}
+
+void Worker::push(WorkerEvent event) {
+    bool first;
+    {
+        std::lock_guard lock(m_mutex);
+        first = m_events.empty();
+        if (event.kind == Kind::MessageBox) m_waitingForAnswer = true;
+        m_events.push_back(std::move(event));
+    }
+    if (first && m_wake) m_wake();
+}
+
+void Worker::waitForAnswer() {
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [this] { return !m_waitingForAnswer || m_cancel->cancelled(); });
+    lock.unlock();
+    m_cancel->check(); // closed because the action was cancelled
+}
+
+} // namespace voltisk

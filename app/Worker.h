@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/Interaction.h"
+#include "app/Report.h"
+#include "host/ActionHost.h"
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace voltisk {
+
+// What an action running on the worker asked of the interface, in the order it asked.
+struct WorkerEvent {
+    enum class Kind {
+        Line,             // text: a report line
+        Red,              // number: 1 red from here on, 0 plain
+        ShowReportPage,   //
+        ProgressMaximum,  // number
+        ProgressPosition, // number
+        Item,             // number of count, text: the item under way (number 0: none)
+        Check,            // text: what is being done to it
+        MessageBox,       // text; the action waits until answerMessageBox()
+        Finished,         // outcome (and failure)
+    };
+    enum class Outcome { Done, Cancelled, Failed };
+    explicit WorkerEvent(Kind k, std::string t = {}, int n = 0, int c = 0)
+        : kind(k), text(std::move(t)), number(n), count(c) {}
+    Kind kind;
+    std::string text;
+    int number = 0;
+    int count = 0;
+    Outcome outcome = Outcome::Done;
+    std::exception_ptr failure; // an unexpected exception of the action, for Outcome::Failed
+};
+
+// Runs one action at a time on a thread of its own, so that the interface thread stays free
+// to answer. The action reaches the host through an ActionHost (cancellable, counting files)
+// and the interface through a report and an interaction that queue what they are asked; the
+// interface thread takes the queue (take()) and shows it. Nothing else is shared: whatever
+// else the action fills is read by the interface thread only after the Finished event.
+class Worker {
+  public:
+    using Action = std::function<void(Host& host, Report& report, Interaction& ui)>;
+
+    // `wake` is called on the worker's thread whenever events wait to be taken and none did
+    // before: the interface thread should then take them soon.
+    explicit Worker(std::function<void()> wake = {});
+    // Cancels what runs and waits for it to end.
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Starts `action` on `host`. An action must not be under way (see running()).
+    void start(Host& host, Action action);
+    // From start() until the Finished event has been taken and the thread joined.
+    bool running() const { return m_thread.joinable(); }
+    // The action stops at its next host call (a message box it waits on is answered).
+    void cancel();
+    bool cancelled() const { return m_cancel && m_cancel->cancelled(); }
+    // The events since the last call, in order. After Finished, the thread has been joined.
+    std::vector<WorkerEvent> take();
+    // The message box of the last MessageBox event has been closed.
+    void answerMessageBox();
+    // Files the action's walks have delivered so far.
+    int64_t filesSeen() const;
+
+  private:
+    class QueueReport;
+    class QueueInteraction;
+    void push(WorkerEvent event);
+    void waitForAnswer();
+
+    std::function<void()> m_wake;
+    std::thread m_thread;
+    std::unique_ptr<Cancellation> m_cancel;
+    std::unique_ptr<ActionHost> m_host;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
+    std::vector<WorkerEvent> m_events; // guarded by m_mutex
+    bool m_waitingForAnswer = false;   // guarded by m_mutex
+};
+
+} // namespace voltisk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "host/Cancellation.h"
+#include "host/ForwardingHost.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace voltisk {
+
+// The host as one long action sees it. Every call first looks at the action's cancellation and
+// throws Cancelled once it is set, so that an action stops between two files (a walk between
+// two entries); pauses and downloads end at once. The files the walks deliver are counted, for
+// a progress line that another thread may read at any time.
+class ActionHost : public ForwardingHost {
+  public:
+    ActionHost(Host& inner, const Cancellation& cancellation) : ForwardingHost(inner), m_cancel(cancellation) {}
+
+    // Files (not directories) delivered by the walks so far.
+    int64_t filesSeen() const { return m_files.load(std::memory_order_relaxed); }
+
+    void pause(int milliseconds, const Cancellation* cancel = nullptr) override {
+        before();
+        inner().pause(milliseconds, cancel ? cancel : &m_cancel);
+        before();
+    }
+    HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) override {
+        before();
+        HttpAnswer answer = inner().httpGet(url, cancel ? cancel : &m_cancel);
+        before();
+        return answer;
+    }
+
+  protected:
+    void before() override { m_cancel.check(); }
+    void entry(const DirEntry& e) override {
+        if (!e.isDirectory()) m_files.fetch_add(1, std::memory_order_relaxed);
+        m_cancel.check();
+    }
+
+  private:
+    const Cancellation& m_cancel;
+    std::atomic<int64_t> m_files{0};
+};
+
+} // namespace voltisk
