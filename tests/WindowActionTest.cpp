@@ -1,0 +1,257 @@
+// Long actions of the window on its worker thread: the window answers while they run, shows
+// their lines as they come, and stops them cleanly.
+#include "app/gui/TMain.h"
+#include "landscapes/Verification.h"
+#include "tests/support/BlockingHost.h"
+#include "tests/support/TestPrefix.h"
+#include "ui_TMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+void slowInstallation(TestPrefix& p) {
+    auto& b = p.build();
+    b.standardWindows("040C");
+    b.dir("C:\\users\\pilot\\Documents\\Condor");
+    b.file("C:\\Condor2\\Condor.exe", "x");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.setString(RegRoot::ClassesRoot, "cndr2\\Version", "", "2.2.0");
+    const std::string l = "C:\\Condor2\\Landscapes\\Slow\\";
+    b.file(l + "Slow.ini", "[General]\nVersion=3\n");
+    b.bmp(l + "Slow.bmp", 128, 128);
+    for (const char* tile : {"t0000.dds", "t0001.dds", "t0100.dds"})
+        b.file(l + "Textures\\" + tile, "dds");
+    b.file(l + "ForestMaps\\0000.for", "f");
+    b.dir(l + "HeightMaps");
+    b.dir(l + "Airports");
+}
+
+QStringList paneOf(TMain& window) {
+    QStringList lines;
+    for (QTextBlock b = window.form().MemoReport->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+// Lets the window work until `done` holds; false when it never did (a failing test, not a slow
+// one: the bound only keeps a broken window from hanging the run).
+bool workUntil(const std::function<bool()>& done) {
+    QElapsedTimer bound;
+    bound.start();
+    while (!done()) {
+        if (bound.elapsed() > 60'000) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+struct ActionWindow {
+    explicit ActionWindow(TestPrefix& p) : blocking(p.host()) {
+        TMain::Dialogs dialogs;
+        dialogs.message = [this](const QString& t) { messages << t; };
+        window = std::make_unique<TMain>(blocking, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"},
+                                         dialogs);
+        // the catalogue is listed as before any test starts its own action
+        window->setWaitForActions(true);
+        window->LoadClick();
+        window->setWaitForActions(false);
+    }
+    Ui::TMain& ui() { return window->form(); }
+    void tickAll() {
+        for (int i = 0; i < ui().ListScenes->topLevelItemCount(); ++i)
+            ui().ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+    QToolButton* cancelButton() { return window->findChild<QToolButton*>("CancelAction"); }
+    QLabel* progress() { return window->findChild<QLabel*>("ActionProgress"); }
+
+    BlockingHost blocking;
+    QStringList messages;
+    std::unique_ptr<TMain> window;
+};
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(WindowAction, TheWindowAnswersAndShowsLinesWhileAVerificationRuns) {
+    TestPrefix p;
+    slowInstallation(p);
+    ActionWindow w(p);
+    auto& ui = w.ui();
+    w.window->show();
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+    w.tickAll();
+    ui.LevelMaximum->click();
+    // what the same verification writes when run to its end in one go
+    Session copy = w.window->session();
+    LinesReport expected;
+    RecordingInteraction quiet;
+    voltisk::VerifClick(p.host(), copy, expected, quiet, {{true, "Slow"}});
+    const QStringList before = paneOf(*w.window);
+
+    w.blocking.blockAt("Slow\\Textures");
+    w.window->VerifClick(); // returns at once: the walk waits on the worker's thread
+    ASSERT_TRUE(w.blocking.waitUntilBlocked());
+    EXPECT_TRUE(w.window->actionRunning());
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(1);
+    PaintCounter painted;
+    ui.MemoReport->viewport()->installEventFilter(&painted);
+    ASSERT_TRUE(workUntil([&] {
+        return ticks >= 3 && painted.paints > 0 && paneOf(*w.window).contains("Scène sélectionnée : Slow");
+    })) << "timers fire, the pane paints and the lines written so far are shown";
+    EXPECT_TRUE(w.window->actionRunning());
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
+    EXPECT_FALSE(ui.SpeedButton3->isEnabled()) << "no second action meanwhile";
+    EXPECT_FALSE(ui.FRbtn->isEnabled());
+    EXPECT_FALSE(ui.LevelMinimum->isEnabled());
+    EXPECT_TRUE(ui.PPSpeed->isEnabled()) << "the pane can be copied from";
+    EXPECT_TRUE(w.cancelButton()->isVisible());
+    EXPECT_TRUE(w.progress()->text().startsWith("Scène 1/1 : Slow — ")) << w.progress()->text().toStdString();
+
+    w.blocking.release();
+    w.window->waitForAction();
+    QStringList after = paneOf(*w.window);
+    after.erase(after.begin(), after.begin() + before.size());
+    QStringList want;
+    for (const std::string& line : expected.lines)
+        want << QString::fromStdString(line);
+    EXPECT_EQ(after, want) << "the same lines in the same order as in one go";
+    EXPECT_TRUE(ui.SpeedButton3->isEnabled());
+    EXPECT_TRUE(ui.FRbtn->isEnabled());
+    EXPECT_FALSE(w.cancelButton()->isVisible());
+    EXPECT_FALSE(w.progress()->isVisible());
+    EXPECT_TRUE(w.messages.isEmpty());
+}
+
+TEST(WindowAction, CancelStopsTheActionWithOneLine) {
+    struct Case {
+        const char* how;
+        std::function<void(ActionWindow&)> cancel;
+    };
+    const Case cases[] = {
+        {"the status bar's button", [](ActionWindow& w) { w.cancelButton()->click(); }},
+        {"Escape", [](ActionWindow& w) {
+             for (QShortcut* s : w.window->findChildren<QShortcut*>())
+                 if (s->key() == QKeySequence(Qt::Key_Escape)) emit s->activated();
+         }},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        slowInstallation(p);
+        ActionWindow w(p);
+        auto& ui = w.ui();
+        w.tickAll();
+        w.blocking.blockAt("Slow\\Textures");
+        w.window->VerifClick();
+        ASSERT_TRUE(w.blocking.waitUntilBlocked()) << c.how;
+        c.cancel(w);
+        w.blocking.release();
+        w.window->waitForAction();
+        const QStringList pane = paneOf(*w.window);
+        EXPECT_EQ(pane.last(), "Action interrompue par l'utilisateur") << c.how;
+        EXPECT_EQ(pane.count("Action interrompue par l'utilisateur"), 1) << c.how;
+        EXPECT_FALSE(pane.contains("* Vérification des textures")) << c.how << ": nothing after the stop";
+        EXPECT_TRUE(ui.SpeedButton3->isEnabled()) << c.how;
+        EXPECT_EQ(ui.ListScenes->topLevelItemCount(), 1) << c.how << ": the list keeps its rows";
+
+        // the window takes the next action as usual
+        w.window->setWaitForActions(true);
+        w.window->VerifClick();
+        EXPECT_TRUE(paneOf(*w.window).contains("* Vérification des textures")) << c.how;
+    }
+}
+
+TEST(WindowAction, AStoppedExportLeavesOnlyWholeFiles) {
+    TestPrefix p;
+    slowInstallation(p);
+    p.build().setString(RegRoot::LocalMachine, "SOFTWARE\\Classes\\cndr2\\Version", "", "2.2.0");
+    ActionWindow w(p);
+    auto& ui = w.ui();
+    const fs::path documents = p.build().native("C:\\users\\pilot\\Documents");
+    ui.Regsw->click(); // the three branches
+    w.blocking.blockAt("Condor2.reg"); // the second branch's regedit
+    ui.BitBtn1->click();
+    ASSERT_TRUE(w.blocking.waitUntilBlocked());
+    w.window->cancelAction();
+    w.blocking.release();
+    w.window->waitForAction();
+
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(documents))
+        if (e.is_regular_file()) files.insert(e.path().filename().string());
+    // the export under way when the stop came is finished; nothing was started after it, and
+    // no temporary file is left
+    EXPECT_EQ(files, (std::set<std::string>{"cndr2R.reg.txt", "Condor2.reg.txt"}));
+    for (const auto& name : files)
+        EXPECT_EQ(readNative(documents / name).substr(0, 2), "\xff\xfe") << name << " is a whole UTF-16 file";
+    const QStringList pane = paneOf(*w.window);
+    EXPECT_EQ(pane.last(), "Action interrompue par l'utilisateur");
+    EXPECT_TRUE(pane.contains("Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans C:\\users\\pilot\\Documents\\cndr2R.reg.txt"));
+}
+
+TEST(WindowAction, APageShownDuringAnActionIsRebuiltAfterIt) {
+    TestPrefix p;
+    slowInstallation(p);
+    ActionWindow w(p);
+    auto& ui = w.ui();
+    w.tickAll();
+    w.blocking.blockAt("Slow\\Textures");
+    w.window->VerifClick();
+    ASSERT_TRUE(w.blocking.waitUntilBlocked());
+    ASSERT_TRUE(workUntil([&] { return ui.PageOnglets->currentWidget() == ui.Reports; }));
+    ui.PageOnglets->setCurrentWidget(ui.Directories);
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Directories) << "pages can be looked at";
+    EXPECT_EQ(ui.ListRepertoires->topLevelItemCount(), 0) << "rebuilt only once the action has ended";
+    w.blocking.release();
+    w.window->waitForAction(); // the verification
+    w.window->waitForAction(); // the page's own rebuild, started when the verification ended
+    EXPECT_EQ(ui.ListRepertoires->topLevelItemCount(), 7);
+}
+
+TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
+    for (bool destroyAtOnce : {false, true}) {
+        TestPrefix p;
+        slowInstallation(p);
+        auto w = std::make_unique<ActionWindow>(p);
+        w->window->show();
+        w->tickAll();
+        w->blocking.blockAt("Slow\\Textures");
+        w->window->VerifClick();
+        ASSERT_TRUE(w->blocking.waitUntilBlocked());
+        w->window->close();
+        EXPECT_FALSE(w->window->isVisible()) << "gone from the screen at once";
+        w->blocking.release();
+        if (!destroyAtOnce) {
+            w->window->waitForAction();
+            EXPECT_EQ(paneOf(*w->window).last(), "Action interrompue par l'utilisateur") << "the close stopped it";
+        }
+        // with the action still under way, the destructor stops it and waits for its thread
+        w.reset();
+    }
+}
