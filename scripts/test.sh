@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds (with AddressSanitizer and UBSan) and runs every test.
+# Sets up, builds (with AddressSanitizer and UBSan, and the threaded parts with ThreadSanitizer)
+# and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -14,6 +15,13 @@ cmake --build build-mingw
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON \
   -DVOLTISK_WINDOWS_BUILD="$PWD/build-mingw" >/dev/null
 cmake --build build-test
+# the window's worker thread under ThreadSanitizer: the window and logic tests
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_TSAN=ON >/dev/null
+cmake --build build-tsan --target voltisk_tests voltisk_window_tests
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.supp"
+QT_QPA_PLATFORM=offscreen build-tsan/tests/voltisk_window_tests --gtest_brief=1
+build-tsan/tests/voltisk_tests --gtest_brief=1
+unset TSAN_OPTIONS
 # every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: README)
 ./scripts/fuzz.sh 10
 # the Debian package, checked by lintian; CI also installs it, runs it and removes it

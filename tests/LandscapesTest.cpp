@@ -12,6 +12,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -118,7 +119,10 @@ class LocalServer {
                     if (n <= 0) break;
                     request.append(buf, static_cast<size_t>(n));
                 }
-                requests.push_back(request);
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.push_back(request);
+                }
                 if (m_mode == Mode::Answer)
                     ::send(client, m_response.data(), m_response.size(), MSG_NOSIGNAL);
                 if (m_mode == Mode::CutBody) {
@@ -148,9 +152,15 @@ class LocalServer {
         return "http://127.0.0.1:" + std::to_string(port) + "/SceneryList/sceneryList.php";
     }
     int port = 0;
-    std::vector<std::string> requests;
+    // What the server has received so far (it records on its own thread).
+    std::vector<std::string> requests() const {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
 
   private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
     Mode m_mode;
     std::string m_response;
     int m_fd = -1;
@@ -199,8 +209,9 @@ TEST(Reference, DownloadAgainstALocalServer) {
         std::string status;
         bool ok = SpeedButton2Click(host, s, ui, server.url(), &status);
         EXPECT_EQ(ok, c.success) << c.what;
-        ASSERT_EQ(static_cast<int>(server.requests.size()), c.expectedAttempts) << c.what;
-        EXPECT_EQ(server.requests[0], "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" +
+        const std::vector<std::string> requests = server.requests();
+        ASSERT_EQ(static_cast<int>(requests.size()), c.expectedAttempts) << c.what;
+        EXPECT_EQ(requests[0], "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" +
                                           std::to_string(server.port) +
                                           "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: "
                                           "Mozilla/4.0 (compatible; Synapse)\r\n\r\n")

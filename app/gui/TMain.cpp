@@ -43,8 +43,6 @@ QString q(std::string_view text) {
 std::string s(const QString& text) {
     return text.toStdString();
 }
-// Posted by the worker's thread when it has sent something.
-const QEvent::Type kWorkerWake = static_cast<QEvent::Type>(QEvent::User + 1);
 // The pane repaints at most once a frame.
 constexpr int kFrameMs = 16;
 } // namespace
@@ -122,7 +120,8 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     setFixedSize(900, 700);
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<PaneReport>(*this);
-    m_worker = std::make_unique<Worker>([this] { QCoreApplication::postEvent(this, new QEvent(kWorkerWake)); });
+    // the worker's thread only asks Qt to call pumpSoon here; nothing of its own crosses over
+    m_worker = std::make_unique<Worker>([this] { QMetaObject::invokeMethod(this, "pumpSoon", Qt::QueuedConnection); });
     m_pumpTimer = new QTimer(this);
     m_pumpTimer->setInterval(kFrameMs);
     connect(m_pumpTimer, &QTimer::timeout, this, &TMain::pump);
@@ -809,14 +808,6 @@ void TMain::waitForAction() {
 
 void TMain::cancelAction() {
     if (actionRunning()) m_worker->cancel();
-}
-
-bool TMain::event(QEvent* event) {
-    if (event->type() == kWorkerWake) {
-        pumpSoon();
-        return true;
-    }
-    return QMainWindow::event(event);
 }
 
 void TMain::pumpSoon() {

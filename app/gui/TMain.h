@@ -99,7 +99,6 @@ class TMain : public QMainWindow {
     const std::string& currentPrefix() const { return m_prefixes.current; }
 
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -124,7 +123,8 @@ class TMain : public QMainWindow {
     bool startAction(voltisk::Worker::Action action,
                      std::function<void(voltisk::WorkerEvent::Outcome)> finished = {});
     void pump(); // shows what the worker has sent since the last time
-    void pumpSoon();
+    // Called (queued) from the worker's thread when it has sent something.
+    Q_INVOKABLE void pumpSoon();
     void apply(voltisk::WorkerEvent& event);
     void endAction(const voltisk::WorkerEvent& finished);
     void setActionControlsEnabled(bool enabled);
