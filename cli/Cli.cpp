@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "cli/ProgressLine.h"
+
 #include "app/Discovery.h"
 #include "app/Settings.h"
 #include "inventory/Inventories.h"
@@ -34,14 +36,29 @@ constexpr const char* kUsage =
     "  prefix found, else the one used last among several, else ~/.wine)\n"
     "rows: cells joined by TAB; a cell's TAB, CR, LF and backslash are written \\t \\r \\n \\\\\n";
 
+// Writes `output` past the progress line, when there is one.
+void around(ProgressLine* progress, const std::function<void()>& output) {
+    if (progress)
+        progress->write(output);
+    else
+        output();
+}
+
 class CliInteraction : public Interaction {
   public:
     explicit CliInteraction(std::ostream& err) : m_err(err) {}
     void messageBox(std::string_view text) override {
-        m_err << text << "\n";
+        around(progress, [&] { m_err << text << "\n"; });
         failed = true;
     }
+    void progressItem(int index, int count, std::string_view name) override {
+        if (progress) progress->item(index, count, name);
+    }
+    void progressCheck(std::string_view what) override {
+        if (progress) progress->check(what);
+    }
     bool failed = false;
+    ProgressLine* progress = nullptr;
 
   private:
     std::ostream& m_err;
@@ -49,15 +66,16 @@ class CliInteraction : public Interaction {
 
 class StreamReport : public Report {
   public:
-    explicit StreamReport(std::ostream& out) : m_out(out) {}
+    StreamReport(std::ostream& out, ProgressLine* progress) : m_out(out), m_progress(progress) {}
     void appendLine(std::string_view line) override {
-        m_out << line << "\n";
+        around(m_progress, [&] { m_out << line << "\n"; });
         if (line.substr(0, 5) == "   - ") negative = true;
     }
     bool negative = false;
 
   private:
     std::ostream& m_out;
+    ProgressLine* m_progress;
 };
 
 // A row is its cells joined by TAB, so a cell's own TAB, line breaks and backslash are escaped
@@ -134,6 +152,22 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
     if (!discovery.error) discovery = discoverInstallation(host, session);
     if (discovery.error) err << *discovery.error << "\n";
     CliInteraction ui(err);
+    // The long commands work through a host that counts the files their walks read, for the
+    // progress line drawn on a terminal. Ctrl-C ends the companion as a signal does: nothing
+    // cancels.
+    const Cancellation never;
+    ActionHost counted(host, never);
+    std::unique_ptr<ProgressLine> progress;
+    // once the command's arguments are known good
+    auto startProgress = [&] {
+        if (platform.progressColumns <= 0) return;
+        progress = std::make_unique<ProgressLine>(err, platform.progressColumns, session.french(), counted);
+        ui.progress = progress.get();
+    };
+    auto endProgress = [&] {
+        ui.progress = nullptr;
+        progress.reset();
+    };
 
     if (command == "info") {
         if (!args.empty()) return usage(err, "info takes no arguments");
@@ -155,17 +189,17 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
     }
     if (command == "directories" || command == "planes" || command == "landscapes" || command == "disks") {
         if (!args.empty()) return usage(err, command + " takes no arguments");
-        if (command == "directories")
-            for (const auto& row : directoryRows(host, session))
-                printRow(out, row);
-        if (command == "planes")
-            for (const auto& row : planeRows(host, session))
-                printRow(out, row);
-        if (command == "landscapes")
-            for (const auto& row : LoadClick(host, session, ui))
-                printRow(out, row);
+        if (command != "planes") startProgress();
+        std::vector<std::vector<std::string>> rows;
+        if (command == "directories") rows = directoryRows(counted, session);
+        if (command == "planes") rows = planeRows(counted, session);
+        if (command == "landscapes") rows = LoadClick(counted, session, ui);
+        endProgress(); // the rows take its place
+        for (const auto& row : rows)
+            printRow(out, row);
         if (command == "disks") {
-            DiskChart chart = PageOngletsChange(host, session, ui);
+            DiskChart chart = PageOngletsChange(counted, session, ui);
+            endProgress();
             for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
                 const DriveInfo& d = chart.DriveTable[k];
                 printRow(out,
@@ -193,9 +227,10 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
             }
         }
         if (all == !names.empty()) return usage(err, "verify takes --all or landscape names");
+        startProgress();
         // what the verification reads of the catalogue: the names, and the links of InfoScenery
-        const std::vector<std::string> installed = landscapeNames(host, session);
-        RecupLinksScenes(host, session, session.InstallDir + "\\Landscapes");
+        const std::vector<std::string> installed = landscapeNames(counted, session);
+        RecupLinksScenes(counted, session, session.InstallDir + "\\Landscapes");
         std::vector<VerifyRow> rows;
         if (all) {
             for (const auto& name : installed)
@@ -204,14 +239,16 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
             for (const auto& name : names) {
                 bool found = std::find(installed.begin(), installed.end(), name) != installed.end();
                 if (!found) {
+                    endProgress();
                     err << "voltisk-cli: unknown landscape '" << name << "'\n";
                     return 1;
                 }
                 rows.push_back({true, name});
             }
         }
-        StreamReport report(out);
-        VerifClick(host, session, report, ui, rows);
+        StreamReport report(out, progress.get());
+        VerifClick(counted, session, report, ui, rows);
+        endProgress();
         return ui.failed ? 1 : report.negative ? 3 : 0;
     }
     if (command == "update") {
@@ -253,8 +290,10 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         }
         request.directory = windows;
     }
-    StreamReport report(out);
-    BitBtn2Click(host, session, report, ui, request);
+    startProgress();
+    StreamReport report(out, progress.get());
+    BitBtn2Click(counted, session, report, ui, request);
+    endProgress();
     return ui.failed ? 1 : 0;
 }
 

@@ -16,6 +16,9 @@ struct CliPlatform {
     std::function<std::vector<FoundPrefix>()> prefixes;
     // Set when the start-up search found no prefix holding the simulator: said on stderr.
     std::vector<std::string> placesLookedIn;
+    // The width of the terminal that standard error is; 0 when it is none. Long commands then
+    // draw a progress line there.
+    int progressColumns = 0;
 };
 
 // The headless companion: runs one command on `host` and writes its output. Returns the exit

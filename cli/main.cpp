@@ -10,11 +10,14 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include "host/wine/PendingFiles.h"
 #include "host/wine/PrefixSearch.h"
 
 #include <csignal>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 using voltisk::PlatformHost;
@@ -44,6 +47,22 @@ std::string commandOf(const std::vector<std::string>& args) {
 }
 #endif
 
+// The width of the terminal that standard error is, 0 when it is a file or a pipe.
+int stderrTerminalColumns() {
+#ifdef _WIN32
+    if (!_isatty(_fileno(stderr))) return 0;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
+        return info.srWindow.Right - info.srWindow.Left + 1;
+    return 80;
+#else
+    if (!::isatty(STDERR_FILENO)) return 0;
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +82,7 @@ int main(int argc, char** argv) {
 #endif
     std::vector<std::string> args = PlatformHost::arguments(argc, argv);
     voltisk::CliPlatform platform;
+    platform.progressColumns = stderrTerminalColumns();
 #ifndef _WIN32
     const auto home = voltisk::PrefixSearchHome::fromEnvironment();
     platform.prefixes = [home] { return voltisk::findSimulatorPrefixes(home); };

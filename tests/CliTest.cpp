@@ -260,3 +260,30 @@ TEST(CliPrefixes, ListedFromTheHomeChosenAndNamedWhenNone) {
                               {"--lang", "EN", "info"});
     EXPECT_EQ(variable.out, chosen.out);
 }
+
+// On a terminal, long commands say on stderr which landscape they are at and how many files
+// they have read, on one line erased at the end; elsewhere stderr stays as it was.
+TEST_F(Cli, AProgressLineOnlyOnATerminal) {
+    TempDir io;
+    const fs::path out = io.path() / "out", tty = io.path() / "tty";
+    const std::string cli = std::string("env -i PATH=/usr/bin:/bin LANG=C USER=pilot WINEPREFIX=") +
+                            quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " + VOLTISK_CLI_PATH +
+                            " --lang EN verify --level 3 --all >" + quote(out.string());
+    // `script` gives the command a terminal; what the terminal shows comes out on its stdout
+    const int raw = std::system(("script -qec " + quote(cli) + " /dev/null >" + quote(tty.string())).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 3) << "the verification's own status";
+    const std::string shown = readNative(tty);
+    EXPECT_NE(shown.find("\rLandscape 1/"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" files"), std::string::npos) << shown;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), '\r') << "erased at the end";
+    const size_t lastDraw = shown.rfind("\rLandscape ");
+    const size_t erased = shown.find_first_not_of(' ', shown.find('\r', lastDraw + 1) + 1);
+    EXPECT_EQ(erased, shown.size() - 1) << "blanks over the whole line, then back to its start";
+
+    Result plain = run(demo(), "pilot", {"--lang", "EN", "verify", "--level", "3", "--all"});
+    EXPECT_EQ(plain.status, 3);
+    EXPECT_EQ(readNative(out), plain.out) << "stdout is the same with or without the line";
+    EXPECT_EQ(plain.err, "") << "nothing on stderr when it is no terminal";
+}
