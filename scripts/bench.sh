@@ -3,8 +3,10 @@
 #   scripts/bench.sh            all of them
 #   scripts/bench.sh startup    the window's start-up against a bare Qt window
 #   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
+#   scripts/bench.sh window     how long the window takes to answer while long actions run
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
-# folder to measure instead of this tree's (to compare with an earlier version).
+# folder to measure instead of this tree's (to compare with an earlier version);
+# VOLTISK_BENCH_BASELINE names a build folder measured side by side with it in the window rows.
 # Builds a Release tree in build-bench and works in a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,6 +94,81 @@ if [ "$what" = all ] || [ "$what" = startup ]; then
   echo "|---|---|---|---|"
   row "window, demo prefix (vs bare Qt window)" "$(median <"$work/small.t")" "$bare"
   row "window, real-size prefix (vs bare Qt window)" "$(median <"$work/real.t")" "$bare"
+  kill "$xvfb"; xvfb=""
+fi
+
+# An installation of real size: the demo one plus 20 landscapes of 60 x 60 tiles (textures,
+# forest maps and height maps) with 1 000 object files each: 236 000 files.
+big_installation() {
+  local p=$1
+  [ -f "$p/system.reg" ] && return 0
+  "$bin/voltisk-demo-prefix" "$p" >/dev/null
+  python3 - "$p/drive_c/Condor2/Landscapes" <<'PY'
+import os, struct, sys
+root = sys.argv[1]
+tiles = 60
+# a 4 x 4 DXT1 texture without mipmaps: its header and the one block it needs
+dds = (b"DDS " + struct.pack("<7I", 124, 0x1007, 4, 4, 8, 0, 0) + b"\0" * 44 +
+       struct.pack("<2I4s5I", 32, 4, b"DXT1", 0, 0, 0, 0, 0) + struct.pack("<4I", 0x1000, 0, 0, 0) + b"\0" * 4 +
+       b"\0" * 8)
+for n in range(20):
+    name = "Big%02d" % n
+    base = os.path.join(root, name)
+    for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", os.path.join("World", "Objects")):
+        os.makedirs(os.path.join(base, sub), exist_ok=True)
+    with open(os.path.join(base, name + ".ini"), "w") as out:
+        out.write("[General]\nVersion=1.%d\n" % n)
+    for ext in ("trn", "tha", "tdm", "obj", "fha", "cup", "apt"):
+        open(os.path.join(base, name + "." + ext), "wb").close()
+    width = height = tiles * 64
+    stride = (width + 31) // 32 * 4
+    header = b"BM" + struct.pack("<IHHI", 62 + stride * height, 0, 0, 62)
+    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, stride * height, 0, 0, 2, 0) + b"\0" * 8
+    with open(os.path.join(base, name + ".bmp"), "wb") as out:
+        out.write(header)
+        out.truncate(62 + stride * height)
+    for c in range(tiles):
+        for r in range(tiles):
+            code = "%02d%02d" % (c, r)
+            with open(os.path.join(base, "Textures", "t" + code + ".dds"), "wb") as out:
+                out.write(dds)
+            with open(os.path.join(base, "ForestMaps", code + ".for"), "wb") as out:
+                out.write(b"f" * 64)
+            with open(os.path.join(base, "HeightMaps", "h" + code + ".tr3"), "wb") as out:
+                out.write(b"h" * 100)
+    for o in range(1000):
+        with open(os.path.join(base, "World", "Objects", "o%04d.c3d" % o), "wb") as out:
+            out.write(b"o" * 32)
+PY
+}
+
+if [ "$what" = all ] || [ "$what" = window ]; then
+  Xvfb :96 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:96
+  sleep 1
+  big_installation "$work/big"
+  builds=("$bin")
+  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
+  echo
+  echo "The window while it works, on $(find "$work/big/drive_c" -type f | wc -l) files, median of $runs runs (warm caches)"
+  echo "| action | build | longest unanswered ping (ms) | longest tick gap (ms) | action (ms) |"
+  echo "|---|---|---|---|---|"
+  for action in disks directories explore verify; do
+    for b in "${builds[@]}"; do : >"$work/$action.$(basename "$b")"; done
+    for _ in $(seq "$runs"); do
+      for b in "${builds[@]}"; do
+        WINEPREFIX=$work/big scripts/responsiveness.py "$b/app/gui/voltisk-responsiveness" "$action" \
+          >>"$work/$action.$(basename "$b")"
+      done
+    done
+    for b in "${builds[@]}"; do
+      f=$work/$action.$(basename "$b")
+      field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
+      printf '| %s | %s | %s | %s | %s |\n' "$action" "$b" "$(field ping_longest_ms)" "$(field longest_tick_gap_ms)" \
+        "$(field action_ms)"
+    done
+  done
   kill "$xvfb"; xvfb=""
 fi
 
