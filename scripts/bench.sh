@@ -155,18 +155,18 @@ if [ "$what" = all ] || [ "$what" = window ]; then
   echo "| action | build | longest unanswered ping (ms) | longest tick gap (ms) | action (ms) |"
   echo "|---|---|---|---|---|"
   for action in disks directories explore verify; do
-    for b in "${builds[@]}"; do : >"$work/$action.$(basename "$b")"; done
+    for k in "${!builds[@]}"; do : >"$work/$action.$k"; done
     for _ in $(seq "$runs"); do
-      for b in "${builds[@]}"; do
-        WINEPREFIX=$work/big scripts/responsiveness.py "$b/app/gui/voltisk-responsiveness" "$action" \
-          >>"$work/$action.$(basename "$b")"
+      for k in "${!builds[@]}"; do
+        WINEPREFIX=$work/big scripts/responsiveness.py "${builds[$k]}/app/gui/voltisk-responsiveness" "$action" \
+          >>"$work/$action.$k"
       done
     done
-    for b in "${builds[@]}"; do
-      f=$work/$action.$(basename "$b")
+    for k in "${!builds[@]}"; do
+      f=$work/$action.$k
       field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
-      printf '| %s | %s | %s | %s | %s |\n' "$action" "$b" "$(field ping_longest_ms)" "$(field longest_tick_gap_ms)" \
-        "$(field action_ms)"
+      printf '| %s | %s | %s | %s | %s |\n' "$action" "${builds[$k]}" "$(field ping_longest_ms)" \
+        "$(field longest_tick_gap_ms)" "$(field action_ms)"
     done
   done
   kill "$xvfb"; xvfb=""

@@ -17,8 +17,9 @@ from Xlib.protocol import event
 
 d = display.Display()
 root = d.screen().root
-# Qt sends its answer to the root window with the structure-notify mask
-root.change_attributes(event_mask=X.SubstructureNotifyMask)
+# Qt sends its answer to the root window with the structure-notify mask; the windows' mapping
+# shows with the substructure one
+root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
 WM_PROTOCOLS = d.intern_atom("WM_PROTOCOLS")
 NET_WM_PING = d.intern_atom("_NET_WM_PING")
 d.sync()

@@ -22,6 +22,13 @@ namespace {
 template <class Window> void finish(Window& window) {
     if constexpr (requires { window.waitForAction(); }) window.waitForAction();
 }
+// Whether the action is still under way.
+template <class Window> bool running(Window& window) {
+    if constexpr (requires { window.actionRunning(); })
+        return window.actionRunning();
+    else
+        return false;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,14 +73,20 @@ int main(int argc, char** argv) {
         if (action == "directories") ui.PageOnglets->setCurrentWidget(ui.Directories);
         if (action == "explore") window.LoadClick();
         if (action == "verify") window.VerifClick();
-        finish(window);
-        const qint64 end = clock.elapsed();
-        measuring = false;
-        longest = std::max(longest, end - last);
-        std::printf("END action_ms=%lld longest_tick_gap_ms=%lld\n", static_cast<long long>(end - start),
-                    static_cast<long long>(longest));
-        std::fflush(stdout);
-        QApplication::quit();
+        // back to the event loop, as after a click; the end is seen from there
+        auto* watch = new QTimer(&window);
+        QObject::connect(watch, &QTimer::timeout, [&, start, watch] {
+            if (running(window)) return;
+            watch->stop();
+            const qint64 end = clock.elapsed();
+            measuring = false;
+            longest = std::max(longest, end - last);
+            std::printf("END action_ms=%lld longest_tick_gap_ms=%lld\n", static_cast<long long>(end - start),
+                        static_cast<long long>(longest));
+            std::fflush(stdout);
+            QApplication::quit();
+        });
+        watch->start(1);
     });
     return app.exec();
 }
