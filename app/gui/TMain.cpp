@@ -43,8 +43,9 @@ QString q(std::string_view text) {
 std::string s(const QString& text) {
     return text.toStdString();
 }
-// The pane repaints at most once a frame.
+// The pane repaints at most once a frame, the progress text ten times a second.
 constexpr int kFrameMs = 16;
+constexpr int kProgressMs = 100;
 } // namespace
 
 // Message boxes, the busy cursor, the report page and the progress bar, for the logic.
@@ -792,6 +793,7 @@ bool TMain::startAction(Worker::Action action, std::function<void(WorkerEvent::O
     setActionControlsEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_progressLabel->setText(q(progressText(m_session.french(), m_progress, 0)));
+    m_lastProgressText.start();
     m_progressLabel->show();
     m_cancelButton->show();
     m_worker->start(*m_host, std::move(action));
@@ -823,8 +825,11 @@ void TMain::pump() {
     for (WorkerEvent& event : events)
         apply(event);
     m_report->flush();
-    if (actionRunning())
+    // a status text changes ten times a second at most: every change costs a layout and a paint
+    if (actionRunning() && m_lastProgressText.elapsed() >= kProgressMs) {
+        m_lastProgressText.restart();
         m_progressLabel->setText(q(progressText(m_session.french(), m_progress, m_worker->filesSeen())));
+    }
     m_pumping = false;
     // the action's end, after this pump is done with the pane
     if (!events.empty() && events.back().kind == WorkerEvent::Kind::Finished) endAction(events.back());

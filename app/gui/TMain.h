@@ -149,6 +149,7 @@ class TMain : public QMainWindow {
     std::function<void(voltisk::WorkerEvent::Outcome)> m_finished;
     QTimer* m_pumpTimer = nullptr; // runs only while an action does
     QElapsedTimer m_lastPump;
+    QElapsedTimer m_lastProgressText;
     bool m_pumping = false;        // a message box of the action is open
     bool m_waitForActions = false;
     voltisk::ProgressState m_progress;
