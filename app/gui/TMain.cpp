@@ -794,6 +794,7 @@ bool TMain::startAction(Worker::Action action, std::function<void(WorkerEvent::O
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_progressLabel->setText(q(progressText(m_session.french(), m_progress, 0)));
     m_lastProgressText.start();
+    m_statusPanel1->hide(); // its room goes to the progress text
     m_progressLabel->show();
     m_cancelButton->show();
     m_worker->start(*m_host, std::move(action));
@@ -858,6 +859,7 @@ void TMain::endAction(const WorkerEvent& finished) {
     m_pumpTimer->stop();
     m_progressLabel->hide();
     m_cancelButton->hide();
+    m_statusPanel1->show();
     QApplication::restoreOverrideCursor();
     setActionControlsEnabled(true);
     if (finished.outcome == WorkerEvent::Outcome::Failed) std::rethrow_exception(finished.failure);
