@@ -132,7 +132,9 @@ TEST(WindowAction, TheWindowAnswersAndShowsLinesWhileAVerificationRuns) {
     EXPECT_FALSE(ui.LevelMinimum->isEnabled());
     EXPECT_TRUE(ui.PPSpeed->isEnabled()) << "the pane can be copied from";
     EXPECT_TRUE(w.cancelButton()->isVisible());
-    EXPECT_TRUE(w.progress()->text().startsWith("Scène 1/1 : Slow — ")) << w.progress()->text().toStdString();
+    // the status text follows a tenth of a second behind at most
+    EXPECT_TRUE(workUntil([&] { return w.progress()->text().startsWith("Scène 1/1 : Slow — "); }))
+        << w.progress()->text().toStdString();
 
     w.blocking.release();
     w.window->waitForAction();
