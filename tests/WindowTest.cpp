@@ -89,7 +89,7 @@ TEST(Window, StartUpShowsTheInstallation) {
     auto& ui = w.ui();
     EXPECT_EQ(w.window->windowTitle(), "Voltisk  v2.4.11");
     EXPECT_EQ(w.window->size(), QSize(900, 700));
-    EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+    EXPECT_NE(w.window->minimumSize(), w.window->maximumSize()) << "the pilot can resize it";
     EXPECT_EQ(ui.vcc2->text(), "v2.4.11");
     EXPECT_EQ(ui.NLS->text(), "FR");
     EXPECT_TRUE(ui.ULEDFR->isEnabled());
@@ -241,7 +241,7 @@ TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
     EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
     EXPECT_EQ(ui.ListScenes->headerItem()->text(1), "Name");
     EXPECT_EQ(ui.SpeedButton3->text(), "Check");
-    EXPECT_EQ(ui.MenuItem2->text(), "About...");
+    EXPECT_EQ(ui.MenuItem2->text().remove('&'), "About...");
     EXPECT_EQ(ui.PageOnglets->tabText(6), "Reports");
     EXPECT_EQ(static_cast<DirectoryEdit*>(ui.DirExportReg)->text(), "Choose export directory");
     EXPECT_EQ(w.paneLines(), before);
@@ -444,7 +444,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     auto* menu = window.findChild<QMenu*>("MenuPrefix");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(ui.MenuItem1->actions().contains(menu->menuAction())) << "an entry of the Info menu";
-    EXPECT_EQ(menu->title(), "Préfixe Wine…");
+    EXPECT_EQ(menu->title().remove('&'), "Préfixe Wine…");
     emit menu->aboutToShow();
     QList<QAction*> entries;
     for (QAction* action : menu->actions())
@@ -454,7 +454,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     EXPECT_TRUE(entries[0]->isChecked());
     EXPECT_EQ(entries[1]->text().toStdString(), b + "   (CrossOver, C:\\Other)");
     EXPECT_FALSE(entries[1]->isChecked());
-    EXPECT_EQ(menu->actions().last()->text(), "Autre dossier…");
+    EXPECT_EQ(menu->actions().last()->text().remove('&'), "Autre dossier…");
 
     ui.PageOnglets->setCurrentWidget(ui.Planes);
     ui.PageOnglets->setCurrentWidget(ui.classesE);
@@ -464,7 +464,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     EXPECT_EQ(ui.RepCondor2->text(), "C:\\Other");
     EXPECT_EQ(ui.NLS->text(), "EN");
     EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
-    EXPECT_EQ(menu->title(), "Wine prefix…");
+    EXPECT_EQ(menu->title().remove('&'), "Wine prefix…");
     EXPECT_EQ(ui.ListPlanes->topLevelItemCount(), 0);
     const QStringList after = paneOf(window);
     ASSERT_EQ(after.size(), before.size() + 1) << "the pane keeps its lines";

@@ -39,9 +39,8 @@ void DirectoryEdit::browse() {
         QString current = m_toNative(m_edit->text());
         if (!current.isEmpty()) start = current;
     }
-    // Qt's own dialog shows no hidden folders unless asked to
-    QString chosen = QFileDialog::getExistingDirectory(
-        this, QString(), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // the system's folder dialog where there is one (Windows), Qt's own elsewhere
+    QString chosen = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return;
     QString windows = m_fromNative ? m_fromNative(chosen) : chosen;
     if (!windows.isEmpty()) setText(windows);

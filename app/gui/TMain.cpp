@@ -2,6 +2,7 @@
 
 #include "app/ShellActions.h"
 #include "app/UiTexts.h"
+#include "app/gui/Anchors.h"
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/DiskChartView.h"
 #include "app/gui/Pictures.h"
@@ -19,10 +20,13 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -31,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +48,18 @@ QString q(std::string_view text) {
 std::string s(const QString& text) {
     return text.toStdString();
 }
+// The form's size, the size its central part is laid out for (down to the tab widget's bottom
+// edge) and the size of one page in the tab widget (the chart fills its page). The smallest
+// layout lets the window fit 1280 x 650 with a title bar: lists, chart and pane give up to 100
+// pixels of their height; below that the window's content scrolls.
+constexpr QSize kDesignedSize(900, 700);
+constexpr QSize kDesignedContent(900, 670);
+constexpr QSize kDesignedPage(894, 462);
+constexpr QSize kSmallestContent(900, 556);
+// Where the window's frame is not known yet (before it is first mapped): what Windows 10 and the
+// common Linux desktops add around a window at 100 %.
+constexpr QMargins kFrameAllowance(8, 31, 8, 8);
+
 // The pane repaints at most once a frame, the progress text ten times a second.
 constexpr int kFrameMs = 16;
 constexpr int kProgressMs = 100;
@@ -59,7 +76,11 @@ class TMain::WindowInteraction : public Interaction {
         else
             QApplication::restoreOverrideCursor();
     }
-    void showReportPage() override { m_window.m_ui->PageOnglets->setCurrentWidget(m_window.m_ui->Reports); }
+    void showReportPage() override {
+        m_window.m_ui->PageOnglets->setCurrentWidget(m_window.m_ui->Reports);
+        // the pane, never "Effacer": a Space pressed next must not clear what was just written
+        m_window.m_ui->MemoReport->setFocus(Qt::OtherFocusReason);
+    }
     void setProgressMaximum(int maximum) override {
         // a range of 0 to 0 would make Qt's bar an endless busy animation: an empty list is an
         // empty, still bar
@@ -118,7 +139,8 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
       m_dialogs(std::move(dialogs)), m_prefixes(std::move(prefixes)) {
     m_ui->setupUi(this);
     setObjectName("Main");
-    setFixedSize(900, 700);
+    setUpResizing();
+    resize(kDesignedSize);
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<PaneReport>(*this);
     // the worker's thread only asks Qt to call pumpSoon here; nothing of its own crosses over
@@ -136,8 +158,11 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
         m_dialogs.chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle()); };
     if (!m_dialogs.saveFileName)
         m_dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
-            return QFileDialog::getSaveFileName(this, QString(), dir, filter, nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+            QFileDialog dialog(this, QString(), dir, filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.setDefaultSuffix("txt"); // "report" is saved as "report.txt"
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         };
 
     QPalette sky = palette();
@@ -206,6 +231,12 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
                        static_cast<QWidget*>(m_ui->ULEDFR), static_cast<QWidget*>(m_ui->ULEDUK)})
         w->raise();
     m_ui->classesE->setContextMenuPolicy(Qt::CustomContextMenu);
+    // the three indicators only show; Space on a landscape row ticks it; F10 opens the menu
+    for (QWidget* indicator : {m_ui->ValidCndr, m_ui->ValidUtil, m_ui->ValidCndr1})
+        indicator->setFocusPolicy(Qt::NoFocus);
+    m_ui->ListScenes->installEventFilter(this);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(m_ui->MenuItem1->menuAction()); });
     m_ui->MemoReport->setFont(QFont("Segoe UI", 9));
 
     // The layout's column widths; fitColumns widens what the fonts at hand would cut.
@@ -243,6 +274,55 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     setUpPictures();
     setUpConnections();
     FormCreate();
+}
+
+void TMain::setUpResizing() {
+    QWidget* content = takeCentralWidget();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ContentScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // the window's sky shows through
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->setMinimumSize(kSmallestContent);
+    setCentralWidget(scroll);
+
+    const Qt::Edges all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    const Qt::Edges topRight = Qt::TopEdge | Qt::RightEdge;
+    auto* top = new Anchors(content, kDesignedContent);
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->FRbtn), static_cast<QWidget*>(m_ui->ENbtn1),
+                       static_cast<QWidget*>(m_ui->ULEDFR), static_cast<QWidget*>(m_ui->ULEDUK)})
+        top->anchor(w, topRight);
+    top->anchor(m_ui->PageOnglets, all);
+    auto* first = new Anchors(m_ui->classesE, kDesignedPage);
+    first->anchor(m_ui->LinkBuyPlanes, topRight);
+    first->closeUpRows(); // its rows of facts close up on short screens
+    (new Anchors(m_ui->Disks, kDesignedPage))->anchor(m_ui->OccupationDisks, all);
+    (new Anchors(m_ui->Directories, kDesignedPage))->anchor(m_ui->ListRepertoires, all);
+    (new Anchors(m_ui->Planes, kDesignedPage))->anchor(m_ui->ListPlanes, all);
+    auto* scenes = new Anchors(m_ui->Scenery, kDesignedPage);
+    scenes->anchor(m_ui->ListScenes, all);
+    scenes->anchor(m_ui->hvProgressBar1, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    scenes->anchor(m_ui->Link2CondorUpdater, topRight);
+    (new Anchors(m_ui->Reports, kDesignedPage))->anchor(m_ui->MemoReport, all);
+}
+
+QMargins TMain::frameAllowance() const {
+    if (isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull())
+        return windowHandle()->frameMargins();
+    return kFrameAllowance;
+}
+
+void TMain::placeOn(const QRect& available) {
+    const QMargins frame = frameAllowance();
+    const QSize room = available.marginsRemoved(frame).size();
+    resize(kDesignedSize.boundedTo(room));
+    QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+    outer.moveCenter(available.center());
+    move(outer.topLeft()); // a window's position is that of its frame
 }
 
 TMain::~TMain() {
@@ -331,7 +411,10 @@ void TMain::setUpConnections() {
 void TMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // the style's fonts and margins are final once the window is shown: fit the titles again
-    if (!event->spontaneous()) fitShownLists();
+    if (!event->spontaneous()) {
+        fitTextRows();
+        fitShownLists();
+    }
 }
 
 void TMain::fitShownLists() {
@@ -344,6 +427,12 @@ void TMain::fitShownLists() {
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->ListScenes && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        if (QTreeWidgetItem* row = m_ui->ListScenes->currentItem())
+            row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
         // the host is the action's while one runs
         if (!actionRunning()) m_host->openInShell(m_settings.updaterPageUrl, "");
@@ -429,10 +518,11 @@ void TMain::applyTexts(bool french) {
         QObject* object = byName.value(name);
         switch (t.property) {
         case UiProperty::Caption:
+            // the menu's entries are reached with Alt and their first letter
             if (auto* action = qobject_cast<QAction*>(object))
-                action->setText(text);
+                action->setText("&" + text);
             else if (auto* menu = qobject_cast<QMenu*>(object))
-                menu->setTitle(text);
+                menu->setTitle("&" + text);
             else if (auto* group = qobject_cast<QGroupBox*>(object))
                 group->setTitle(text);
             else if (auto* label = qobject_cast<QLabel*>(object))
@@ -469,8 +559,42 @@ void TMain::applyTexts(bool french) {
             break;
         }
     }
+    fitTextRows();
     // before the window is first shown, its show event fits them with the final fonts
     if (isVisible()) fitShownLists();
+}
+
+namespace {
+// The width a control needs to show its text whole.
+int textWidth(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2;
+    return w->sizeHint().width();
+}
+} // namespace
+
+void TMain::fitTextRows() {
+    // Controls side by side on one row keep their designed places and widths while their texts
+    // fit; one that needs more grows, and those after it move along (fonts differ from one
+    // desktop to another, and French texts are longer).
+    const std::initializer_list<std::initializer_list<QWidget*>> rows = {
+        {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS},
+        {m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
+        {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
+    };
+    for (const auto& row : rows) {
+        int shift = 0;
+        for (QWidget* w : row) {
+            if (!m_designedRows.contains(w)) m_designedRows.insert(w, w->geometry());
+            QRect r = m_designedRows.value(w).translated(shift, 0);
+            if (!qobject_cast<QGroupBox*>(w)) {
+                const int grow = std::max(0, textWidth(w) - r.width());
+                r.setWidth(r.width() + grow);
+                shift += grow;
+            }
+            w->setGeometry(r);
+        }
+    }
 }
 
 void TMain::EN() {

@@ -10,6 +10,7 @@
 #include "host/Host.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -59,6 +60,12 @@ class TMain : public QMainWindow {
     ~TMain() override;
 
     void setWaitForActions(bool wait) { m_waitForActions = wait; }
+    // Sizes and centres the window in the screen's available area: at the form's size where the
+    // area holds it with the window's frame, else at the largest size that fits.
+    void placeOn(const QRect& available);
+    // Around the window's contents: the frame once the window is on the screen, an allowance
+    // before.
+    QMargins frameAllowance() const;
     // Whether a long action is under way (its controls disabled meanwhile).
     bool actionRunning() const { return m_worker->running(); }
     // Stops the action under way at its next file; its report line follows when it has ended.
@@ -107,6 +114,7 @@ class TMain : public QMainWindow {
     class WindowInteraction;
     class PaneReport;
 
+    void setUpResizing();
     void setUpPictures();
     void setUpConnections();
     void applyTexts(bool french);
@@ -116,6 +124,7 @@ class TMain : public QMainWindow {
     void showReferenceStatus();
     void fitColumns(QTreeWidget* list);
     void fitShownLists();
+    void fitTextRows();
     void pageShown(QWidget* page);
 
     // Starts `action` on the worker, `finished` runs on this thread once it has ended (not
@@ -142,6 +151,7 @@ class TMain : public QMainWindow {
     QLabel* m_statusPanel1 = nullptr;
     std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
     std::set<QTreeWidget*> m_unfitted; // on pages not shown since the fonts or texts changed
+    QHash<QWidget*, QRect> m_designedRows; // controls on rows fitted to their texts, as designed
     bool m_paneStartsBlank = true; // the pane's initial empty line, gone after the first Clear
 
     // The long action under way

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     TMain Main(host, voltisk::Settings::fromEnvironment(), {}, std::move(prefixes));
-    Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
+    Main.placeOn(Main.screen()->availableGeometry());
     Main.show();
     return app.exec();
 }

@@ -390,6 +390,12 @@ uint32_t Win32Host::setCriticalErrorMode(uint32_t mode) {
     return SetErrorMode(mode);
 }
 
+std::string Win32Host::fromNativePath(std::string_view nativePath) {
+    std::string path(nativePath);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 std::string Win32Host::executablePath() {
     std::wstring buf(32768, L'\0');
     DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));

@@ -52,7 +52,8 @@ class Win32Host : public Host {
     DateTime now() override;
     RegionalSettings regional() override;
     std::string toNativePath(std::string_view windowsPath) override { return std::string(windowsPath); }
-    std::string fromNativePath(std::string_view nativePath) override { return std::string(nativePath); }
+    // Qt's dialogs give "C:/Backup": the logic's paths have Windows' own separators.
+    std::string fromNativePath(std::string_view nativePath) override;
 
   private:
     Options m_options;

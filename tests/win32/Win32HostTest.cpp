@@ -286,3 +286,18 @@ TEST(Win32Http, EndlessAndDrippingAnswersAreGivenUpOn) {
         EXPECT_LT(a.body.size(), 200u) << "stopped after about a second of two bytes a tenth";
     }
 }
+
+// Qt's dialogs give paths with forward slashes; the logic works with Windows' own separators.
+TEST(Win32Paths, APathFromADialogHasWindowsSeparators) {
+    Win32Host host;
+    struct Case {
+        const char* fromDialog;
+        const char* expected;
+    };
+    const Case cases[] = {{"C:/Backup", "C:\\Backup"},
+                          {"C:/Users/Ann Lefèvre/Documents/report.txt", "C:\\Users\\Ann Lefèvre\\Documents\\report.txt"},
+                          {"//server/share/dir", "\\\\server\\share\\dir"},
+                          {"C:\\Already\\Windows", "C:\\Already\\Windows"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(host.fromNativePath(c.fromDialog), c.expected) << c.fromDialog;
+}

@@ -1,0 +1,119 @@
+// The window without a mouse: what takes the keyboard focus, in which order, and what keys do.
+#include "app/gui/TMain.h"
+#include "tests/support/TestPrefix.h"
+#include "ui_TMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTreeWidget>
+
+using namespace voltisk;
+using namespace voltisk::testing;
+
+namespace {
+
+void twoLandscapes(TestPrefix& p) {
+    auto& b = p.build();
+    b.standardWindows("040C");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.file("C:\\Condor2\\Condor.exe", "x");
+    b.dir("C:\\users\\pilot\\Documents\\Condor");
+    b.file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=1\n");
+    b.file("C:\\Condor2\\Landscapes\\Slovenia3\\Slovenia3.ini", "[General]\nVersion=2\n");
+}
+
+std::unique_ptr<TMain> windowOn(TestPrefix& p) {
+    TMain::Dialogs quiet;
+    quiet.message = [](const QString&) {};
+    auto window = std::make_unique<TMain>(p.host(), Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"},
+                                          quiet);
+    window->setWaitForActions(true);
+    return window;
+}
+
+// The names of the controls of `page` that Tab reaches, in the order it reaches them (of a group
+// of radio buttons, Tab stops at the chosen one).
+QStringList tabOrder(TMain& window, QWidget* page) {
+    QStringList names;
+    QWidget* start = page;
+    for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) continue;
+        names << (w->objectName().isEmpty() ? w->parentWidget()->objectName() : w->objectName());
+    }
+    (void)window;
+    return names;
+}
+
+} // namespace
+
+TEST(WindowKeyboard, AfterAVerificationTheFocusIsOnThePaneNotOnClear) {
+    TestPrefix p;
+    twoLandscapes(p);
+    auto window = windowOn(p);
+    window->show();
+    auto& ui = window->form();
+    window->LoadClick();
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 2);
+    ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ui.SpeedButton3->setFocus();
+    window->VerifClick();
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
+    EXPECT_EQ(window->focusWidget(), ui.MemoReport) << "a Space next must not clear the report";
+}
+
+TEST(WindowKeyboard, SpaceTicksTheCurrentLandscape) {
+    TestPrefix p;
+    twoLandscapes(p);
+    auto window = windowOn(p);
+    auto& ui = window->form();
+    window->LoadClick();
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 2);
+    QTreeWidgetItem* second = ui.ListScenes->topLevelItem(1);
+    ui.ListScenes->setCurrentItem(second);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(ui.ListScenes, &space);
+    EXPECT_EQ(second->checkState(0), Qt::Checked);
+    EXPECT_EQ(ui.ListScenes->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QApplication::sendEvent(ui.ListScenes, &space);
+    EXPECT_EQ(second->checkState(0), Qt::Unchecked) << "a second Space unticks it";
+}
+
+TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
+    TestPrefix p;
+    twoLandscapes(p);
+    auto window = windowOn(p);
+    auto& ui = window->form();
+    // Alt and the first letter: Info, then About and Quit
+    EXPECT_EQ(ui.MenuItem1->title(), "&Info");
+    EXPECT_EQ(ui.MenuItem2->text(), "&A propos...");
+    EXPECT_EQ(ui.MenuItem3->text(), "&Quitter");
+    bool f10 = false;
+    for (QShortcut* s : window->findChildren<QShortcut*>())
+        f10 = f10 || s->key() == QKeySequence(Qt::Key_F10);
+    EXPECT_TRUE(f10) << "F10 opens the menu";
+    for (QWidget* indicator : {ui.ValidCndr, ui.ValidUtil, ui.ValidCndr1})
+        EXPECT_EQ(indicator->focusPolicy(), Qt::NoFocus) << indicator->objectName().toStdString();
+
+    struct Page {
+        QWidget* page;
+        QStringList order;
+    };
+    const Page pages[] = {
+        {ui.classesE, {"SpeedButton6", "SpeedButton4", "SpeedButton7", "SpeedButton5", "LinkBuyPlanes"}},
+        {ui.Registry, {"Regsw", "Regsw1", "Regsw2", "Regsw3", "RenReg", "DirExportRegEdit", "DirExportRegBrowse", "BitBtn1"}},
+        {ui.Directories, {"ListRepertoires"}},
+        {ui.Planes, {"ListPlanes"}},
+        {ui.Scenery, {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "ListScenes", "Link2CondorUpdater"}},
+        {ui.Reports, {"EffSpeed", "SaveSpeed", "PPSpeed", "MemoReport"}},
+    };
+    for (const Page& page : pages)
+        EXPECT_EQ(tabOrder(*window, page.page).join(' ').toStdString(), page.order.join(' ').toStdString())
+            << page.page->objectName().toStdString();
+}
