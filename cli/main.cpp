@@ -8,6 +8,8 @@
 #include <iostream>
 
 #ifdef _WIN32
+#include "cli/ConsoleOutput.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
     // UTF-8 bytes with LF line ends, as on every host
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // on a console, UTF-16 through the console's own API: accents show as they are
+    voltisk::useConsoleForStandardStreams();
 #endif
     std::vector<std::string> args = PlatformHost::arguments(argc, argv);
     voltisk::CliPlatform platform;

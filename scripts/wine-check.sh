@@ -102,6 +102,16 @@ check_window() { # name, prefix
   return $failed
 }
 
+# The window once more with Wine's DPI at 144 (Windows' 150 %): the same texts.
+check_window_at_144_dpi() {
+  local prefix="$work/demo"
+  WINEPREFIX="$prefix" timeout 120 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+    >/dev/null 2>&1 || { echo "could not set Wine's DPI"; return 1; }
+  WINEPREFIX="$prefix" wineserver -w
+  check_window demo-144dpi "$prefix"
+}
+
 check_prefix demo || status=1
+check_window_at_144_dpi || status=1
 check_prefix edge --edge || status=1
 exit $status

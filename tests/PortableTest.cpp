@@ -246,6 +246,27 @@ TEST(Text, EveryUtf16StringComesBackThroughUtf8) {
     EXPECT_FALSE(isValidUtf8("A\xED\xA0\x80" "B")) << "not valid for display";
 }
 
+// A console writer passes on text only up to a whole character.
+TEST(Text, CompleteUtf8Prefix) {
+    struct Case {
+        std::string bytes;
+        size_t whole;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"Lef", 3},
+        {"Lef\xC3", 3},                     // è cut after its first byte
+        {"Lef\xC3\xA8", 5},                 // è whole
+        {"\xE2\x82", 0},                    // € cut
+        {"a\xE2\x82\xAC", 4},              // € whole
+        {"\xF0\x9F\x98", 0},                // a four-byte character cut
+        {"\xF0\x9F\x98\x80", 4},
+        {"x\x80\x80\x80\x80", 5},          // stray continuation bytes: nothing will complete them
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(completeUtf8Prefix(c.bytes), c.whole) << c.bytes.size() << " bytes";
+}
+
 TEST(Reference, ParsePage) {
     struct Case {
         const char* what;

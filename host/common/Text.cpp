@@ -248,4 +248,18 @@ bool isValidUtf8(std::string_view text) {
     return valid;
 }
 
+size_t completeUtf8Prefix(std::string_view bytes) {
+    // the last sequence starts at the last byte that is not a continuation byte (10xxxxxx)
+    size_t start = bytes.size();
+    for (size_t back = 0; back < 4 && start > 0; ++back) {
+        const unsigned char c = static_cast<unsigned char>(bytes[start - 1]);
+        --start;
+        if ((c & 0xC0) != 0x80) {
+            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            return bytes.size() - start < length ? start : bytes.size();
+        }
+    }
+    return bytes.size(); // only continuation bytes at the end: nothing more will complete them
+}
+
 } // namespace voltisk

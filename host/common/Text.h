@@ -45,4 +45,8 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // Invalid sequences are replaced, so that any bytes become valid UTF-8.
 bool isValidUtf8(std::string_view text);
 
+// The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
+// writer can pass on while the rest of a character is still to come.
+size_t completeUtf8Prefix(std::string_view bytes);
+
 } // namespace voltisk

@@ -1,4 +1,5 @@
 // The Win32 host, run under Wine (or on Windows) in a throw-away folder and registry key.
+#include "cli/ConsoleOutput.h"
 #include "host/win32/Win32Host.h"
 #include "host/common/Text.h"
 #include "landscapes/Catalogue.h"
@@ -300,4 +301,23 @@ TEST(Win32Paths, APathFromADialogHasWindowsSeparators) {
                           {"C:\\Already\\Windows", "C:\\Already\\Windows"}};
     for (const Case& c : cases)
         EXPECT_EQ(host.fromNativePath(c.fromDialog), c.expected) << c.fromDialog;
+}
+
+// The companion writes UTF-16 to a console and UTF-8 bytes elsewhere: a file or a pipe is no
+// console.
+TEST(ConsoleOutput, AFileAndAPipeAreNoConsoles) {
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
+    const std::string name = std::string(folder) + "voltisk-console-test.txt";
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(voltisk::streamKind(file), voltisk::StreamKind::FileOrPipe);
+    CloseHandle(file);
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    EXPECT_EQ(voltisk::streamKind(writeEnd), voltisk::StreamKind::FileOrPipe);
+    EXPECT_EQ(voltisk::streamKind(readEnd), voltisk::StreamKind::FileOrPipe);
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+    EXPECT_EQ(voltisk::streamKind(INVALID_HANDLE_VALUE), voltisk::StreamKind::FileOrPipe);
 }
