@@ -579,6 +579,7 @@ void TMain::fitTextRows() {
     // desktop to another, and French texts are longer).
     const std::initializer_list<std::initializer_list<QWidget*>> rows = {
         {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS},
+        {m_ui->Label6, m_ui->ValidCndr1, m_ui->lienCndr},
         {m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
         {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
     };
@@ -586,7 +587,9 @@ void TMain::fitTextRows() {
         int shift = 0;
         for (QWidget* w : row) {
             if (!m_designedRows.contains(w)) m_designedRows.insert(w, w->geometry());
+            // across only: a row that closed up on a short screen stays where it is
             QRect r = m_designedRows.value(w).translated(shift, 0);
+            r.moveTop(w->y());
             if (!qobject_cast<QGroupBox*>(w)) {
                 const int grow = std::max(0, textWidth(w) - r.width());
                 r.setWidth(r.width() + grow);
