@@ -985,6 +985,7 @@ void TMain::apply(WorkerEvent& event) {
 void TMain::endAction(const WorkerEvent& finished) {
     m_pumpTimer->stop();
     m_progressLabel->hide();
+    m_progressLabel->clear(); // nothing of this action is left to read
     m_cancelButton->hide();
     m_statusPanel1->show();
     QApplication::restoreOverrideCursor();
