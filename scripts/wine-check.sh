@@ -111,7 +111,26 @@ check_window_at_144_dpi() {
   check_window demo-144dpi "$prefix"
 }
 
+# A key whose name Wine itself writes with escapes (\x and hexadecimal digits): the native host
+# reads it by its name and exports it under it.
+check_key_written_by_wine() {
+  local prefix="$work/demo"
+  WINEPREFIX="$prefix" timeout 120 wine reg add 'HKCU\Software\Condor2\Café Лс1' /v Pilote /d 'Lefèvre' /f \
+    >/dev/null 2>&1 || { echo "could not add a key with Wine"; return 1; }
+  WINEPREFIX="$prefix" wineserver -w
+  grep -q 'Caf\\xe9' "$prefix/user.reg" || { echo "Wine wrote the key name unescaped: nothing to check"; return 1; }
+  mkdir -p "$work/export"
+  WINEPREFIX="$prefix" "$native/voltisk-cli" export-registry "$work/export" --branches 2 --no-suffix >/dev/null 2>&1
+  if iconv -f UTF-16LE -t UTF-8 "$work/export/Condor2.reg" | tr -d '\r' |
+    grep -qxF '[HKEY_CURRENT_USER\Software\Condor2\Café Лс1]'; then
+    echo "== a key name Wine escaped is read and exported as written"
+  else
+    echo "KEY NAME: the key Wine wrote is not exported under its name"; return 1
+  fi
+}
+
 check_prefix demo || status=1
+check_key_written_by_wine || status=1
 check_window_at_144_dpi || status=1
 check_prefix edge --edge || status=1
 exit $status

@@ -101,12 +101,13 @@ TEST(WineRegistry, LooksUpKeysTheWayTheWholeTreeSeesThem) {
                              "[Software\\\\Condor2Extra] 1\n\"A\"=\"x\"\n"
                              "[software\\\\CONDOR2\\\\Sub] 1\n\"S\"=\"s\"\n"
                              "[Software\\\\Éte\\\\Deep\\\\Er] 1\n\"E\"=\"é\"\n"
-                             "[Software\\\\x\\x41b] 1\n\"X\"=\"esc\"\n"
+                             "[Software\\\\Caf\\xe9] 1\n\"X\"=\"esc\"\n"
+                             "[Software\\\\\\x041b\\x0441] 1\n\"Y\"=\"four digits before a hex digit\"\n"
                              "[REGISTRY\\\\Machine\\\\Software\\\\Abs] 1\n\"R\"=\"r\"\n"
                              "[Software\\\\\\\\Doubled] 1\n\"D\"=\"d\"\n"
                              "[Software\\\\Condor2] 2\n\"B\"=\"4\"\n\"C\"=\"5\"\n";
     const char* paths[] = {"Software\\Condor2", "SOFTWARE\\condor2\\sub",     "software\\condor2extra",
-                           "Software\\éTE",     "Software\\ÉTE\\deep\\er",    "Software\\XX41B",
+                           "Software\\éTE",     "Software\\ÉTE\\deep\\er",    "Software\\CAFÉ",  "Software\\Лс",
                            "Software\\Abs",     "Software\\Doubled",          "Software",
                            "Software\\Condor",  "Software\\Condor2\\Sub\\No", "Condor2"};
     auto describe = [](const WineRegistryHive::Key* key) {
@@ -135,7 +136,9 @@ TEST(WineRegistry, LooksUpKeysTheWayTheWholeTreeSeesThem) {
     names.clear();
     for (const auto* sub : quick.subkeys(*quick.find("Software")))
         names.push_back(sub->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Abs", "Condor2", "Condor2Extra", "Doubled", "xx41b", "Éte"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Abs", "Café", "Condor2", "Condor2Extra", "Doubled", "Éte", "Лс"}));
+    // escaped key names are read as Wine writes them
+    EXPECT_EQ(describe(quick.find("Software\\café")), "Café: X=esc");
 }
 
 TEST(WineRegistry, ManyValuesAndDeepKeysStayLinear) {

@@ -575,6 +575,33 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
     EXPECT_EQ(merged.find("UserOnly"), merged.rfind("UserOnly"));
 }
 
+// Wine writes a key name beyond ASCII with \x escapes; it is read, found and exported as the
+// name it is (the fixture writes key names as Wine does).
+TEST(RegistryExport, KeyNamesBeyondAsciiRoundTrip) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.dir("C:\\Backup");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2\\Café", "Pilote", "Lefèvre");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2\\Лс1", "", "Cyrillic then a digit");
+    auto& host = p.host();
+    auto cafe = host.openKey(RegRoot::CurrentUser, "Software\\Condor2\\CAFÉ");
+    ASSERT_NE(cafe, nullptr) << "found by its name, without case";
+    EXPECT_EQ(cafe->readString("Pilote"), "Lefèvre");
+    ASSERT_NE(host.openKey(RegRoot::CurrentUser, "Software\\Condor2\\Лс1"), nullptr);
+    Session s;
+    RecordingInteraction ui;
+    LinesReport report;
+    BitBtn2Click(host, s, report, ui, {false, true, false, CheckState::Unchecked, "C:\\Backup"});
+    const std::string bytes = host.readFile("C:\\Backup\\Condor2.reg");
+    std::u16string units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    const std::string text = utf16ToUtf8(units);
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Condor2\\Café]\r\n\"Pilote\"=\"Lefèvre\""), std::string::npos) << text;
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Condor2\\Лс1]"), std::string::npos) << text;
+}
+
 TEST(RegistryExport, ALoneSurrogateIsExportedAsTheSameCodeUnit) {
     TestPrefix p;
     auto& b = p.build();

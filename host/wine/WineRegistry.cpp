@@ -16,14 +16,30 @@ namespace voltisk {
 
 namespace {
 
-// Parses "[Software\\Classes\\cndr2] 1700000000" into its components.
+// A key name as Wine writes it, escapes and all, as text: "Caf\\xe9" is "Café".
+std::string decodeKeyName(const std::string& escaped) {
+    std::string quoted = "\"";
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '"') quoted += '\\'; // a bare quote would end the string early
+        quoted += escaped[i];
+        if (escaped[i] == '\\' && i + 1 < escaped.size()) quoted += escaped[++i];
+    }
+    quoted += '"';
+    std::string decoded;
+    size_t pos = 0;
+    return parseWineQuoted(quoted, pos, decoded) ? decoded : escaped;
+}
+
+// Parses "[Software\\Classes\\cndr2] 1700000000" into its components. A doubled backslash
+// separates two keys; any other escape belongs to the name (Wine writes a character outside
+// ASCII as \\x and its hexadecimal code, as in values).
 bool parseKeyLine(std::string_view line, std::vector<std::string>& components) {
     components.clear();
-    std::string current;
+    std::string current; // as written, escapes kept
     for (size_t i = 1; i < line.size(); ++i) {
         char c = line[i];
         if (c == ']') {
-            if (!current.empty()) components.push_back(current);
+            if (!current.empty()) components.push_back(decodeKeyName(current));
             // Keys written with an absolute root are taken relative to it.
             static const char* const roots[] = {"registry", "machine", "user"};
             while (!components.empty()) {
@@ -38,17 +54,13 @@ bool parseKeyLine(std::string_view line, std::vector<std::string>& components) {
         if (c == '\\') {
             if (i + 1 < line.size() && line[i + 1] == '\\') {
                 ++i;
-                if (!current.empty()) components.push_back(current);
+                if (!current.empty()) components.push_back(decodeKeyName(current));
                 current.clear();
                 continue;
             }
-            // other escapes inside a key name
-            size_t pos = i;
-            std::string quoted = "\"" + std::string(line.substr(i, 2)) + "\"";
-            std::string decoded;
-            size_t qpos = 0;
-            if (parseWineQuoted(quoted, qpos, decoded)) current += decoded;
-            i = pos + 1;
+            // another escape: kept whole with what follows it, decoded with the name
+            current += c;
+            if (i + 1 < line.size()) current += line[++i];
             continue;
         }
         current += c;
