@@ -10,12 +10,14 @@
 
 namespace voltisk {
 
-// What the first page shows after start-up; the initial captions where nothing was found.
+// What the first page shows after start-up. The first four are empty where the simulator's
+// user key was not found (or the readings stopped before them): the window then keeps its
+// initial captions ("RepCondor2", ...), the companion shows nothing.
 struct FirstPageValues {
-    std::string RepCondor2 = "RepCondor2";
-    std::string RepUtil = "RepUtil";
-    std::string Langue = "Langue";
-    std::string Pilote = "Pilote";
+    std::optional<std::string> RepCondor2;
+    std::optional<std::string> RepUtil;
+    std::optional<std::string> Langue;
+    std::optional<std::string> Pilote;
     std::string Vercn = "---";
     std::string VerHangar = "---";
     std::string lienCndr = "---";

@@ -173,12 +173,12 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         if (!args.empty()) return usage(err, "info takes no arguments");
         const FirstPageValues& p = discovery.page;
         auto yesNo = [](bool b) { return b ? "yes" : "no"; };
-        printRow(out, {"InstallDir", p.RepCondor2});
+        printRow(out, {"InstallDir", p.RepCondor2.value_or("")});
         printRow(out, {"InstallDirValid", yesNo(p.ValidCndr)});
-        printRow(out, {"UserDir", p.RepUtil});
+        printRow(out, {"UserDir", p.RepUtil.value_or("")});
         printRow(out, {"UserDirValid", yesNo(p.ValidUtil)});
-        printRow(out, {"Language", p.Langue});
-        printRow(out, {"Pilot", p.Pilote});
+        printRow(out, {"Language", p.Langue.value_or("")});
+        printRow(out, {"Pilot", p.Pilote.value_or("")});
         printRow(out, {"Version", p.Vercn});
         printRow(out, {"HangarVersion", p.VerHangar});
         printRow(out, {"IconLink", p.lienCndr});

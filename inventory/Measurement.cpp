@@ -25,14 +25,33 @@ bool WalkPath::loopsBack(const std::string& path, uint32_t attributes) {
     if (!(attributes & attr::ReparsePoint)) return false;
     const std::optional<FileIdentity> target = m_host.directoryIdentity(path);
     if (!target) return false;
-    for (Inside& dir : m_inside) {
-        if (!dir.known) {
-            dir.identity = m_host.directoryIdentity(dir.path);
-            dir.known = true;
-        }
-        if (dir.identity == target) return true;
-    }
+    for (Inside& dir : m_inside)
+        if (leadsTo(dir, *target)) return true;
+    for (Inside& dir : m_ancestors)
+        if (leadsTo(dir, *target)) return true;
     return false;
+}
+
+bool WalkPath::leadsTo(Inside& dir, const FileIdentity& target) {
+    if (!dir.known) { // asked only once a link is met
+        dir.identity = m_host.directoryIdentity(dir.path);
+        dir.known = true;
+    }
+    return dir.identity == target;
+}
+
+void WalkPath::addAncestorsOf(const std::string& directory) {
+    std::string path = directory;
+    while (!path.empty() && isSeparator(path.back()))
+        path.pop_back();
+    for (;;) {
+        const size_t cut = path.find_last_of("\\/");
+        if (cut == std::string::npos) break;
+        path.resize(cut);
+        // "C:" stands for the drive's root
+        m_ancestors.push_back({path.size() == 2 && path[1] == ':' ? path + "\\" : path, {}, false});
+        if (path.size() <= 2) break;
+    }
 }
 
 namespace {

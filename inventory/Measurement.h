@@ -20,14 +20,19 @@ void Find(Host& host, std::string_view path, int64_t& findTotal);
 // Size of a tree entering every directory whose name does not begin with ".", links included.
 int64_t GetDirSize(Host& host, std::string path, bool recursive);
 
-// The directories a recursive walk is inside of. A walk that follows links asks it before it
-// enters a link, and does not enter one that leads back to a directory it is already in: a
-// loop is then listed once instead of followed until paths grow too long (two links to "."
-// make 2^depth paths). Costs nothing for trees without links.
+// The directories a recursive walk is inside of: those it entered, and the ancestors of where
+// it began. A walk that follows links asks it before it enters a link, and does not enter one
+// that leads back to a directory it is in: a loop is then listed once instead of followed until
+// paths grow too long (two links to "." make 2^depth paths), and a link to a folder above the
+// start (an aircraft's skins\parent to the aircraft) is not measured again. Costs nothing for
+// trees without links.
 class WalkPath {
   public:
     explicit WalkPath(Host& host) : m_host(host) {}
-    void enter(std::string directory) { m_inside.push_back({std::move(directory), {}, false}); }
+    void enter(std::string directory) {
+        if (m_inside.empty() && m_ancestors.empty()) addAncestorsOf(directory);
+        m_inside.push_back({std::move(directory), {}, false});
+    }
     void leave() { m_inside.pop_back(); }
     // Whether the entry `path`, with these attributes, leads back to a directory of the walk.
     bool loopsBack(const std::string& path, uint32_t attributes);
@@ -38,8 +43,11 @@ class WalkPath {
         std::optional<FileIdentity> identity;
         bool known;
     };
+    void addAncestorsOf(const std::string& directory);
+    bool leadsTo(Inside& dir, const FileIdentity& target);
     Host& m_host;
     std::vector<Inside> m_inside;
+    std::vector<Inside> m_ancestors; // of the start, nearest first
 };
 
 // Files directly in the folder, hidden and system ones included.

@@ -84,6 +84,19 @@ TEST_F(Cli, InfoInBothLanguages) {
     EXPECT_NE(fr.out.find("UiLanguage\tFR\n"), std::string::npos);
 }
 
+// Without the simulator's key the window keeps its initial captions; the companion has no
+// value to print there.
+TEST(CliInfo, WithoutTheSimulatorTheCellsAreEmpty) {
+    TestPrefix p;
+    p.build().standardWindows("0409");
+    p.host(); // writes the prefix
+    Result r = run(p.build().root(), "pilot", {"--lang", "EN", "info"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* row : {"InstallDir\t\n", "UserDir\t\n", "Language\t\n", "Pilot\t\n", "Version\t---\n"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row << " in\n" << r.out;
+    EXPECT_EQ(r.out.find("RepCondor2"), std::string::npos);
+}
+
 TEST_F(Cli, ListsOfThePages) {
     Result landscapes = run(demo(), "pilot", {"--lang", "EN", "landscapes"});
     EXPECT_EQ(landscapes.status, 0);

@@ -70,9 +70,10 @@ TEST(Discovery, MissingUserKeyKeepsInitialCaptions) {
     p.build().standardWindows();
     Session session;
     DiscoveryOutcome out = discoverInstallation(p.host(), session);
-    EXPECT_EQ(out.page.RepCondor2, "RepCondor2");
-    EXPECT_EQ(out.page.RepUtil, "RepUtil");
-    EXPECT_EQ(out.page.Langue, "Langue");
+    EXPECT_EQ(out.page.RepCondor2, std::nullopt) << "the window keeps its initial caption";
+    EXPECT_EQ(out.page.RepUtil, std::nullopt);
+    EXPECT_EQ(out.page.Langue, std::nullopt);
+    EXPECT_EQ(out.page.Pilote, std::nullopt);
     EXPECT_TRUE(out.page.installButtonsEnabled);
     EXPECT_TRUE(out.page.userButtonsEnabled);
     EXPECT_FALSE(out.page.ValidCndr);

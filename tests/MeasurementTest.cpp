@@ -98,3 +98,25 @@ TEST(MeasurementLoops, LinksBackToADirectoryAboveAreNotEnteredAgain) {
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, expected) << "every link is listed once and not entered";
 }
+
+// A link to a folder above where the walk began (an aircraft's skins\parent to the aircraft) is a
+// folder the walk is in as well: not measured again.
+TEST(MeasurementLoops, ALinkToAFolderAboveTheStartIsNotEntered) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.file("C:\\Planes\\ASK21\\ASK21.dds", std::string(100, 'p'));
+    b.file("C:\\Planes\\ASK21\\skins\\red.dds", std::string(10, 'r'));
+    b.linkDir("C:\\Planes\\ASK21\\skins\\parent", "C:\\Planes\\ASK21");
+    b.linkDir("C:\\Planes\\ASK21\\skins\\root", "C:\\");
+    auto& host = p.host();
+    EXPECT_EQ(CountMatchingFiles(host, "C:\\Planes\\ASK21\\skins", "*.dds"), 1) << "one skin file, not two";
+    EXPECT_EQ(GetDirSize(host, "C:\\Planes\\ASK21\\skins", true), 10);
+    LinesReport report;
+    ListeRep(host, report, "C:\\Planes\\ASK21\\skins");
+    std::vector<std::string> lines = report.lines;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"C:\\Planes\\ASK21\\skins\\parent (1)",
+                                               "C:\\Planes\\ASK21\\skins\\root (0)"}))
+        << "listed, not entered";
+}
+

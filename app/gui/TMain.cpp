@@ -477,10 +477,11 @@ void TMain::FormCreate() {
 }
 
 void TMain::applyFirstPage(const FirstPageValues& page) {
-    m_ui->RepCondor2->setText(q(page.RepCondor2));
-    m_ui->RepUtil->setText(q(page.RepUtil));
-    m_ui->Langue->setText(q(page.Langue));
-    m_ui->Pilote->setText(q(page.Pilote));
+    // the initial captions where nothing was found
+    m_ui->RepCondor2->setText(q(page.RepCondor2.value_or("RepCondor2")));
+    m_ui->RepUtil->setText(q(page.RepUtil.value_or("RepUtil")));
+    m_ui->Langue->setText(q(page.Langue.value_or("Langue")));
+    m_ui->Pilote->setText(q(page.Pilote.value_or("Pilote")));
     m_ui->Vercn->setText(q(page.Vercn));
     m_ui->VerHangar->setText(q(page.VerHangar));
     m_ui->lienCndr->setText(q(page.lienCndr));
