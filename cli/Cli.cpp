@@ -148,7 +148,7 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
     }
     if (!lang.empty()) session.UiLanguage = lang;
     if (!platform.placesLookedIn.empty()) err << noSimulatorPrefixLine(session, platform.placesLookedIn) << "\n";
-    if (host.fileExists(referenceFile(session))) fillscenes(host, session, session.ProgramDir);
+    loadReference(host, session);
     if (!discovery.error) discovery = discoverInstallation(host, session);
     if (discovery.error) err << *discovery.error << "\n";
     CliInteraction ui(err);

@@ -89,6 +89,10 @@ std::string ForwardingHost::privateTempDirectory() {
     before();
     return m_inner.privateTempDirectory();
 }
+std::string ForwardingHost::userDataDirectory(bool create) {
+    before();
+    return m_inner.userDataDirectory(create);
+}
 void ForwardingHost::startHidden(std::string_view program, std::string_view parameters) {
     before();
     m_inner.startHidden(program, parameters);

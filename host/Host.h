@@ -106,6 +106,9 @@ class Host {
     virtual std::string environment(std::string_view name) = 0;
     // A private directory of this user for scratch files, created when missing; empty on failure.
     virtual std::string privateTempDirectory() = 0;
+    // This program's folder for this user's data ($XDG_DATA_HOME/voltisk on Linux,
+    // %LOCALAPPDATA%\Voltisk on Windows), made first when `create`; empty when it cannot be had.
+    virtual std::string userDataDirectory(bool create) = 0;
     virtual void startHidden(std::string_view program, std::string_view parameters) = 0;
     // All standard output bytes of the command, unconverted; empty when it cannot run.
     virtual std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) = 0;

@@ -3,6 +3,7 @@
 #include "host/common/Text.h"
 
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 namespace voltisk {
@@ -111,22 +112,18 @@ std::vector<SceneRef> parseSceneryPage(std::string_view page) {
     return refs;
 }
 
-std::string referenceFile(const Session& session) {
-    return session.ProgramDir + "\\scenery.html";
+namespace {
+constexpr const char* kPage = "\\scenery.html";
+
+bool newer(const std::optional<DateTime>& a, const std::optional<DateTime>& b) {
+    if (!a || !b) return a.has_value();
+    auto key = [](const DateTime& t) { return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second); };
+    return key(*a) > key(*b);
 }
 
-void fillscenes(Host& host, Session& session, std::string_view dir) {
-    session.AllScenesRef.clear();
-    std::string text;
-    try {
-        text = host.readFile(std::string(dir) + "\\scenery.html");
-    } catch (const FileError&) {
-        return;
-    }
-    session.AllScenesRef = parseSceneryPage(text);
-}
-
-bool DownloadHTTP(Host& host, std::string_view url, std::string_view fileName) {
+// The body of a successful GET of `url`: up to three attempts while no answer comes (pauses of
+// 500 and 1000 ms); a final status 100 to 299 with a complete body.
+std::optional<std::string> fetch(Host& host, std::string_view url) {
     static constexpr int kPauses[] = {500, 1000};
     HttpAnswer answer;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -134,25 +131,70 @@ bool DownloadHTTP(Host& host, std::string_view url, std::string_view fileName) {
         answer = host.httpGet(url);
         if (answer.answered) break;
     }
-    if (!answer.answered || !answer.complete || answer.status < 100 || answer.status > 299) return false;
-    return host.replaceFile(fileName, answer.body);
+    if (!answer.answered || !answer.complete || answer.status < 100 || answer.status > 299) return std::nullopt;
+    return std::move(answer.body);
+}
+} // namespace
+
+std::string referenceFile(Host& host, const Session& session) {
+    const std::string beside = session.ProgramDir + kPage;
+    const std::string data = host.userDataDirectory(false);
+    auto besideTime = host.modificationTime(beside);
+    auto dataTime = data.empty() ? std::nullopt : host.modificationTime(data + kPage);
+    if (newer(dataTime, besideTime)) return data + kPage;
+    return besideTime ? beside : std::string();
+}
+
+bool loadReference(Host& host, Session& session) {
+    const std::string file = referenceFile(host, session);
+    if (file.empty()) return false;
+    fillscenes(host, session, file.substr(0, file.size() - std::string_view(kPage).size()));
+    return true;
+}
+
+void fillscenes(Host& host, Session& session, std::string_view dir) {
+    session.AllScenesRef.clear();
+    std::string text;
+    try {
+        text = host.readFile(std::string(dir) + kPage);
+    } catch (const FileError&) {
+        return;
+    }
+    session.AllScenesRef = parseSceneryPage(text);
+}
+
+bool DownloadHTTP(Host& host, std::string_view url, std::string_view fileName) {
+    std::optional<std::string> body = fetch(host, url);
+    return body && host.replaceFile(fileName, *body);
 }
 
 std::string referenceStatusLine(Host& host, const Session& session) {
     std::string prefix =
         session.pick("Référentiel scènes Aerhub chargé: ", "Aerhub landscapes repository loaded: ");
-    auto when = host.modificationTime(referenceFile(session));
+    const std::string file = referenceFile(host, session);
+    auto when = file.empty() ? std::nullopt : host.modificationTime(file);
     return prefix + (when ? host.formatDateTime(*when) : std::string());
 }
 
 bool SpeedButton2Click(Host& host, Session& session, Interaction& ui, std::string_view url,
                        std::string* statusLine) {
-    if (!DownloadHTTP(host, url, referenceFile(session))) {
+    std::optional<std::string> body = fetch(host, url);
+    if (!body) {
         ui.messageBox("transfer scenery.html failed");
         return false;
     }
+    // beside the program where that folder is writable (the Windows archive unpacked in the
+    // pilot's own folder), else in the user's data folder (an installed package)
+    if (!host.replaceFile(session.ProgramDir + kPage, *body)) {
+        const std::string data = host.userDataDirectory(true);
+        if (data.empty() || !host.replaceFile(data + kPage, *body)) {
+            ui.messageBox(session.pick("Écriture de scenery.html impossible (", "scenery.html could not be written (") +
+                          session.ProgramDir + (data.empty() ? "" : ", " + data) + ")");
+            return false;
+        }
+    }
     if (statusLine) *statusLine = referenceStatusLine(host, session);
-    fillscenes(host, session, session.ProgramDir);
+    loadReference(host, session);
     return true;
 }
 

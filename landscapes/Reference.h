@@ -24,10 +24,17 @@ bool DownloadHTTP(Host& host, std::string_view url, std::string_view fileName);
 
 // "Aerhub landscapes repository loaded: " (or the French prefix) and the file's date and time.
 std::string referenceStatusLine(Host& host, const Session& session);
-std::string referenceFile(const Session& session);
+// The reference page to read: the newer of the one beside the program and the one in the
+// user's data folder (where a download goes when the program's folder cannot be written);
+// empty when there is none.
+std::string referenceFile(Host& host, const Session& session);
+// Parses the page referenceFile names into AllScenesRef; false when there is none.
+bool loadReference(Host& host, Session& session);
 
-// The Update button: download, then show the status line and parse; on failure the message box
-// "transfer scenery.html failed". Returns whether the download succeeded.
+// The Update button: download, write the page (beside the program, else in the user's data
+// folder), then show the status line and parse. A failed transfer shows the message box
+// "transfer scenery.html failed", a failed write says where it could not be written. Returns
+// whether the page was downloaded and written.
 bool SpeedButton2Click(Host& host, Session& session, Interaction& ui, std::string_view url,
                        std::string* statusLine = nullptr);
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -242,6 +243,82 @@ TEST(Reference, NewParseEmptiesTheTable) {
     ASSERT_EQ(s.AllScenesRef.size(), 1u);
     EXPECT_EQ(s.AllScenesRef[0].Name, "B");
     EXPECT_EQ(referenceStatusLine(host, s).rfind("Aerhub landscapes repository loaded: ", 0), 0u);
+}
+
+// An installed program cannot write beside itself (/usr/bin): the page goes to the user's data
+// folder, and that is where the start-up and the status line read it from. A write that fails
+// everywhere says so, not that the transfer failed.
+TEST(Reference, ThePageGoesWhereItCanBeWrittenAndIsReadFromThere) {
+    struct Case {
+        const char* what;
+        const char* programDir;
+        bool dataUsable;
+        bool beside, inData;        // where the page is then
+        const char* message;        // "" when none
+    };
+    const Case cases[] = {
+        {"program folder writable", "C:\\Tools\\Voltisk\\", true, true, false, ""},
+        {"program folder not writable", "C:\\NoSuchFolder\\", true, false, true, ""},
+        {"nowhere writable", "C:\\NoSuchFolder\\", false, false, false, "scenery.html could not be written ("},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        p.build().file("C:\\Tools\\Voltisk\\voltisk.exe", "x");
+        if (!c.dataUsable) {
+            std::filesystem::create_directories(p.build().root().parent_path());
+            std::ofstream(p.build().root().parent_path() / "notafolder") << "x";
+            p.options().dataHome = (p.build().root().parent_path() / "notafolder" / "data").string();
+        }
+        p.options().http = [](std::string_view) {
+            return HttpAnswer{true, 200, true, page({{"AA3", "[3.1]"}}, "</body>\n")};
+        };
+        auto& host = p.host();
+        Session s;
+        s.UiLanguage = "EN";
+        s.ProgramDir = c.programDir;
+        RecordingInteraction ui;
+        std::string status;
+        const bool ok = SpeedButton2Click(host, s, ui, "http://127.0.0.1:9/", &status);
+        EXPECT_EQ(ok, std::string(c.message).empty()) << c.what;
+        const std::string data = host.userDataDirectory(false);
+        EXPECT_EQ(host.fileExists(std::string(c.programDir) + "scenery.html"), c.beside) << c.what;
+        EXPECT_EQ(!data.empty() && host.fileExists(data + "\\scenery.html"), c.inData) << c.what;
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(ui.messages.empty()) << c.what;
+            // the date of the page written, wherever it went
+            const std::string prefix = "Aerhub landscapes repository loaded: ";
+            EXPECT_EQ(status.rfind(prefix, 0), 0u) << c.what << ": " << status;
+            EXPECT_GT(status.size(), prefix.size() + 8) << c.what << ": " << status;
+            // the next start reads the page from where it was written
+            Session next;
+            next.ProgramDir = c.programDir;
+            EXPECT_TRUE(loadReference(host, next)) << c.what;
+            ASSERT_EQ(next.AllScenesRef.size(), 1u) << c.what;
+            EXPECT_EQ(next.AllScenesRef[0].Version, "3.1") << c.what;
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+            EXPECT_EQ(ui.messages[0].rfind(c.message, 0), 0u) << ui.messages[0];
+            EXPECT_TRUE(s.AllScenesRef.empty()) << c.what;
+        }
+    }
+}
+
+// Of a page beside the program and one in the user's data folder, the newer is read.
+TEST(Reference, TheNewerOfTwoPagesIsRead) {
+    TestPrefix p;
+    p.build().file("C:\\Tools\\Voltisk\\scenery.html", page({{"Old", "[1]"}}, "</body>\n"));
+    auto& host = p.host();
+    const std::string data = host.userDataDirectory(true);
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(host.replaceFile(data + "\\scenery.html", page({{"New", "[2]"}}, "</body>\n")));
+    const auto beside = p.build().native("C:\\Tools\\Voltisk\\scenery.html");
+    std::filesystem::last_write_time(beside, std::filesystem::last_write_time(beside) - std::chrono::hours(48));
+    Session s;
+    s.ProgramDir = "C:\\Tools\\Voltisk\\";
+    EXPECT_EQ(referenceFile(host, s), data + "\\scenery.html");
+    ASSERT_TRUE(loadReference(host, s));
+    ASSERT_EQ(s.AllScenesRef.size(), 1u);
+    EXPECT_EQ(s.AllScenesRef[0].Name, "New");
 }
 
 TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {

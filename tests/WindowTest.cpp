@@ -406,6 +406,7 @@ void simulatorAt(const fs::path& root, const char* language, const char* install
 std::unique_ptr<Host> hostOn(const std::string& prefix) {
     WinePrefixHost::Options o;
     o.prefix = prefix;
+    o.dataHome = prefix + "/../data"; // never the tester's own
     o.userName = "pilot";
     o.locale = "en_US.UTF-8";
     o.executablePath = "C:\\Tools\\Voltisk\\voltisk.exe";

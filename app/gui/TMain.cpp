@@ -465,10 +465,7 @@ void TMain::FormCreate() {
         m_ui->ULEDFR->setEnabled(m_session.french());
         m_ui->ULEDUK->setEnabled(!m_session.french());
         m_ui->NLS->setText(q(m_session.UiLanguage));
-        if (m_host->fileExists(referenceFile(m_session))) {
-            showReferenceStatus();
-            fillscenes(*m_host, m_session, m_session.ProgramDir);
-        }
+        if (loadReference(*m_host, m_session)) showReferenceStatus();
         DiscoveryOutcome outcome = discoverInstallation(*m_host, m_session);
         applyFirstPage(outcome.page);
         error = outcome.error;
@@ -621,7 +618,7 @@ void TMain::switchLanguage(bool french) {
     applyTexts(french);
     m_ui->NLS->setText(french ? "FR" : "EN");
     m_session.UiLanguage = french ? "FR" : "EN";
-    if (m_host->fileExists(referenceFile(m_session))) showReferenceStatus();
+    if (!referenceFile(*m_host, m_session).empty()) showReferenceStatus();
     m_ui->ULEDFR->setEnabled(french);
     m_ui->ULEDUK->setEnabled(!french);
 }
@@ -801,10 +798,7 @@ void TMain::SpeedButton2Click() {
             if (*ok) showReferenceStatus();
             // stopped after the page was written but before it was read: the status line and
             // the table follow the page as it stands (the same page when it was not written)
-            if (outcome == WorkerEvent::Outcome::Cancelled && m_host->fileExists(referenceFile(m_session))) {
-                showReferenceStatus();
-                fillscenes(*m_host, m_session, m_session.ProgramDir);
-            }
+            if (outcome == WorkerEvent::Outcome::Cancelled && loadReference(*m_host, m_session)) showReferenceStatus();
         });
 }
 

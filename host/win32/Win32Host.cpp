@@ -415,6 +415,14 @@ std::string Win32Host::specialFolder(int csidl) {
     return out;
 }
 
+std::string Win32Host::userDataDirectory(bool create) {
+    const std::string local = specialFolder(CSIDL_LOCAL_APPDATA);
+    if (local.empty()) return {};
+    const std::string dir = local + "\\Voltisk";
+    if (create && !CreateDirectoryW(winPath(dir).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    return dir;
+}
+
 std::string Win32Host::environment(std::string_view name) {
     std::wstring n = wide(name);
     DWORD size = GetEnvironmentVariableW(n.c_str(), nullptr, 0);

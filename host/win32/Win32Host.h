@@ -42,6 +42,7 @@ class Win32Host : public Host {
     std::string specialFolder(int csidl) override;
     std::string environment(std::string_view name) override;
     std::string privateTempDirectory() override;
+    std::string userDataDirectory(bool create) override;
     void startHidden(std::string_view program, std::string_view parameters) override;
     std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
     void openInShell(std::string_view target, std::string_view parameters) override;

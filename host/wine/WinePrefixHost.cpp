@@ -31,6 +31,7 @@
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -528,6 +529,28 @@ std::string WinePrefixHost::privateTempDirectory() {
         if (::mkdtemp(pattern.data())) m_privateTemp = pattern; // mode 0700
     }
     return m_privateTemp.empty() ? std::string() : m_paths.fromNative(m_privateTemp);
+}
+
+std::string WinePrefixHost::userDataDirectory(bool create) {
+    std::string base = m_options.dataHome;
+    if (base.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg == '/')
+            base = xdg;
+        else if (home && *home)
+            base = std::string(home) + "/.local/share";
+        else
+            return {};
+    }
+    const std::string dir = base + "/voltisk";
+    if (create) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return {};
+    }
+    // the program sees it through the drive that holds it (Wine's Z: holds the whole system)
+    return m_paths.fromNative(dir);
 }
 
 void WinePrefixHost::startHidden(std::string_view program, std::string_view parameters) {

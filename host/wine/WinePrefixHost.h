@@ -23,6 +23,7 @@ class WinePrefixHost : public Host {
         std::string prefix;              // the prefix folder; WINEPREFIX or ~/.wine when empty
         std::string executablePath;      // Windows path of the program; from /proc/self/exe when empty
         std::string userName;            // the Unix login when empty
+        std::string dataHome;            // native; $XDG_DATA_HOME, else ~/.local/share, when empty
         std::string locale;              // LC_ALL, LC_TIME or LANG when empty
         std::function<void(int)> pause;  // sleeps when empty
         std::function<DateTime()> clock; // local time when empty
@@ -63,6 +64,7 @@ class WinePrefixHost : public Host {
     std::string specialFolder(int csidl) override;
     std::string environment(std::string_view name) override;
     std::string privateTempDirectory() override;
+    std::string userDataDirectory(bool create) override;
     void startHidden(std::string_view program, std::string_view parameters) override;
     std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
     void openInShell(std::string_view target, std::string_view parameters) override;

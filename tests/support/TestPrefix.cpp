@@ -30,6 +30,7 @@ TestPrefix::TestPrefix(std::string user) : m_builder(m_dir.path() / "prefix", st
     m_options.userName = m_builder.userName();
     m_options.locale = "en_US.UTF-8";
     m_options.executablePath = "C:\\Tools\\Voltisk\\voltisk.exe";
+    m_options.dataHome = (m_dir.path() / "data").string(); // never the tester's own
     m_options.pause = [this](int ms) { pauses.push_back(ms); };
     m_options.clock = [this] { return clock; };
     m_options.launch = [this](const std::vector<std::string>& args) { launches.push_back(args); };
