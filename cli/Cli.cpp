@@ -3,6 +3,7 @@
 #include "cli/ProgressLine.h"
 
 #include "app/Discovery.h"
+#include "app/StartUp.h"
 #include "app/Settings.h"
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
@@ -136,20 +137,14 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
                                                 "disks", "verify",      "update", "export-registry"};
     if (!known.count(command)) return usage(err, "unknown command '" + command + "'");
 
-    // Start-up, as the window does it.
+    // Start-up, the window's own: its first report line is the info's, the others go to stderr
     Session session;
-    session.ProgramDir = programDirOf(host.executablePath());
     LinesReport startReport;
-    DiscoveryOutcome discovery;
-    try {
-        FindLANG(host, session, startReport);
-    } catch (const RegistryError& e) {
-        discovery.error = e.what();
-    }
-    if (!lang.empty()) session.UiLanguage = lang;
-    if (!platform.placesLookedIn.empty()) err << noSimulatorPrefixLine(session, platform.placesLookedIn) << "\n";
-    loadReference(host, session);
-    if (!discovery.error) discovery = discoverInstallation(host, session);
+    const StartUpOutcome discovery = startUp(host, session, startReport, platform.placesLookedIn, lang);
+    // the language's line, written once FindLANG has run to its end
+    const size_t languageLines = discovery.languageKnown ? 1 : 0;
+    for (size_t k = languageLines; k < startReport.lines.size(); ++k)
+        err << startReport.lines[k] << "\n";
     if (discovery.error) err << *discovery.error << "\n";
     CliInteraction ui(err);
     // The long commands work through a host that counts the files their walks read, for the
@@ -184,7 +179,7 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         printRow(out, {"IconLink", p.lienCndr});
         printRow(out, {"IconLinkValid", yesNo(p.ValidCndr1)});
         printRow(out, {"UiLanguage", session.UiLanguage});
-        printRow(out, {"ReportLine", startReport.lines.empty() ? std::string() : startReport.lines.front()});
+        printRow(out, {"ReportLine", languageLines ? startReport.lines.front() : std::string()});
         return discovery.error ? 1 : 0;
     }
     if (command == "directories" || command == "planes" || command == "landscapes" || command == "disks") {

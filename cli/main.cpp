@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     if (options.prefix.empty() && commandOf(args) != "prefixes") {
         voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);
         options.prefix = start.path;
-        if (start.searchedInVain) platform.placesLookedIn = voltisk::prefixSearchPlaces(home);
+        platform.placesLookedIn = start.placesLookedIn;
     }
 #endif
     PlatformHost host(options);

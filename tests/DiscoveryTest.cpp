@@ -1,5 +1,7 @@
 #include "app/Discovery.h"
 #include "app/ShellActions.h"
+#include "app/StartUp.h"
+#include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -124,3 +126,41 @@ TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
     EXPECT_NE(link.find(workBytes), std::string::npos)
         << "working directory is the parent with its separator";
 }
+
+// Both front ends start the same way: a registry value of a non-string type stops the steps
+// where it is met, the reference page included (the companion once read it all the same).
+TEST(StartUp, ANonStringValueStopsTheStepsWhereItIsMet) {
+    struct Case {
+        const char* what;
+        RegRoot root;
+        const char* key;
+        const char* value;
+        bool languageKnown, referenceLoaded;
+    };
+    const Case cases[] = {
+        {"install language", RegRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Nls\\Language",
+         "InstallLanguage", false, false},
+        {"last pilot", RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", true, true},
+        {"nothing odd", RegRoot::CurrentUser, "Software\\Other", "X", true, true},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        auto& b = p.build();
+        b.standardWindows("040C");
+        b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+        b.setDword(c.root, c.key, c.value, 7);
+        b.file("C:\\Tools\\Voltisk\\scenery.html", page({{"AA3", "[3.1]"}}, "</body>\n"));
+        Session s;
+        LinesReport report;
+        const StartUpOutcome out = startUp(p.host(), s, report, {"~/.wine"}, "EN");
+        EXPECT_EQ(out.languageKnown, c.languageKnown) << c.what;
+        EXPECT_EQ(out.referenceLoaded, c.referenceLoaded) << c.what;
+        EXPECT_EQ(s.AllScenesRef.empty(), !c.referenceLoaded) << c.what;
+        EXPECT_EQ(out.error.has_value(), std::string(c.what) != "nothing odd") << c.what;
+        EXPECT_EQ(s.ProgramDir, "C:\\Tools\\Voltisk\\") << c.what;
+        EXPECT_EQ(s.UiLanguage, "EN") << c.what << ": the language asked for";
+        ASSERT_FALSE(report.lines.empty()) << c.what;
+        EXPECT_EQ(report.lines.back(), "No Wine prefix holds Condor 2; looked in: ~/.wine") << c.what;
+    }
+}
+

@@ -132,6 +132,7 @@ TEST(PrefixSearch, StartPrefixAndTheOneUsedLast) {
     StartPrefix none = chooseStartPrefix(home);
     EXPECT_EQ(none.path, (h / ".wine").string());
     EXPECT_TRUE(none.searchedInVain);
+    EXPECT_EQ(none.placesLookedIn, prefixSearchPlaces(home));
 
     prefixAt(h / ".PlayOnLinux/wineprefix/A", "C:\\A");
     StartPrefix one = chooseStartPrefix(home);

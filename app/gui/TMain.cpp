@@ -1,6 +1,7 @@
 #include "app/gui/TMain.h"
 
 #include "app/ShellActions.h"
+#include "app/StartUp.h"
 #include "app/UiTexts.h"
 #include "app/gui/Anchors.h"
 #include "app/gui/DirectoryEdit.h"
@@ -450,27 +451,17 @@ void TMain::FormCreate() {
     // the same in every case, also when a registry value below stops the start-up
     setWindowTitle(QString("Voltisk  ") + VOLTISK_VERSION);
     m_ui->PageOnglets->setCurrentWidget(m_ui->classesE);
-    m_session.ProgramDir = programDirOf(m_host->executablePath());
-    std::optional<std::string> error;
-    try {
-        FindLANG(*m_host, m_session, *m_report);
-    } catch (const RegistryError& e) {
-        error = e.what();
-    }
-    if (!m_prefixes.placesLookedIn.empty())
-        m_report->appendLine(noSimulatorPrefixLine(m_session, m_prefixes.placesLookedIn));
+    const StartUpOutcome outcome = startUp(*m_host, m_session, *m_report, m_prefixes.placesLookedIn);
     m_report->flush();
-    if (!error) {
+    if (outcome.languageKnown) {
         applyTexts(m_session.french());
         m_ui->ULEDFR->setEnabled(m_session.french());
         m_ui->ULEDUK->setEnabled(!m_session.french());
         m_ui->NLS->setText(q(m_session.UiLanguage));
-        if (loadReference(*m_host, m_session)) showReferenceStatus();
-        DiscoveryOutcome outcome = discoverInstallation(*m_host, m_session);
+        if (outcome.referenceLoaded) showReferenceStatus();
         applyFirstPage(outcome.page);
-        error = outcome.error;
     }
-    if (error) m_dialogs.message(q(*error));
+    if (outcome.error) m_dialogs.message(q(*outcome.error));
 }
 
 void TMain::applyFirstPage(const FirstPageValues& page) {

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #ifndef _WIN32
+#include "host/wine/PendingFiles.h"
 #include "host/wine/PrefixSearch.h"
 #endif
 
@@ -18,12 +19,14 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write fails instead of ending the process: the error paths
     // then report it and remove their temporary files.
     std::signal(SIGXFSZ, SIG_IGN);
+    // an interrupted export, download or save leaves no half-written temporary behind
+    voltisk::removePendingFilesOnInterrupt();
     // $WINEPREFIX, else the prefix holding the simulator (the one used last among several)
     const auto home = voltisk::PrefixSearchHome::fromEnvironment();
     const voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);
     options.prefix = start.path;
     prefixes.current = start.path;
-    if (start.searchedInVain) prefixes.placesLookedIn = voltisk::prefixSearchPlaces(home);
+    prefixes.placesLookedIn = start.placesLookedIn;
     prefixes.find = [home] { return voltisk::findSimulatorPrefixes(home); };
     prefixes.open = [](const std::string& prefix) -> std::unique_ptr<voltisk::Host> {
         voltisk::PlatformHost::Options o;

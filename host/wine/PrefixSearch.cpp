@@ -288,6 +288,7 @@ StartPrefix chooseStartPrefix(const PrefixSearchHome& home) {
     if (start.found.empty()) {
         start.path = home.home.empty() ? std::string() : home.home + "/.wine";
         start.searchedInVain = true;
+        start.placesLookedIn = prefixSearchPlaces(home);
         return start;
     }
     start.path = start.found.front().path;

@@ -37,6 +37,7 @@ struct StartPrefix {
     std::string path;
     std::vector<FoundPrefix> found;
     bool searchedInVain = false; // no prefix holds the simulator: say where it was looked for
+    std::vector<std::string> placesLookedIn; // then: where, for the report
 };
 StartPrefix chooseStartPrefix(const PrefixSearchHome& home);
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Discovery.h"
+#include "app/Report.h"
+#include "app/Session.h"
+#include "host/Host.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace voltisk {
+
+// What the start-up found, for the window's first page and the companion's "info".
+struct StartUpOutcome {
+    bool languageKnown = false;  // FindLANG ran to its end
+    bool referenceLoaded = false; // a reference page was read into AllScenesRef
+    FirstPageValues page;
+    // The message of a registry value of a non-string type: the start-up stopped there.
+    std::optional<std::string> error;
+};
+
+// The start-up of both front ends, in order: the program's directory; the interface language
+// (its report line; then `language`, when given, overrides it); the line naming the places
+// searched when no Wine prefix held the simulator; the reference page; the installation's
+// readings. A registry value of a non-string type stops the steps where it is met.
+StartUpOutcome startUp(Host& host, Session& session, Report& report, const std::vector<std::string>& placesLookedIn,
+                       const std::string& language = {});
+
+} // namespace voltisk
