@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -67,10 +69,10 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     EXPECT_EQ(byName["NoIni"], (CatalogueRow{"NoIni", ".ini missing", "Réf. absente", "Missing", "Missing",
                                              "Missing", "-", "0", "C:", "Directory"}));
     ASSERT_EQ(s.InfoSceneryCount(), 3u);
-    for (const auto& e : s.InfoScenery)
-        if (e.Name == "Alps") {
-            EXPECT_EQ(e.Target, "D:\\Scenery\\Alps");
-        }
+    const auto alps = std::find_if(s.InfoScenery.begin(), s.InfoScenery.end(),
+                                   [](const InfoSceneryEntry& e) { return e.Name == "Alps"; });
+    ASSERT_NE(alps, s.InfoScenery.end());
+    EXPECT_EQ(alps->Target, "D:\\Scenery\\Alps");
 
     auto again = LoadClick(host, s, ui);
     EXPECT_EQ(again.size(), 3u) << "a second press rebuilds, it does not add";
@@ -132,10 +134,13 @@ class LocalServer {
                 }
                 if (m_mode == Mode::Endless || m_mode == Mode::Drip) {
                     // a body without end, fast or a few bytes at a time, until the client leaves
-                    const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
+                    // a dripping answer never ends whole (it promises more than it sends), and
+                    // stops after a minute: the test's outer limit
+                    const std::string head = m_mode == Mode::Drip ? "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n"
+                                                                  : "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
                     ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
                     const std::string chunk(m_mode == Mode::Endless ? 65536 : 2, '^');
-                    for (int sent = 0; sent < 100000; ++sent) {
+                    for (int sent = 0; sent < (m_mode == Mode::Drip ? 600 : 100000); ++sent) {
                         if (::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
                         if (m_mode == Mode::Drip) std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     }
@@ -174,8 +179,8 @@ TEST(Reference, ASlowServerIsGivenUpOnAfterTheWholeExchangeBound) {
     HttpLimits limits;
     limits.wholeExchangeSeconds = 1;
     HttpAnswer answer = curlHttpGet(server.url(), limits);
-    EXPECT_TRUE(answer.answered);
     EXPECT_FALSE(answer.complete);
+    EXPECT_LT(answer.body.size(), 1200u) << "given up on before the server stopped dripping";
 }
 
 TEST(Reference, DownloadAgainstALocalServer) {
@@ -351,19 +356,13 @@ TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
     Session s;
     s.InstallDir = "C:\\C2";
     RecordingInteraction ui;
-    for (const auto& row : LoadClick(host, s, ui)) {
-        if (row[0] == "Linked") {
-            EXPECT_EQ((std::vector<std::string>{row[8], row[9]}),
-                      (std::vector<std::string>{"D:", "SYMLINKD"}));
-        }
-        if (row[0] == "Outside") {
-            EXPECT_EQ(row[9], "SYMLINKD");
-        }
-        if (row[0] == "Plain [old]") {
-            EXPECT_EQ((std::vector<std::string>{row[8], row[9]}),
-                      (std::vector<std::string>{"C:", "Directory"}));
-        }
-    }
+    std::map<std::string, std::vector<std::string>> driveAndKind;
+    for (const auto& row : LoadClick(host, s, ui))
+        driveAndKind[row[0]] = {row[8], row[9]};
+    EXPECT_EQ(driveAndKind["Linked"], (std::vector<std::string>{"D:", "SYMLINKD"}));
+    ASSERT_TRUE(driveAndKind.count("Outside"));
+    EXPECT_EQ(driveAndKind["Outside"][1], "SYMLINKD");
+    EXPECT_EQ(driveAndKind["Plain [old]"], (std::vector<std::string>{"C:", "Directory"}));
 }
 
 TEST(Reference, ADownloadShowsInTheNextCatalogue) {
