@@ -3,7 +3,7 @@
 # holding the simulator (see "voltisk-cli prefixes"), else a generated demo prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTISK_TESTS=OFF >/dev/null
 cmake --build build
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what Voltisk needs to build and test, from Debian's packages.
+# Installs what Voltisk needs to build and test, from Debian's packages; with --run, only what
+# building and running the program needs (a newcomer's first start stays quick).
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   libcurl4-openssl-dev
+)
+[ "${1:-}" = --run ] || packages+=(
   googletest libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth

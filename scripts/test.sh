@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Sets up, builds (with AddressSanitizer and UBSan, and the threaded parts with ThreadSanitizer)
 # and runs every test.
+#   scripts/test.sh            everything: Windows programs under Wine, fuzzing, package, TSan
+#   scripts/test.sh --native   the developers' quick loop: the native sanitizer build and its tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+if [ "${1:-}" = --native ]; then
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON -DVOLTISK_WINDOWS_BUILD= >/dev/null
+  cmake --build build-test
+  cd build-test
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 exec ctest --output-on-failure -j2
+fi
 # Qt for Windows, built once per machine into a cache outside the work tree (30-40 minutes on
 # two cores the first time, nothing afterwards)
 qt_mingw=$(./scripts/qt-mingw.sh | tail -n 1)
