@@ -21,13 +21,9 @@ class LinesReport : public Report {
     void appendLine(std::string_view line) override { lines.emplace_back(line); }
     void setRed(bool red) override {
         if (red) redLines.push_back(lines.size());
-        m_red = red;
     }
     std::vector<std::string> lines;
     std::vector<size_t> redLines; // index of the first line written after each switch to red
-
-  private:
-    bool m_red = false;
 };
 
 } // namespace voltisk

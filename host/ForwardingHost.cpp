@@ -45,10 +45,6 @@ std::unique_ptr<InputFile> ForwardingHost::openForReading(std::string_view path)
     before();
     return m_inner.openForReading(path);
 }
-bool ForwardingHost::writeFile(std::string_view path, std::string_view bytes) {
-    before();
-    return m_inner.writeFile(path, bytes);
-}
 bool ForwardingHost::replaceFile(std::string_view path, std::string_view bytes) {
     before();
     return m_inner.replaceFile(path, bytes);

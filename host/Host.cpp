@@ -17,30 +17,6 @@ std::vector<std::string> Host::listMatchingFiles(std::string_view directory, std
     return files;
 }
 
-std::vector<std::string> Host::readLines(std::string_view path) {
-    std::string text = readFile(path);
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(pos));
-            break;
-        }
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
-}
-
-bool Host::copyFile(std::string_view source, std::string_view destination) {
-    try {
-        return writeFile(destination, readFile(source));
-    } catch (const FileError&) {
-        return false;
-    }
-}
-
 std::string Host::readIniKey(std::string_view path, std::string_view section, std::string_view key) {
     if (!fileExists(path)) return {};
     return iniValue(readFile(path), section, key);

@@ -75,19 +75,14 @@ class Host {
     virtual std::optional<DateTime> modificationTime(std::string_view path) = 0;
     // The whole content; throws FileError when the file cannot be opened or read.
     virtual std::string readFile(std::string_view path) = 0;
-    // Lines without their breaks (CR LF, LF or CR); throws FileError like readFile.
-    std::vector<std::string> readLines(std::string_view path);
     // Throws FileError when the file cannot be opened.
     virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
-    // Creates or replaces the file; false on any failure.
-    virtual bool writeFile(std::string_view path, std::string_view bytes) = 0;
     // Writes beside the file and replaces it only when the whole write succeeded.
     virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
     virtual bool deleteFile(std::string_view path) = 0;
     // A new file only, for this user alone: nullptr when the name is taken by anything (a link
     // there is neither followed nor reused) or the file cannot be made.
     virtual std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) = 0;
-    bool copyFile(std::string_view source, std::string_view destination);
     // Empty when the file, section or key is absent; throws FileError when the file exists
     // but cannot be read.
     std::string readIniKey(std::string_view path, std::string_view section, std::string_view key);

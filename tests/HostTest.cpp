@@ -390,10 +390,7 @@ TEST(WinePrefixHost, FilesReadWriteReplaceAndTimes) {
     TestPrefix p;
     p.build().file("C:\\Data\\a.txt", "one\r\ntwo\nthree\rfour");
     auto& host = p.host();
-    EXPECT_EQ(host.readLines("C:\\data\\A.TXT"), (std::vector<std::string>{"one", "two", "three", "four"}));
-    EXPECT_TRUE(host.copyFile("C:\\Data\\a.txt", "C:\\Data\\b.txt"));
-    EXPECT_FALSE(host.copyFile("C:\\Data\\none.txt", "C:\\Data\\c.txt"));
-    EXPECT_FALSE(host.fileExists("C:\\Data\\c.txt"));
+    EXPECT_EQ(host.readFile("C:\\data\\A.TXT"), "one\r\ntwo\nthree\rfour") << "found without case";
     EXPECT_TRUE(host.replaceFile("C:\\Data\\b.txt", "new"));
     EXPECT_EQ(host.readFile("C:\\Data\\b.txt"), "new");
     EXPECT_FALSE(host.replaceFile("C:\\Nowhere\\b.txt", "x"));

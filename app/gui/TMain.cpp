@@ -589,13 +589,6 @@ void TMain::fitTextRows() {
     }
 }
 
-void TMain::EN() {
-    applyTexts(false);
-}
-void TMain::FR() {
-    applyTexts(true);
-}
-
 void TMain::ENbtn1Click() {
     switchLanguage(false);
 }

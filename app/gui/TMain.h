@@ -95,8 +95,6 @@ class TMain : public QMainWindow {
     void PPSpeedClick();
     void ENbtn1Click();
     void FRbtnClick();
-    void EN();
-    void FR();
     void MenuItem2Click();
     void MenuItem3Click();
     // The prefix menu's entries, made anew each time it opens.

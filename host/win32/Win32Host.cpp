@@ -302,12 +302,6 @@ std::unique_ptr<InputFile> Win32Host::openForReading(std::string_view path) {
     return std::make_unique<Win32InputFile>(h);
 }
 
-bool Win32Host::writeFile(std::string_view path, std::string_view bytes) {
-    Handle h(CreateFileW(winPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    return h.valid() && writeAll(h.get(), bytes);
-}
-
 bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
     if (directoryExists(path)) return false;
     std::wstring target = winPath(path);
@@ -377,12 +371,8 @@ uint32_t Win32Host::driveType(std::string_view root) {
 }
 
 std::pair<int64_t, int64_t> Win32Host::diskSpace(std::string_view root) {
-    // looked up at run time, as very old systems lack it
-    using Query = BOOL(WINAPI*)(LPCWSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
-    auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetDiskFreeSpaceExW")));
     ULARGE_INTEGER available{}, total{}, totalFree{};
-    if (!query || !query(wide(root).c_str(), &available, &total, &totalFree)) return {-1, -1};
+    if (!GetDiskFreeSpaceExW(wide(root).c_str(), &available, &total, &totalFree)) return {-1, -1};
     return {static_cast<int64_t>(total.QuadPart), static_cast<int64_t>(totalFree.QuadPart)};
 }
 

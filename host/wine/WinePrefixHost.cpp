@@ -334,15 +334,6 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
     return std::make_unique<NativeInputFile>(openExisting(m_paths, path));
 }
 
-bool WinePrefixHost::writeFile(std::string_view path, std::string_view bytes) {
-    std::string native = m_paths.toNative(path);
-    if (native.empty()) return false;
-    std::ofstream out(native, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
 bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) {
     std::string native = m_paths.toNative(path);
     if (native.empty()) return false;
