@@ -30,9 +30,9 @@ std::optional<std::string> createDesktopShortcut(Host& host, const Session& sess
 
 std::string aboutText(const Session& session) {
     if (session.french())
-        return "Voltisk v2.4.11\r\nInventaire et vérification d'une installation Condor 2\r\n"
+        return "Voltisk " VOLTISK_VERSION "\r\nInventaire et vérification d'une installation Condor 2\r\n"
                "Par l'équipe Voltisk";
-    return "Voltisk v2.4.11\r\nInventory and verification of a Condor 2 installation\r\nBy the Voltisk team";
+    return "Voltisk " VOLTISK_VERSION "\r\nInventory and verification of a Condor 2 installation\r\nBy the Voltisk team";
 }
 
 } // namespace voltisk

@@ -123,7 +123,7 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         return 0;
     }
     if (command == "--version") {
-        out << "v2.4.11\n";
+        out << VOLTISK_VERSION "\n";
         return 0;
     }
     if (command == "prefixes") {

@@ -90,7 +90,7 @@ check_window() { # name, prefix
   local failed=0
   for lang in FR EN; do
     local native_dump="$work/$name-window-native/dump-$lang.txt" wine_dump="$work/$name-window-wine/dump-$lang.txt"
-    if ! grep -qxF "$(printf 'title\tVoltisk  v2.4.11')" "$wine_dump" 2>/dev/null; then
+    if ! grep -qxF "$(printf 'title\tVoltisk  %s' "$("$native/voltisk-cli" --version)")" "$wine_dump" 2>/dev/null; then
       echo "WINDOW TITLE: $name $lang"; head -n 1 "$wine_dump"; failed=1
     fi
     wine_dir_has_no_link_markers "$native_dump" >"$work/$name-window-$lang.expected"
