@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  --help, --version\n"
     "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
     "  prefix found, else the one used last among several, else ~/.wine)\n"
-    "rows: cells joined by TAB; a cell's TAB, CR, LF and backslash are written \\t \\r \\n \\\\\n";
+    "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
+    "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n";
 
 // Writes `output` past the progress line, when there is one.
 void around(ProgressLine* progress, const std::function<void()>& output) {
@@ -79,21 +80,41 @@ class StreamReport : public Report {
     ProgressLine* m_progress;
 };
 
-// A row is its cells joined by TAB, so a cell's own TAB, line breaks and backslash are escaped
-// (names on Linux may hold them): "\t", "\n", "\r" and "\\".
+// A cell as people read it: as it is (a Windows path keeps its single backslashes), unless it
+// holds a TAB, a line break or another control character (names on Linux may), which would
+// break the row; such a cell is written in the $'...' form GNU ls uses for such names.
+std::string shownCell(const std::string& cell) {
+    const bool plain = std::none_of(cell.begin(), cell.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (plain) return cell;
+    std::string quoted = "$'";
+    for (char c : cell) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\t': quoted += "\\t"; break;
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\\': quoted += "\\\\"; break;
+        case '\'': quoted += "\\'"; break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                static const char hex[] = "0123456789ABCDEF";
+                quoted += std::string("\\x") + hex[u >> 4] + hex[u & 15];
+            } else {
+                quoted += c;
+            }
+        }
+    }
+    return quoted + "'";
+}
+
+// A row is its cells joined by TAB.
 void printRow(std::ostream& out, const std::vector<std::string>& cells) {
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i) line += '\t';
-        for (char c : cells[i]) {
-            switch (c) {
-            case '\t': line += "\\t"; break;
-            case '\n': line += "\\n"; break;
-            case '\r': line += "\\r"; break;
-            case '\\': line += "\\\\"; break;
-            default: line += c;
-            }
-        }
+        line += shownCell(cells[i]);
     }
     out << line << "\n";
 }

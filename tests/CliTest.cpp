@@ -67,16 +67,16 @@ TempDir* Cli::dir = nullptr;
 TEST_F(Cli, InfoInBothLanguages) {
     Result en = run(demo(), "pilot", {"--lang", "EN", "info"});
     EXPECT_EQ(en.status, 0) << en.err;
-    // a backslash in a cell is written doubled
-    EXPECT_EQ(en.out, "InstallDir\tC:\\\\Condor2\n"
+    // cells as they are: a Windows path reads as pilots write it
+    EXPECT_EQ(en.out, "InstallDir\tC:\\Condor2\n"
                       "InstallDirValid\tyes\n"
-                      "UserDir\tC:\\\\users\\\\pilot\\\\Documents\\\\Condor\n"
+                      "UserDir\tC:\\users\\pilot\\Documents\\Condor\n"
                       "UserDirValid\tyes\n"
                       "Language\tFrench\n"
                       "Pilot\tAnn Lefèvre\n"
                       "Version\t2.2.0\n"
                       "HangarVersion\t1.0.6\n"
-                      "IconLink\tC:\\\\Condor2\\\\Condor.exe\n"
+                      "IconLink\tC:\\Condor2\\Condor.exe\n"
                       "IconLinkValid\tyes\n"
                       "UiLanguage\tEN\n"
                       "ReportLine\tDetermine avec Registry: 040C = FR\n");
@@ -126,7 +126,7 @@ TEST_F(Cli, ListsOfThePages) {
 
     Result disks = run(demo(), "pilot", {"disks"});
     EXPECT_EQ(disks.status, 0);
-    EXPECT_NE(disks.out.find("D:\\\\\t"), std::string::npos) << disks.out;
+    EXPECT_NE(disks.out.find("D:\\\t"), std::string::npos) << disks.out;
 }
 
 TEST_F(Cli, VerifyStatusAndErrors) {
@@ -210,7 +210,7 @@ TEST(CliNames, NonAsciiUserAndLandscape) {
     b.dir("C:\\users\\Zoé\\Documents\\Condor");
     b.write();
     Result info = run(dir.path() / "p", "Zoé", {"info"});
-    EXPECT_NE(info.out.find("UserDir\tC:\\\\users\\\\Zoé\\\\Documents\\\\Condor\nUserDirValid\tyes\n"),
+    EXPECT_NE(info.out.find("UserDir\tC:\\users\\Zoé\\Documents\\Condor\nUserDirValid\tyes\n"),
               std::string::npos)
         << info.out;
     Result scenes = run(dir.path() / "p", "Zoé", {"landscapes"});
@@ -229,10 +229,13 @@ TEST(CliNames, TabsAndLineBreaksInANameStayInsideTheirCell) {
     const std::string name = "Tab\there\nand\rthere";
     b.file("C:\\Condor2\\Landscapes\\" + name + "\\" + name + ".ini", "[General]\nVersion=1\n");
     b.file("C:\\Condor2\\Landscapes\\Plain\\Plain.ini", "[General]\nVersion=2\n");
+    const std::string odd = "It's\x01odd";
+    b.file("C:\\Condor2\\Landscapes\\" + odd + "\\" + odd + ".ini", "[General]\nVersion=3\n");
     b.write();
     Result scenes = run(dir.path() / "p", "pilot", {"landscapes"});
-    EXPECT_EQ(std::count(scenes.out.begin(), scenes.out.end(), '\n'), 2) << scenes.out;
-    EXPECT_NE(scenes.out.find("Tab\\there\\nand\\rthere\t"), std::string::npos) << scenes.out;
+    EXPECT_EQ(std::count(scenes.out.begin(), scenes.out.end(), '\n'), 3) << scenes.out;
+    EXPECT_NE(scenes.out.find("$'Tab\\there\\nand\\rthere'\t"), std::string::npos) << scenes.out;
+    EXPECT_NE(scenes.out.find("$'It\\'s\\x01odd'\t"), std::string::npos) << scenes.out;
     EXPECT_NE(scenes.out.find("Plain\t2\t"), std::string::npos) << scenes.out;
 }
 
@@ -257,15 +260,15 @@ TEST(CliPrefixes, ListedFromTheHomeChosenAndNamedWhenNone) {
     }
     Result listed = runWith(env, {"prefixes"});
     EXPECT_EQ(listed.status, 0) << listed.err;
-    EXPECT_EQ(listed.out, (home / "Games/other").string() + "\tLutris\tD:\\\\Glide\\tHere\n" +
-                              (home / ".PlayOnLinux/wineprefix/Condor2").string() + "\tPlayOnLinux\tC:\\\\Condor2\n");
+    EXPECT_EQ(listed.out, (home / "Games/other").string() + "\tLutris\t$'D:\\\\Glide\\tHere'\n" +
+                              (home / ".PlayOnLinux/wineprefix/Condor2").string() + "\tPlayOnLinux\tC:\\Condor2\n");
 
     // two found, none used before: the first; --prefix says which
     Result first = runWith(env, {"--lang", "EN", "info"});
-    EXPECT_NE(first.out.find("InstallDir\tD:\\\\Glide\\tHere\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("InstallDir\t$'D:\\\\Glide\\tHere'\n"), std::string::npos) << first.out;
     EXPECT_EQ(first.err, "") << "no line about the search when a prefix was found";
     Result chosen = runWith(env, {"--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "--lang", "EN", "info"});
-    EXPECT_NE(chosen.out.find("InstallDir\tC:\\\\Condor2\n"), std::string::npos) << chosen.out;
+    EXPECT_NE(chosen.out.find("InstallDir\tC:\\Condor2\n"), std::string::npos) << chosen.out;
     Result after = runWith(env, {"--lang", "EN", "--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "info"});
     EXPECT_EQ(after.out, chosen.out);
     // $WINEPREFIX wins over the search
