@@ -76,6 +76,14 @@ struct ActionWindow {
         for (int i = 0; i < ui().ListScenes->topLevelItemCount(); ++i)
             ui().ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
+    // Ticks every landscape and starts "Vérifier", whose walk then waits in the textures folder;
+    // false when it never got there.
+    bool startBlockedVerification() {
+        tickAll();
+        blocking.blockAt("Slow\\Textures");
+        window->VerifClick();
+        return blocking.waitUntilBlocked();
+    }
     QToolButton* cancelButton() { return window->findChild<QToolButton*>("CancelAction"); }
     QLabel* progress() { return window->findChild<QLabel*>("ActionProgress"); }
 
@@ -168,10 +176,7 @@ TEST(WindowAction, CancelStopsTheActionWithOneLine) {
         slowInstallation(p);
         ActionWindow w(p);
         auto& ui = w.ui();
-        w.tickAll();
-        w.blocking.blockAt("Slow\\Textures");
-        w.window->VerifClick();
-        ASSERT_TRUE(w.blocking.waitUntilBlocked()) << c.how;
+        ASSERT_TRUE(w.startBlockedVerification()) << c.how;
         c.cancel(w);
         w.blocking.release();
         w.window->waitForAction();
@@ -222,10 +227,7 @@ TEST(WindowAction, APageShownDuringAnActionIsRebuiltAfterIt) {
     slowInstallation(p);
     ActionWindow w(p);
     auto& ui = w.ui();
-    w.tickAll();
-    w.blocking.blockAt("Slow\\Textures");
-    w.window->VerifClick();
-    ASSERT_TRUE(w.blocking.waitUntilBlocked());
+    ASSERT_TRUE(w.startBlockedVerification());
     ASSERT_TRUE(workUntil([&] { return ui.PageOnglets->currentWidget() == ui.Reports; }));
     ui.PageOnglets->setCurrentWidget(ui.Directories);
     EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Directories) << "pages can be looked at";
@@ -242,10 +244,7 @@ TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
         slowInstallation(p);
         auto w = std::make_unique<ActionWindow>(p);
         w->window->show();
-        w->tickAll();
-        w->blocking.blockAt("Slow\\Textures");
-        w->window->VerifClick();
-        ASSERT_TRUE(w->blocking.waitUntilBlocked());
+        ASSERT_TRUE(w->startBlockedVerification());
         w->window->close();
         EXPECT_FALSE(w->window->isVisible()) << "gone from the screen at once";
         w->blocking.release();
