@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Host.h"
+#include "host/wine/FoundPrefix.h"
 
 #include <functional>
 #include <ostream>

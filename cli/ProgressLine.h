@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UiTexts.h"
+#include "app/Progress.h"
 #include "host/ActionHost.h"
 
 #include <chrono>

@@ -14,10 +14,8 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include "host/wine/PendingFiles.h"
 #include "host/wine/PrefixSearch.h"
 
-#include <csignal>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -68,13 +66,7 @@ int stderrTerminalColumns() {
 } // namespace
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
-    // Past a file-size limit a write fails instead of ending the process: the error paths
-    // then report it and remove their temporary files.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // An interrupted export or download leaves no half-written temporary behind.
-    voltisk::removePendingFilesOnInterrupt();
-#endif
+    voltisk::prepareProcess();
     PlatformHost::Options options;
     options.clock = voltisk::clockFromEnvironment();
 #ifdef _WIN32

@@ -99,12 +99,4 @@ struct HttpLimits {
     const Cancellation* cancel = nullptr;
 };
 
-// A Wine prefix that holds the simulator (its user.reg has the key Software\Condor2).
-struct FoundPrefix {
-    std::string path;       // the prefix folder, as found (not resolved)
-    std::string tool;       // who keeps it: "WINEPREFIX", "Wine", "Lutris", "Bottles", "Bottles (Flatpak)",
-                            // "PlayOnLinux", "Steam", "Steam (Flatpak)", "CrossOver"
-    std::string installDir; // the key's InstallDir, a Windows path; empty when absent or not text
-};
-
 } // namespace voltisk

@@ -1,5 +1,5 @@
 // voltisk-cli run as a process on fixture prefixes, outputs compared whole.
-#include "tests/support/DemoPrefix.h"
+#include "tools/demo/DemoPrefix.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>

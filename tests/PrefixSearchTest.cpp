@@ -1,6 +1,6 @@
 // Finding the simulator's prefixes in fake homes laid out as each Wine tool keeps them.
 #include "host/wine/PrefixSearch.h"
-#include "tests/support/PrefixBuilder.h"
+#include "tools/demo/PrefixBuilder.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/ShellActions.h"
 #include "app/StartUp.h"
-#include "app/UiTexts.h"
+#include "app/gui/UiTexts.h"
 #include "app/gui/Anchors.h"
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/DiskChartView.h"

@@ -5,9 +5,11 @@
 #include "app/Report.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "app/UiTexts.h"
+#include "app/Progress.h"
+#include "app/gui/UiTexts.h"
 #include "app/Worker.h"
 #include "host/Host.h"
+#include "host/wine/FoundPrefix.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -5,22 +5,15 @@
 #include <QApplication>
 #include <QScreen>
 
-#include <csignal>
-
 #ifndef _WIN32
-#include "host/wine/PendingFiles.h"
 #include "host/wine/PrefixSearch.h"
 #endif
 
 int main(int argc, char** argv) {
+    voltisk::prepareProcess();
     TMain::PrefixChoice prefixes;
     voltisk::PlatformHost::Options options;
 #ifndef _WIN32
-    // Past a file-size limit a write fails instead of ending the process: the error paths
-    // then report it and remove their temporary files.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // an interrupted export, download or save leaves no half-written temporary behind
-    voltisk::removePendingFilesOnInterrupt();
     // $WINEPREFIX, else the prefix holding the simulator (the one used last among several)
     const auto home = voltisk::PrefixSearchHome::fromEnvironment();
     const voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/HostTypes.h"
+#include "host/wine/FoundPrefix.h"
 
 #include <string>
 #include <vector>

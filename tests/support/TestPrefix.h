@@ -3,7 +3,7 @@
 #include "app/Interaction.h"
 #include "app/Report.h"
 #include "host/wine/WinePrefixHost.h"
-#include "tests/support/PrefixBuilder.h"
+#include "tools/demo/PrefixBuilder.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,21 +30,6 @@ struct UiText {
 
 // Every text that the flag buttons switch.
 std::span<const UiText> uiTexts();
-
-// What a long action is doing: the item under way (index from 1 of count; count 0 when the
-// action has no items) and the check being made on it.
-struct ProgressState {
-    int index = 0;
-    int count = 0;
-    std::string item;
-    std::string check;
-};
-// The status bar's (and the companion's) progress line: "Scène 2/20 : AA3 — aéroports —
-// 1234 fichiers", or "Fichiers comptés : 1234" for an action without items.
-std::string progressText(bool french, const ProgressState& state, int64_t files);
-
-// The report line of an action the pilot stopped.
-std::string_view interruptedLine(bool french);
 
 // Texts of the shell actions and status bar that are not control properties.
 struct ShellTexts {

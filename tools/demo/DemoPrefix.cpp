@@ -1,7 +1,7 @@
-#include "tests/support/DemoPrefix.h"
+#include "tools/demo/DemoPrefix.h"
 
 #include "landscapes/Verification.h"
-#include "tests/support/PrefixBuilder.h"
+#include "tools/demo/PrefixBuilder.h"
 
 namespace voltisk {
 

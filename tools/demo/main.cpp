@@ -1,5 +1,5 @@
 // Writes the demo Wine prefix (or, with --edge, the prefix of corner cases) into a folder.
-#include "tests/support/DemoPrefix.h"
+#include "tools/demo/DemoPrefix.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "tests/support/PrefixBuilder.h"
+#include "tools/demo/PrefixBuilder.h"
 
 #include "host/common/Text.h"
 

@@ -1,4 +1,4 @@
-#include "app/UiTexts.h"
+#include "app/gui/UiTexts.h"
 
 #include <array>
 
@@ -123,22 +123,6 @@ constexpr std::array kTexts = {
 
 std::span<const UiText> uiTexts() {
     return kTexts;
-}
-
-std::string progressText(bool french, const ProgressState& state, int64_t files) {
-    const std::string count = std::to_string(files) + (french ? " fichiers" : " files");
-    if (state.count > 0) {
-        std::string text = (french ? "Scène " : "Landscape ") + std::to_string(state.index) + "/" +
-                           std::to_string(state.count) + (french ? " : " : ": ") + state.item;
-        if (!state.check.empty()) text += " — " + state.check;
-        return text + " — " + count;
-    }
-    if (files == 0) return french ? "Action en cours…" : "Working…";
-    return (french ? "Fichiers comptés : " : "Files counted: ") + std::to_string(files);
-}
-
-std::string_view interruptedLine(bool french) {
-    return french ? "Action interrompue par l'utilisateur" : "Action interrupted by the user";
 }
 
 } // namespace voltisk

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace voltisk {
+
+// What a long action is doing: the item under way (index from 1 of count; count 0 when the
+// action has no items) and the check being made on it.
+struct ProgressState {
+    int index = 0;
+    int count = 0;
+    std::string item;
+    std::string check;
+};
+// The status bar's (and the companion's) progress line: "Scène 2/20 : AA3 — aéroports —
+// 1234 fichiers", or "Fichiers comptés : 1234" for an action without items.
+std::string progressText(bool french, const ProgressState& state, int64_t files);
+
+// The report line of an action the pilot stopped.
+std::string_view interruptedLine(bool french);
+
+} // namespace voltisk
