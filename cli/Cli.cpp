@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/Json.h"
 #include "cli/ProgressLine.h"
 
 #include "app/Discovery.h"
@@ -12,31 +13,13 @@
 #include "registry/RegistryExport.h"
 
 #include <algorithm>
-#include <set>
+#include <memory>
+#include <span>
+#include <variant>
 
 namespace voltisk {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] COMMAND [ARGUMENTS]\n"
-    "commands:\n"
-    "  info                         the installation's facts\n"
-    "  directories                  the base directories inventory\n"
-    "  planes                       the aircraft inventory\n"
-    "  landscapes                   the landscape catalogue\n"
-    "  disks                        the disk resources (GiB)\n"
-    "  verify [--level 1|2|3] (--all | NAME...)\n"
-    "                               verify landscapes; exit 3 when something is wrong\n"
-    "  update                       download the reference list beside the program\n"
-    "  export-registry DIR [--branches 123] [--no-suffix]\n"
-    "                               export the simulator's registry branches\n"
-    "  prefixes                     the Wine prefixes holding the simulator (Linux)\n"
-    "  --help, --version\n"
-    "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
-    "  prefix found, else the one used last among several, else ~/.wine)\n"
-    "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
-    "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n";
 
 // Writes `output` past the progress line, when there is one.
 void around(ProgressLine* progress, const std::function<void()>& output) {
@@ -51,6 +34,7 @@ class CliInteraction : public Interaction {
     explicit CliInteraction(std::ostream& err) : m_err(err) {}
     void messageBox(std::string_view text) override {
         around(progress, [&] { m_err << text << "\n"; });
+        messages.push_back(std::string(text));
         failed = true;
     }
     void progressItem(int index, int count, std::string_view name) override {
@@ -60,17 +44,24 @@ class CliInteraction : public Interaction {
         if (progress) progress->check(what);
     }
     bool failed = false;
+    std::vector<std::string> messages; // every message box, in order
     ProgressLine* progress = nullptr;
 
   private:
     std::ostream& m_err;
 };
 
+// The report pane of the companion: each line on stdout as it comes, or, for a JSON document,
+// kept for it.
 class StreamReport : public Report {
   public:
-    StreamReport(std::ostream& out, ProgressLine* progress) : m_out(out), m_progress(progress) {}
+    StreamReport(std::ostream& out, ProgressLine* progress, Json* lines)
+        : m_out(out), m_progress(progress), m_lines(lines) {}
     void appendLine(std::string_view line) override {
-        around(m_progress, [&] { m_out << line << "\n"; });
+        if (m_lines)
+            m_lines->push_back(std::string(line));
+        else
+            around(m_progress, [&] { m_out << line << "\n"; });
         if (line.substr(0, 5) == "   - ") negative = true;
     }
     bool negative = false;
@@ -78,6 +69,7 @@ class StreamReport : public Report {
   private:
     std::ostream& m_out;
     ProgressLine* m_progress;
+    Json* m_lines;
 };
 
 // A cell as people read it: as it is (a Windows path keeps its single backslashes), unless it
@@ -119,171 +111,265 @@ void printRow(std::ostream& out, const std::vector<std::string>& cells) {
     out << line << "\n";
 }
 
-int usage(std::ostream& err, const std::string& problem) {
-    err << "voltisk-cli: " << problem << "\n" << kUsage;
-    return 2;
-}
 
-} // namespace
-
-int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err,
-           const CliPlatform& platform) {
-    std::vector<std::string> args = argsIn;
-    std::string lang;
-    if (!args.empty() && args[0] == "--lang") {
-        if (args.size() < 2 || (args[1] != "FR" && args[1] != "EN"))
-            return usage(err, "--lang takes FR or EN");
-        lang = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty()) return usage(err, "no command");
-    const std::string command = args[0];
-    args.erase(args.begin());
-    if (command == "--help" || command == "-h") {
-        out << kUsage;
-        return 0;
-    }
-    if (command == "--version") {
-        out << VOLTISK_VERSION "\n";
-        return 0;
-    }
-    if (command == "prefixes") {
-        if (!platform.prefixes) return usage(err, "prefixes: Wine prefixes are searched on Linux only");
-        if (!args.empty()) return usage(err, "prefixes takes no arguments");
-        for (const auto& p : platform.prefixes())
-            printRow(out, {p.path, p.tool, p.installDir});
-        return 0;
-    }
-    static const std::set<std::string> known = {"info",  "directories", "planes", "landscapes",
-                                                "disks", "verify",      "update", "export-registry"};
-    if (!known.count(command)) return usage(err, "unknown command '" + command + "'");
-
-    // Start-up, the window's own: its first report line is the info's, the others go to stderr
+// What every command works with: its arguments, the streams, and (for the commands that read
+// the installation) the session the start-up prepared.
+struct Context {
+    Host& host;
+    std::vector<std::string> args; // after the command's name
+    std::ostream& out;
+    std::ostream& err;
+    const CliPlatform& platform;
+    bool json = false;
     Session session;
+    StartUpOutcome discovery;
     LinesReport startReport;
-    const StartUpOutcome discovery = startUp(host, session, startReport, platform.placesLookedIn, lang);
-    // the language's line, written once FindLANG has run to its end
-    const size_t languageLines = discovery.languageKnown ? 1 : 0;
-    for (size_t k = languageLines; k < startReport.lines.size(); ++k)
-        err << startReport.lines[k] << "\n";
-    if (discovery.error) err << *discovery.error << "\n";
-    CliInteraction ui(err);
+    size_t languageLines = 0;
+    CliInteraction ui{err};
     // The long commands work through a host that counts the files their walks read, for the
     // progress line drawn on a terminal. Ctrl-C ends the companion as a signal does: nothing
     // cancels.
-    const Cancellation never;
-    ActionHost counted(host, never);
+    Cancellation never;
+    ActionHost counted{host, never};
     std::unique_ptr<ProgressLine> progress;
+
+    Context(Host& h, std::ostream& o, std::ostream& e, const CliPlatform& p)
+        : host(h), out(o), err(e), platform(p) {}
+
     // once the command's arguments are known good
-    auto startProgress = [&] {
+    void startProgress() {
         if (platform.progressColumns <= 0) return;
         progress = std::make_unique<ProgressLine>(err, platform.progressColumns, session.french(), counted);
         ui.progress = progress.get();
-    };
-    auto endProgress = [&] {
+    }
+    void endProgress() {
         ui.progress = nullptr;
         progress.reset();
-    };
+    }
+    void print(const Json& document) { out << jsonText(document); }
+    // A table: rows of cells for people, an array of objects named by `columns` for scripts.
+    void table(const std::vector<std::string_view>& columns, const std::vector<std::vector<std::string>>& rows) {
+        if (!json) {
+            for (const auto& row : rows)
+                printRow(out, row);
+            return;
+        }
+        Json array = Json::array();
+        for (const auto& row : rows) {
+            Json object = Json::object();
+            for (size_t k = 0; k < row.size(); ++k)
+                object[k < columns.size() ? std::string(columns[k]) : "column" + std::to_string(k + 1)] = row[k];
+            array.push_back(std::move(object));
+        }
+        print(array);
+    }
+    // A report's lines for scripts, with the messages shown on the way and the outcome.
+    void reportDocument(const Json& lines, std::string_view outcome) {
+        Json document = Json::object();
+        document["report"] = lines;
+        document["messages"] = ui.messages;
+        document["outcome"] = outcome;
+        print(document);
+    }
+};
 
-    if (command == "info") {
-        if (!args.empty()) return usage(err, "info takes no arguments");
-        const FirstPageValues& p = discovery.page;
-        auto yesNo = [](bool b) { return b ? "yes" : "no"; };
-        printRow(out, {"InstallDir", p.RepCondor2.value_or("")});
-        printRow(out, {"InstallDirValid", yesNo(p.ValidCndr)});
-        printRow(out, {"UserDir", p.RepUtil.value_or("")});
-        printRow(out, {"UserDirValid", yesNo(p.ValidUtil)});
-        printRow(out, {"Language", p.Langue.value_or("")});
-        printRow(out, {"Pilot", p.Pilote.value_or("")});
-        printRow(out, {"Version", p.Vercn});
-        printRow(out, {"HangarVersion", p.VerHangar});
-        printRow(out, {"IconLink", p.lienCndr});
-        printRow(out, {"IconLinkValid", yesNo(p.ValidCndr1)});
-        printRow(out, {"UiLanguage", session.UiLanguage});
-        printRow(out, {"ReportLine", languageLines ? startReport.lines.front() : std::string()});
-        return discovery.error ? 1 : 0;
+using Handler = int (*)(Context&);
+
+// One command of the companion: its name, how it is called, what it does, whether it reads the
+// installation (and so runs the start-up first), and its handler.
+struct Command {
+    std::string_view name;
+    std::string_view synopsis; // after the name
+    std::string_view help;
+    bool startsUp;
+    Handler run;
+};
+
+std::span<const Command> commands();
+
+std::string usageText() {
+    std::string text = "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--json] COMMAND [ARGUMENTS]\n"
+                       "commands:\n";
+    for (const Command& c : commands()) {
+        std::string call = "  " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
+        if (call.size() > 30)
+            call += "\n" + std::string(31, ' ');
+        else
+            call.resize(31, ' ');
+        text += call + std::string(c.help) + "\n";
     }
-    if (command == "directories" || command == "planes" || command == "landscapes" || command == "disks") {
-        if (!args.empty()) return usage(err, command + " takes no arguments");
-        if (command != "planes") startProgress();
-        std::vector<std::vector<std::string>> rows;
-        if (command == "directories") rows = directoryRows(counted, session);
-        if (command == "planes") rows = planeRows(counted, session);
-        if (command == "landscapes") rows = LoadClick(counted, session, ui);
-        endProgress(); // the rows take its place
-        for (const auto& row : rows)
-            printRow(out, row);
-        if (command == "disks") {
-            DiskChart chart = PageOngletsChange(counted, session, ui);
-            endProgress();
-            for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
-                const DriveInfo& d = chart.DriveTable[k];
-                printRow(out,
-                         {d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
-                          std::to_string(static_cast<long long>(chart.Autres[k].y))});
-            }
-        }
-        return 0;
+    text += "  --help, --version\n"
+            "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
+            "  prefix found, else the one used last among several, else ~/.wine)\n"
+            "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
+            "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n"
+            "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
+            "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
+            "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"
+            "  verify, update and export-registry\n";
+    return text;
+}
+
+int usage(std::ostream& err, const std::string& problem) {
+    err << "voltisk-cli: " << problem << "\n" << usageText();
+    return 2;
+}
+
+int noArguments(Context& c, std::string_view name) {
+    return usage(c.err, std::string(name) + " takes no arguments");
+}
+
+int runPrefixes(Context& c) {
+    if (!c.platform.prefixes) return usage(c.err, "prefixes: Wine prefixes are searched on Linux only");
+    if (!c.args.empty()) return noArguments(c, "prefixes");
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& p : c.platform.prefixes())
+        rows.push_back({p.path, p.tool, p.installDir});
+    c.table({"path", "tool", "installDir"}, rows);
+    return 0;
+}
+
+int runInfo(Context& c) {
+    if (!c.args.empty()) return noArguments(c, "info");
+    const FirstPageValues& p = c.discovery.page;
+    const std::vector<std::pair<std::string, std::variant<std::string, bool>>> fields = {
+        {"InstallDir", p.RepCondor2.value_or("")},
+        {"InstallDirValid", p.ValidCndr},
+        {"UserDir", p.RepUtil.value_or("")},
+        {"UserDirValid", p.ValidUtil},
+        {"Language", p.Langue.value_or("")},
+        {"Pilot", p.Pilote.value_or("")},
+        {"Version", p.Vercn},
+        {"HangarVersion", p.VerHangar},
+        {"IconLink", p.lienCndr},
+        {"IconLinkValid", p.ValidCndr1},
+        {"UiLanguage", c.session.UiLanguage},
+        {"ReportLine", c.languageLines ? c.startReport.lines.front() : std::string()},
+    };
+    Json document = Json::object();
+    for (const auto& [key, value] : fields) {
+        if (c.json)
+            std::visit([&](const auto& v) { document[key] = v; }, value);
+        else if (const bool* yes = std::get_if<bool>(&value))
+            printRow(c.out, {key, *yes ? "yes" : "no"});
+        else
+            printRow(c.out, {key, std::get<std::string>(value)});
     }
-    if (command == "verify") {
-        bool all = false;
-        std::vector<std::string> names;
-        for (size_t i = 0; i < args.size(); ++i) {
-            if (args[i] == "--level") {
-                if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' ||
-                    args[i + 1][0] > '3')
-                    return usage(err, "--level takes 1, 2 or 3");
-                LevelDetailClick(session, args[++i][0] - '1');
-            } else if (args[i] == "--all") {
-                all = true;
-            } else if (args[i].rfind("--", 0) == 0) {
-                return usage(err, "unknown option '" + args[i] + "'");
-            } else {
-                names.push_back(args[i]);
-            }
-        }
-        if (all == !names.empty()) return usage(err, "verify takes --all or landscape names");
-        startProgress();
-        // what the verification reads of the catalogue: the names, and the links of InfoScenery
-        const std::vector<std::string> installed = landscapeNames(counted, session);
-        RecupLinksScenes(counted, session, session.InstallDir + "\\Landscapes");
-        std::vector<VerifyRow> rows;
-        if (all) {
-            for (const auto& name : installed)
-                rows.push_back({true, name});
+    if (c.json) c.print(document);
+    return c.discovery.error ? 1 : 0;
+}
+
+int runDirectories(Context& c) {
+    if (!c.args.empty()) return noArguments(c, "directories");
+    c.startProgress();
+    const auto rows = directoryRows(c.counted, c.session);
+    c.endProgress(); // the rows take its place
+    c.table({"directory", "elements", "countInstall", "countUser", "sizeInstall", "sizeUser", "sizeTotal"}, rows);
+    return 0;
+}
+
+int runPlanes(Context& c) {
+    if (!c.args.empty()) return noArguments(c, "planes");
+    c.table({"machine", "type", "class", "origin", "presence", "skins", "size"}, planeRows(c.counted, c.session));
+    return 0;
+}
+
+int runLandscapes(Context& c) {
+    if (!c.args.empty()) return noArguments(c, "landscapes");
+    c.startProgress();
+    const auto rows = LoadClick(c.counted, c.session, c.ui);
+    c.endProgress();
+    c.table({"name", "installedVersion", "referenceVersion", "terrain", "airport", "textures", "date", "size",
+             "drive", "type"},
+            rows);
+    return 0;
+}
+
+int runDisks(Context& c) {
+    if (!c.args.empty()) return noArguments(c, "disks");
+    c.startProgress();
+    const DiskChart chart = PageOngletsChange(c.counted, c.session, c.ui);
+    c.endProgress();
+    Json array = Json::array();
+    for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
+        const DriveInfo& d = chart.DriveTable[k];
+        const auto simulator = static_cast<long long>(chart.Autres[k].y);
+        if (c.json)
+            array.push_back({{"drive", d.root},
+                             {"capacityGiB", d.capacityGiB},
+                             {"usedGiB", d.capacityGiB - d.freeGiB},
+                             {"simulatorGiB", simulator}});
+        else
+            printRow(c.out, {d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
+                             std::to_string(simulator)});
+    }
+    if (c.json) c.print(array);
+    return 0;
+}
+
+int runVerify(Context& c) {
+    bool all = false;
+    std::vector<std::string> names;
+    const auto& args = c.args;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--level") {
+            if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' || args[i + 1][0] > '3')
+                return usage(c.err, "--level takes 1, 2 or 3");
+            LevelDetailClick(c.session, args[++i][0] - '1');
+        } else if (args[i] == "--all") {
+            all = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usage(c.err, "unknown option '" + args[i] + "'");
         } else {
-            for (const auto& name : names) {
-                bool found = std::find(installed.begin(), installed.end(), name) != installed.end();
-                if (!found) {
-                    endProgress();
-                    err << "voltisk-cli: unknown landscape '" << name << "'\n";
-                    return 1;
-                }
-                rows.push_back({true, name});
-            }
+            names.push_back(args[i]);
         }
-        StreamReport report(out, progress.get());
-        VerifClick(counted, session, report, ui, rows);
-        endProgress();
-        return ui.failed ? 1 : report.negative ? 3 : 0;
     }
-    if (command == "update") {
-        if (!args.empty()) return usage(err, "update takes no arguments");
-        std::string status;
-        if (!SpeedButton2Click(host, session, ui, Settings::fromEnvironment().referenceListUrl(), &status))
+    if (all == !names.empty()) return usage(c.err, "verify takes --all or landscape names");
+    c.startProgress();
+    // what the verification reads of the catalogue: the names, and the links of InfoScenery
+    const std::vector<std::string> installed = landscapeNames(c.counted, c.session);
+    RecupLinksScenes(c.counted, c.session, c.session.InstallDir + "\\Landscapes");
+    std::vector<VerifyRow> rows;
+    for (const auto& name : all ? installed : names) {
+        if (std::find(installed.begin(), installed.end(), name) == installed.end()) {
+            c.endProgress();
+            c.err << "voltisk-cli: unknown landscape '" << name << "'\n";
             return 1;
-        out << status << "\n";
-        return 0;
+        }
+        rows.push_back({true, name});
     }
-    // export-registry
+    Json lines = Json::array();
+    StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
+    VerifClick(c.counted, c.session, report, c.ui, rows);
+    c.endProgress();
+    const int status = c.ui.failed ? 1 : report.negative ? 3 : 0;
+    if (c.json) c.reportDocument(lines, status == 1 ? "failed" : status == 3 ? "findings" : "ok");
+    return status;
+}
+
+int runUpdate(Context& c) {
+    if (!c.args.empty()) return noArguments(c, "update");
+    std::string status;
+    const bool done = SpeedButton2Click(c.host, c.session, c.ui, Settings::fromEnvironment().referenceListUrl(), &status);
+    if (c.json) {
+        Json lines = Json::array();
+        if (done) lines.push_back(status);
+        c.reportDocument(lines, done ? "ok" : "failed");
+    } else if (done) {
+        c.out << status << "\n";
+    }
+    return done ? 0 : 1;
+}
+
+int runExportRegistry(Context& c) {
     RegistryExportRequest request;
     request.classesRoot = request.currentUser = request.localMachine = true;
     bool haveDir = false;
+    const auto& args = c.args;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--branches") {
-            if (i + 1 >= args.size() || args[i + 1].empty() ||
-                args[i + 1].find_first_not_of("123") != std::string::npos)
-                return usage(err, "--branches takes digits 1, 2 and 3");
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].find_first_not_of("123") != std::string::npos)
+                return usage(c.err, "--branches takes digits 1, 2 and 3");
             const std::string& b = args[++i];
             request.classesRoot = b.find('1') != std::string::npos;
             request.currentUser = b.find('2') != std::string::npos;
@@ -291,26 +377,102 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         } else if (args[i] == "--no-suffix") {
             request.suffix = CheckState::Unchecked;
         } else if (args[i].rfind("--", 0) == 0 || haveDir) {
-            return usage(err, "unexpected argument '" + args[i] + "'");
+            return usage(c.err, "unexpected argument '" + args[i] + "'");
         } else {
             request.directory = args[i];
             haveDir = true;
         }
     }
-    if (!haveDir) return usage(err, "export-registry needs a directory");
+    if (!haveDir) return usage(c.err, "export-registry needs a directory");
     if (!request.directory.empty() && request.directory[0] == '/') {
-        std::string windows = host.fromNativePath(request.directory);
+        std::string windows = c.host.fromNativePath(request.directory);
         if (windows.empty()) {
-            err << "voltisk-cli: " << request.directory << " is on no drive of the prefix\n";
+            c.err << "voltisk-cli: " << request.directory << " is on no drive of the prefix\n";
             return 1;
         }
         request.directory = windows;
     }
-    startProgress();
-    StreamReport report(out, progress.get());
-    BitBtn2Click(counted, session, report, ui, request);
-    endProgress();
-    return ui.failed ? 1 : 0;
+    c.startProgress();
+    Json lines = Json::array();
+    StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
+    BitBtn2Click(c.counted, c.session, report, c.ui, request);
+    c.endProgress();
+    if (c.json) c.reportDocument(lines, c.ui.failed ? "failed" : "ok");
+    return c.ui.failed ? 1 : 0;
+}
+
+constexpr Command kCommands[] = {
+    {"info", "", "the installation's facts", true, runInfo},
+    {"directories", "", "the base directories inventory", true, runDirectories},
+    {"planes", "", "the aircraft inventory", true, runPlanes},
+    {"landscapes", "", "the landscape catalogue", true, runLandscapes},
+    {"disks", "", "the disk resources (GiB)", true, runDisks},
+    {"verify", "[--level 1|2|3] (--all | NAME...)", "verify landscapes; exit 3 when something is wrong", true,
+     runVerify},
+    {"update", "", "download the reference list", true,
+     runUpdate},
+    {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches", true,
+     runExportRegistry},
+    {"prefixes", "", "the Wine prefixes holding the simulator (Linux)", false, runPrefixes},
+};
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+} // namespace
+
+int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err,
+           const CliPlatform& platform) {
+    Context c(host, out, err, platform);
+    std::string lang;
+    std::vector<std::string> args;
+    // --lang and --json before the command; --json among its arguments too
+    size_t i = 0;
+    for (; i < argsIn.size() && argsIn[i].rfind("--", 0) == 0 && args.empty(); ++i) {
+        if (argsIn[i] == "--lang") {
+            if (i + 1 >= argsIn.size() || (argsIn[i + 1] != "FR" && argsIn[i + 1] != "EN"))
+                return usage(err, "--lang takes FR or EN");
+            lang = argsIn[++i];
+        } else if (argsIn[i] == "--json") {
+            c.json = true;
+        } else {
+            break; // --help, --version or an unknown option: the command's place
+        }
+    }
+    if (i == argsIn.size()) return usage(err, "no command");
+    const std::string name = argsIn[i];
+    for (++i; i < argsIn.size(); ++i) {
+        if (argsIn[i] == "--json")
+            c.json = true;
+        else
+            c.args.push_back(argsIn[i]);
+    }
+    if (name == "--help" || name == "-h") {
+        out << usageText();
+        return 0;
+    }
+    if (name == "--version") {
+        if (c.json)
+            c.print(Json{{"version", VOLTISK_VERSION}});
+        else
+            out << VOLTISK_VERSION "\n";
+        return 0;
+    }
+    const auto all = commands();
+    const auto command =
+        std::find_if(all.begin(), all.end(), [&](const Command& k) { return k.name == name; });
+    if (command == all.end()) return usage(err, "unknown command '" + name + "'");
+    if (command->startsUp) {
+        // Start-up, the window's own: its first report line is the info's, the others go to stderr
+        c.discovery = startUp(host, c.session, c.startReport, platform.placesLookedIn, lang);
+        // the language's line, written once FindLANG has run to its end
+        c.languageLines = c.discovery.languageKnown ? 1 : 0;
+        for (size_t k = c.languageLines; k < c.startReport.lines.size(); ++k)
+            err << c.startReport.lines[k] << "\n";
+        if (c.discovery.error) err << *c.discovery.error << "\n";
+    }
+    return command->run(c);
 }
 
 } // namespace voltisk

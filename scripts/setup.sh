@@ -5,12 +5,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
 )
 [ "${1:-}" = --run ] || packages+=(
   googletest libgtest-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth python3
   imagemagick liblnk-utils attr dpkg-dev zip
   lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64 wine

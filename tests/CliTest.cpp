@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 
 using namespace voltisk;
@@ -302,4 +303,89 @@ TEST_F(Cli, AProgressLineOnlyOnATerminal) {
     EXPECT_EQ(plain.status, 3);
     EXPECT_EQ(readNative(out), plain.out) << "stdout is the same with or without the line";
     EXPECT_EQ(plain.err, "") << "nothing on stderr when it is no terminal";
+}
+
+// What a script reads back from --json: the strings exact, through an independent reader
+// (Python's, which takes a lone surrogate's escape as the JSON grammar allows).
+TEST(CliJson, StringsComeBackExactWithTabsLineBreaksAndALoneSurrogate) {
+    // A Linux folder name may hold a TAB or a line break; a registry string (Wine writes it with
+    // \x escapes) may hold a lone surrogate, which travels here in its three-byte form.
+    const std::string landscape = "Tab\there\nand é";
+    const std::string installDir = "C:\\Con\tdor\n2 \xED\xB2\x80 alone";
+    struct Case {
+        std::string installDir;
+        std::vector<std::string> args;
+        std::string member; // Python's path into the document
+        std::string expected;
+        std::string written; // the member as the document holds it
+    } cases[] = {
+        {"C:\\Condor2", {"--json", "landscapes"}, "[0]['name']", landscape,
+         "\"name\": \"Tab\\there\\nand é\""},
+        {installDir, {"info", "--json"}, "['InstallDir']", installDir,
+         "\"InstallDir\": \"C:\\\\Con\\tdor\\n2 \\udc80 alone\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        TempDir dir;
+        PrefixBuilder b(dir.path() / "p", "pilot");
+        b.standardWindows("0409");
+        b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", c.installDir);
+        b.file("C:\\Condor2\\Landscapes\\" + landscape + "\\" + landscape + ".ini", "[General]\nVersion=1\n");
+        b.write();
+        const std::string env = "USER=pilot WINEPREFIX=" + quote((dir.path() / "p").string());
+        Result r = runWith(env, c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.written), std::string::npos) << r.out;
+        const fs::path document = dir.path() / "document.json";
+        const fs::path back = dir.path() / "member";
+        std::ofstream(document, std::ios::binary) << r.out;
+        const std::string reader = "python3 -c \"import json, sys; "
+                                   "d = json.load(open(sys.argv[1], encoding='utf-8')); "
+                                   "open(sys.argv[2], 'wb').write(d" + c.member +
+                                   ".encode('utf-8', 'surrogatepass'))\" " +
+                                   quote(document.string()) + " " + quote(back.string());
+        ASSERT_EQ(std::system(reader.c_str()), 0) << r.out;
+        EXPECT_EQ(readNative(back), c.expected);
+    }
+
+    // a name inside a report line, and the verification's outcome beside the report
+    TempDir dir;
+    PrefixBuilder b(dir.path() / "p", "pilot");
+    b.standardWindows("0409");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.file("C:\\Condor2\\Landscapes\\" + landscape + "\\" + landscape + ".ini", "[General]\nVersion=1\n");
+    b.write();
+    Result verify = runWith("USER=pilot WINEPREFIX=" + quote((dir.path() / "p").string()),
+                            {"verify", "--json", "--level", "1", landscape});
+    EXPECT_EQ(verify.status, 3) << verify.err;
+    EXPECT_NE(verify.out.find("\"Selected Scenery : Tab\\there\\nand é\""), std::string::npos) << verify.out;
+    EXPECT_NE(verify.out.find("\"outcome\": \"findings\""), std::string::npos) << verify.out;
+}
+
+TEST(CliJson, DocumentsOfEachKind) {
+    TestPrefix p;
+    p.build().standardWindows("0409");
+    p.host();
+    const std::string env = "USER=pilot WINEPREFIX=" + quote(p.build().root().string());
+    Result info = runWith(env, {"--lang", "EN", "--json", "info"});
+    EXPECT_EQ(info.status, 0) << info.err;
+    // typed members, in the rows' order; no design-time caption where there is no value
+    EXPECT_EQ(info.out, "{\n"
+                        "  \"InstallDir\": \"\",\n"
+                        "  \"InstallDirValid\": false,\n"
+                        "  \"UserDir\": \"\",\n"
+                        "  \"UserDirValid\": false,\n"
+                        "  \"Language\": \"\",\n"
+                        "  \"Pilot\": \"\",\n"
+                        "  \"Version\": \"---\",\n"
+                        "  \"HangarVersion\": \"---\",\n"
+                        "  \"IconLink\": \"---\",\n"
+                        "  \"IconLinkValid\": false,\n"
+                        "  \"UiLanguage\": \"EN\",\n"
+                        "  \"ReportLine\": \"Determine avec Registry: 0409 = EN\"\n"
+                        "}\n");
+    Result none = runWith(env, {"landscapes", "--json"});
+    EXPECT_EQ(none.out, "[]\n");
+    Result version = runWith(env, {"--json", "--version"});
+    EXPECT_EQ(version.out.rfind("{\n  \"version\": \"v", 0), 0u) << version.out;
 }
