@@ -6,16 +6,8 @@
 
 namespace voltisk {
 
-std::string programDirOf(std::string_view executablePath) {
-    size_t cut = executablePath.find_last_of("\\/:");
-    return cut == std::string_view::npos ? std::string() : std::string(executablePath.substr(0, cut + 1));
-}
-
 std::string SpecialFolder(Host& host, int csidl) {
-    std::string path = host.specialFolder(csidl);
-    while (path.size() > 3 && isSeparator(path.back()))
-        path.pop_back();
-    return path;
+    return host.specialFolder(csidl); // without trailing separator, as every host gives it
 }
 
 bool isFrenchLanguageId(std::string_view id) {
@@ -52,7 +44,7 @@ void readUserKey(Host& host, Session& session, FirstPageValues& page) {
     page.Langue = orDashes(session.SimLanguage);
     session.LastPlayer = key->readString("LastPlayer");
     page.Pilote = orDashes(session.LastPlayer);
-    session.UserDir = SpecialFolder(host, 5) + "\\Condor";
+    session.UserDir = SpecialFolder(host, csidl::Personal) + "\\Condor";
     page.RepUtil = session.UserDir;
     page.ValidCndr = page.installButtonsEnabled = host.directoryExists(session.InstallDir);
     page.ValidUtil = page.userButtonsEnabled = host.directoryExists(session.UserDir);
@@ -80,7 +72,7 @@ DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
         readUserKey(host, session, outcome.page);
         readVersions(host, outcome.page);
         readIconLink(host, outcome.page);
-        outcome.page.exportDirectory = SpecialFolder(host, 5);
+        outcome.page.exportDirectory = SpecialFolder(host, csidl::Personal);
     } catch (const RegistryError& error) {
         outcome.error = error.what();
     }

@@ -29,9 +29,6 @@ struct FirstPageValues {
     std::string exportDirectory;       // the Documents folder, for DirExportReg
 };
 
-// The directory of an executable, cut after its last separator (kept).
-std::string programDirOf(std::string_view executablePath);
-
 // The shell's special folder (5 Documents, 16 desktop) without trailing separator.
 std::string SpecialFolder(Host& host, int csidl);
 

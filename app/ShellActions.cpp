@@ -1,6 +1,7 @@
 #include "app/ShellActions.h"
 
 #include "app/Discovery.h"
+#include "host/common/Text.h"
 
 #include <stdexcept>
 
@@ -10,18 +11,13 @@ void openInExplorer(Host& host, std::string_view directory) {
     host.openInShell("explorer.exe", directory);
 }
 
-std::string shortcutWorkingDirectory(std::string_view directory) {
-    size_t cut = directory.find_last_of("\\/:");
-    return cut == std::string_view::npos ? std::string() : std::string(directory.substr(0, cut + 1));
-}
-
 std::optional<std::string> createDesktopShortcut(Host& host, const Session& session, bool forInstallDir) {
     const std::string& directory = forInstallDir ? session.InstallDir : session.UserDir;
-    std::string desktop = SpecialFolder(host, 16);
+    std::string desktop = SpecialFolder(host, csidl::Desktop);
     std::string link = forInstallDir ? desktop + "\\Condor2-Install.lnk"
                                      : desktop + "\\Condor2-" + host.environment("USERNAME") + ".lnk";
     try {
-        host.createShortcut(link, directory, shortcutWorkingDirectory(directory));
+        host.createShortcut(link, directory, folderPart(directory));
     } catch (const std::exception& error) {
         return std::string(error.what());
     }

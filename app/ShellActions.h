@@ -11,9 +11,6 @@ namespace voltisk {
 // Opens a directory with "explorer.exe", exactly as held (an empty path opens the default view).
 void openInExplorer(Host& host, std::string_view directory);
 
-// The working directory of a shortcut: the path cut after its last separator.
-std::string shortcutWorkingDirectory(std::string_view directory);
-
 // Puts "Condor2-Install.lnk" (forInstallDir) or "Condor2-" + USERNAME + ".lnk" on the desktop.
 // Returns the error to show when the shell link object cannot be made.
 std::optional<std::string> createDesktopShortcut(Host& host, const Session& session, bool forInstallDir);

@@ -1,13 +1,14 @@
 #include "app/StartUp.h"
 
 #include "landscapes/Reference.h"
+#include "host/common/Text.h"
 
 namespace voltisk {
 
 StartUpOutcome startUp(Host& host, Session& session, Report& report, const std::vector<std::string>& placesLookedIn,
                        const std::string& language) {
     StartUpOutcome outcome;
-    session.ProgramDir = programDirOf(host.executablePath());
+    session.ProgramDir = folderPart(host.executablePath());
     try {
         FindLANG(host, session, report);
         outcome.languageKnown = true;

@@ -96,7 +96,8 @@ class Host {
 
     // --- Processes, shell and environment
     virtual std::string executablePath() = 0;
-    // CSIDL 5 (Documents) or 16 (desktop), without trailing separator; empty when unknown.
+    // csidl::Personal (Documents) or csidl::Desktop, without trailing separator; empty when
+    // unknown.
     virtual std::string specialFolder(int csidl) = 0;
     virtual std::string environment(std::string_view name) = 0;
     // A private directory of this user for scratch files, created when missing; empty on failure.

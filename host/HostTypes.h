@@ -50,6 +50,13 @@ struct RegionalSettings {
 };
 
 // Drive types as GetDriveType reports them.
+// The special folders a host is asked for (Windows' CSIDL codes).
+namespace csidl {
+constexpr int Personal = 5;       // Documents
+constexpr int Desktop = 16;
+constexpr int LocalAppData = 28;
+} // namespace csidl
+
 namespace drive {
 constexpr uint32_t Unknown = 0;
 constexpr uint32_t NoRootDir = 1;
@@ -64,6 +71,11 @@ constexpr uint32_t RamDisk = 6;
 class RegistryError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // The error of the value `valueName` ("" for the key's default value).
+    static RegistryError invalidType(std::string_view valueName) {
+        return RegistryError("Invalid data type for registry value \"" +
+                             std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
+    }
 };
 
 // A file that exists could not be opened or read.

@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
+#include "host/common/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,18 @@ TEST(Discovery, NonStringValueStopsTheReadings) {
     EXPECT_EQ(out.page.Vercn, "---") << "steps after it are skipped";
 }
 
-TEST(Discovery, ProgramDirKeepsItsSeparator) {
-    EXPECT_EQ(programDirOf("C:\\Tools\\prog.exe"), "C:\\Tools\\");
-    EXPECT_EQ(programDirOf("C:prog.exe"), "C:");
-    EXPECT_EQ(programDirOf("/opt/voltisk/voltisk"), "/opt/voltisk/");
+// The program's directory and a shortcut's working directory: the path cut after its last
+// separator, which is kept.
+TEST(Discovery, FolderPartKeepsItsSeparator) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"C:\\Tools\\prog.exe", "C:\\Tools\\"}, {"C:prog.exe", "C:"},
+        {"/opt/voltisk/voltisk", "/opt/voltisk/"},  {"C:\\Condor2", "C:\\"},
+        {"C:\\Condor2\\", "C:\\Condor2\\"},      {"prog.exe", ""},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(folderPart(path), folder) << path;
+    EXPECT_EQ(withoutTrailingSeparators("C:\\users\\Ann\\\\"), "C:\\users\\Ann");
+    EXPECT_EQ(withoutTrailingSeparators("C:\\"), "C:\\");
 }
 
 TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
@@ -111,8 +120,6 @@ TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
     Session session;
     session.InstallDir = "C:\\Condor2";
     session.UserDir = "C:\\users\\Ann\\Documents\\Condor";
-    EXPECT_EQ(shortcutWorkingDirectory("C:\\Condor2"), "C:\\");
-    EXPECT_EQ(shortcutWorkingDirectory("C:\\Condor2\\"), "C:\\Condor2\\");
     EXPECT_FALSE(createDesktopShortcut(host, session, true));
     EXPECT_FALSE(createDesktopShortcut(host, session, false));
     EXPECT_FALSE(createDesktopShortcut(host, session, false)); // replaced, not doubled
@@ -121,8 +128,7 @@ TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
     std::string link = host.readFile("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk");
     std::u16string work = u"C:\\users\\Ann\\Documents\\";
     std::string workBytes;
-    for (char16_t c : work)
-        workBytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    putUtf16(workBytes, work);
     EXPECT_NE(link.find(workBytes), std::string::npos)
         << "working directory is the parent with its separator";
 }

@@ -464,8 +464,8 @@ TEST(WinePrefixHost, SpecialFoldersEnvironmentAndRegional) {
     p.build().setString(RegRoot::CurrentUser, "Control Panel\\International", "sShortDate", "dd.MM.yyyy");
     p.build().setString(RegRoot::CurrentUser, "Control Panel\\International", "sDecimal", ",");
     auto& host = p.host();
-    EXPECT_EQ(host.specialFolder(5), "C:\\users\\ann\\Documents");
-    EXPECT_EQ(host.specialFolder(16), "C:\\users\\ann\\Desktop");
+    EXPECT_EQ(host.specialFolder(csidl::Personal), "C:\\users\\ann\\Documents");
+    EXPECT_EQ(host.specialFolder(csidl::Desktop), "C:\\users\\ann\\Desktop");
     EXPECT_EQ(host.environment("USERNAME"), "ann");
     EXPECT_EQ(host.environment("TEMP"), "C:\\users\\ann\\AppData\\Local\\Temp");
     RegionalSettings r = host.regional();

@@ -68,14 +68,8 @@ namespace {
 std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits, uint32_t offset = 54,
                       uint32_t compression = 0) {
     std::string b = "BM";
-    auto put16 = [&](uint32_t v) {
-        b += static_cast<char>(v & 0xFF);
-        b += static_cast<char>((v >> 8) & 0xFF);
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
+    auto put16 = [&](uint32_t v) { voltisk::put16(b, v); };
+    auto put32 = [&](uint32_t v) { voltisk::put32(b, v); };
     put32(0);
     put32(0);
     put32(offset);

@@ -12,11 +12,7 @@ std::string RegValue::storedBytes() const {
     units.push_back(0);
     if (type == regtype::MultiSz && (units.size() < 2 || units[units.size() - 2] != 0)) units.push_back(0);
     std::string out;
-    out.reserve(units.size() * 2);
-    for (char16_t u : units) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
+    putUtf16(out, units);
     return out;
 }
 

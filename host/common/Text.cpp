@@ -171,6 +171,33 @@ std::vector<std::string_view> splitPath(std::string_view path) {
     return parts;
 }
 
+std::string folderPart(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/:");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+std::string withoutTrailingSeparators(std::string path) {
+    while (path.size() > 3 && isSeparator(path.back()))
+        path.pop_back();
+    return path;
+}
+
+void put16(std::string& out, uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void put32(std::string& out, uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+void putUtf16(std::string& out, std::u16string_view units) {
+    out.reserve(out.size() + 2 * units.size());
+    for (char16_t u : units)
+        put16(out, u);
+}
+
 std::string_view fileNamePart(std::string_view path) {
     size_t pos = path.find_last_of("\\/:");
     return pos == std::string_view::npos ? path : path.substr(pos + 1);

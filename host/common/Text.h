@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ std::vector<std::string_view> splitPath(std::string_view path);
 
 // The last component of a Windows path ("C:\\a\\b.txt" gives "b.txt").
 std::string_view fileNamePart(std::string_view path);
+// What comes before it, with its separator: "C:\\a\\" for "C:\\a\\b.txt", "C:" for "C:b.txt",
+// "" for a bare name. Slashes count as separators too.
+std::string folderPart(std::string_view path);
+// `path` without trailing separators, a drive's root ("C:\\") kept whole.
+std::string withoutTrailingSeparators(std::string path);
 
 // The drive part of a path: "C:" for "C:\\x", "\\\\server\\share" for a network path, else
 // empty; letters upper-cased.
@@ -41,6 +47,12 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 // no UTF-8 at all read as Latin-1.
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
+
+// Little-endian packing, for the binary formats the program writes and reads (UTF-16LE texts,
+// shell links, bitmaps).
+void put16(std::string& out, uint32_t value); // the low 16 bits
+void put32(std::string& out, uint32_t value);
+void putUtf16(std::string& out, std::u16string_view units); // each unit, little-endian
 
 // Invalid sequences are replaced, so that any bytes become valid UTF-8.
 bool isValidUtf8(std::string_view text);

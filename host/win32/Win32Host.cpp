@@ -1,3 +1,4 @@
+#include "host/common/HttpRequest.h"
 #include "host/win32/Win32Host.h"
 
 #include "host/Cancellation.h"
@@ -80,8 +81,7 @@ class Win32RegKey : public RegKey {
         if (rc == ERROR_FILE_NOT_FOUND) return {};
         if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return {};
         if (type != REG_SZ && type != REG_EXPAND_SZ)
-            throw RegistryError("Invalid data type for registry value \"" +
-                                std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
+            throw RegistryError::invalidType(valueName);
         std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
         DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
         if (RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
@@ -399,14 +399,11 @@ std::string Win32Host::specialFolder(int csidl) {
     BOOL ok = SHGetPathFromIDListW(pidl, path);
     CoTaskMemFree(pidl);
     if (!ok) return {};
-    std::string out = narrow(path, wcslen(path));
-    while (out.size() > 3 && isSeparator(out.back()))
-        out.pop_back();
-    return out;
+    return withoutTrailingSeparators(narrow(path, wcslen(path)));
 }
 
 std::string Win32Host::userDataDirectory(bool create) {
-    const std::string local = specialFolder(CSIDL_LOCAL_APPDATA);
+    const std::string local = specialFolder(csidl::LocalAppData);
     if (local.empty()) return {};
     const std::string dir = local + "\\Voltisk";
     if (create && !CreateDirectoryW(winPath(dir).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
@@ -589,10 +586,10 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
     DWORD timeout = 1000UL * static_cast<DWORD>(limits.waitSeconds);
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    const std::string request =
-        "GET " + path + " HTTP/1.0\r\nHost: " + hostPort +
-        "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; "
-        "Synapse)\r\n\r\n";
+    std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\n";
+    for (std::string_view header : kRequestHeaders)
+        request += std::string(header) + "\r\n";
+    request += "\r\n";
     bool sent =
         send(s, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size());
     std::string response;

@@ -1,3 +1,4 @@
+#include "host/common/HttpRequest.h"
 #include "host/wine/CurlHttp.h"
 
 #include "host/Cancellation.h"
@@ -81,9 +82,8 @@ HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
     // libcurl sends Host itself right after the request line; Accept is suppressed and the
     // user agent is sent as a plain header so that the order is ours.
     headers = lib->slist_append(headers, "Accept:");
-    headers = lib->slist_append(headers, "Keep-Alive: 300");
-    headers = lib->slist_append(headers, "Connection: keep-alive");
-    headers = lib->slist_append(headers, "User-Agent: Mozilla/4.0 (compatible; Synapse)");
+    for (std::string_view header : kRequestHeaders)
+        headers = lib->slist_append(headers, std::string(header).c_str());
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerGuard(headers, lib->slist_free_all);
 
     CURL* c = curl.get();

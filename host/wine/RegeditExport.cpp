@@ -145,12 +145,7 @@ std::string regeditExportFile(WinePrefixHost& host, std::string_view keyPath) {
     if (view.layers.empty() || rest.empty()) return {};
     // UTF-16LE with its byte-order mark, converted key by key: no UTF-8 copy of a whole export
     std::string bytes = "\xFF\xFE";
-    auto append = [&bytes](std::string_view text) {
-        for (char16_t u : utf8ToUtf16(text)) {
-            bytes += static_cast<char>(u & 0xFF);
-            bytes += static_cast<char>(u >> 8);
-        }
-    };
+    auto append = [&bytes](std::string_view text) { putUtf16(bytes, utf8ToUtf16(text)); };
     append("Windows Registry Editor Version 5.00\r\n\r\n");
     exportTree(view, rootName + "\\" + rest, append);
     return bytes;

@@ -7,17 +7,8 @@
 namespace voltisk {
 
 namespace {
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 void putUtf16(std::string& out, std::u16string_view text, bool terminate) {
-    for (char16_t c : text)
-        put16(out, c);
+    voltisk::putUtf16(out, text);
     if (terminate) put16(out, 0);
 }
 // The ANSI copy keeps ASCII only; readers take the Unicode copy for anything else.

@@ -50,8 +50,7 @@ class WineRegKey : public RegKey {
         if (!value && m_second) value = m_second->value(valueName);
         if (!value) return {};
         if (!value->isString())
-            throw RegistryError("Invalid data type for registry value \"" +
-                                std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
+            throw RegistryError::invalidType(valueName);
         return value->text;
     }
 
@@ -482,7 +481,7 @@ std::string WinePrefixHost::expandProfileVariables(std::string text) {
 }
 
 std::string WinePrefixHost::specialFolder(int csidl) {
-    const char* valueName = csidl == 5 ? "Personal" : csidl == 16 ? "Desktop" : nullptr;
+    const char* valueName = csidl == csidl::Personal ? "Personal" : csidl == csidl::Desktop ? "Desktop" : nullptr;
     if (!valueName) return {};
     std::string path;
     for (const char* keyPath : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
@@ -493,10 +492,8 @@ std::string WinePrefixHost::specialFolder(int csidl) {
                 break;
             }
     }
-    if (path.empty()) path = "C:\\users\\" + m_options.userName + (csidl == 5 ? "\\Documents" : "\\Desktop");
-    while (path.size() > 3 && isSeparator(path.back()))
-        path.pop_back();
-    return path.substr(0, 260);
+    if (path.empty()) path = "C:\\users\\" + m_options.userName + (csidl == csidl::Personal ? "\\Documents" : "\\Desktop");
+    return withoutTrailingSeparators(path).substr(0, 260);
 }
 
 std::string WinePrefixHost::environment(std::string_view name) {
@@ -559,7 +556,7 @@ void WinePrefixHost::openInShell(std::string_view target, std::string_view param
     std::vector<std::string> args{"xdg-open"};
     if (equalsNoCase(fileNamePart(target), "explorer.exe")) {
         std::string native = parameters.empty() ? std::string() : m_paths.toNative(parameters);
-        if (native.empty()) native = m_paths.toNative(specialFolder(5));
+        if (native.empty()) native = m_paths.toNative(specialFolder(csidl::Personal));
         if (native.empty()) return;
         args.push_back(native);
     } else if (startsWith(foldCase(target), "https://") || startsWith(foldCase(target), "http://")) {

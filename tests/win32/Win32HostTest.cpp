@@ -161,8 +161,8 @@ TEST_F(Win32HostTest, CommandListingGoesThroughTheParser) {
 }
 
 TEST_F(Win32HostTest, ShellFoldersEnvironmentFormatsAndShortcut) {
-    EXPECT_FALSE(host.specialFolder(5).empty());
-    EXPECT_FALSE(isSeparator(host.specialFolder(5).back()));
+    EXPECT_FALSE(host.specialFolder(csidl::Personal).empty());
+    EXPECT_FALSE(isSeparator(host.specialFolder(csidl::Personal).back()));
     EXPECT_FALSE(host.environment("TEMP").empty());
     EXPECT_EQ(host.environment("VOLTISK_SURELY_UNSET"), "");
     EXPECT_FALSE(host.regional().shortDate.empty());

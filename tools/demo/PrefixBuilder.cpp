@@ -76,14 +76,8 @@ void PrefixBuilder::bmp(std::string_view windowsPath, int width, int height) {
     const uint32_t stride = ((static_cast<uint32_t>(width) * 24 + 31) / 32) * 4;
     const uint32_t pixels = stride * static_cast<uint32_t>(height);
     std::string b;
-    auto put16 = [&](uint32_t v) {
-        b += static_cast<char>(v & 0xFF);
-        b += static_cast<char>((v >> 8) & 0xFF);
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
+    auto put16 = [&](uint32_t v) { voltisk::put16(b, v); };
+    auto put32 = [&](uint32_t v) { voltisk::put32(b, v); };
     b += "BM";
     put32(54 + pixels);
     put32(0);
