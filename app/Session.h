@@ -33,6 +33,9 @@ struct Session {
     std::string UiLanguage; // "FR", "EN" or empty
 
     int DetailLevel = 2; // 1 Minimum, 2 Standard, 3 Maximum
+    // The verification also reads what the tiles hold: the textures' headers against their
+    // size, and the forest and height maps' sizes against their set's.
+    bool CheckContents = false;
     bool SectionOk = true;
 
     // No fixed capacity: every landscape directory has its entry.

@@ -1,9 +1,14 @@
 #include "landscapes/Verification.h"
 
+#include "landscapes/Dds.h"
+#include "landscapes/TileFolder.h"
+
 #include "host/common/Text.h"
 #include "inventory/Measurement.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace voltisk {
 
@@ -12,40 +17,204 @@ std::string tileCode(int column, int row) {
     return part(column) + part(row);
 }
 
+TileFolder::TileFolder(Host& host, std::string folder) : m_host(host), m_folder(std::move(folder)) {
+    host.enumerate(
+        m_folder + "\\*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            if (e.isDotOrDotDot()) return;
+            m_exact.emplace(e.name, Entry{e.isDirectory(), e.size});
+            m_folded.insert(foldCase(e.name));
+        },
+        Host::Detail::SizesOfFiles);
+}
+
+TileFolder::Answer TileFolder::find(const std::string& name) const {
+    if (auto it = m_exact.find(name); it != m_exact.end()) {
+        if (it->second.directory) return {};
+        return {it->second.size > 0 ? TileState::Found : TileState::Empty, it->second.size};
+    }
+    if (!m_folded.count(foldCase(name))) return {};
+    // another spelling: the host's own answer for the path
+    const std::string path = m_folder + "\\" + name;
+    if (!m_host.fileExists(path)) return {};
+    const int64_t size = m_host.fileSize(path);
+    return {size > 0 ? TileState::Found : TileState::Empty, size};
+}
+
 namespace {
 
-enum class TileState { Found, Empty, Missing };
+// One tile is 64 x 64 pixels of the landscape's map image.
+constexpr int kTilePixels = 64;
 
-// The files of one tile folder, read once for the checks of one verification: a tile is looked
-// up here instead of being asked of the file system (two queries per tile otherwise, ten
-// thousand tiles a set). Names are matched as the file system matches them: the exact
-// spelling first, then without case.
-class TileFolder {
-  public:
-    TileFolder(Host& host, const std::string& folder) {
-        host.enumerate(
-            folder + "\\*", attr::AllSpecialKinds & ~attr::Directory,
-            [&](const DirEntry& e) {
-                if (e.isDirectory()) return;
-                m_exact.emplace(e.name, e.size);
-                m_folded.emplace(foldCase(e.name), e.size);
-            },
-            Host::Detail::SizesOfFiles);
+// A tile file that is there but whose content cannot be whole.
+struct Damaged {
+    std::string shown;    // as the report names it: "AA3\\Textures\\t0304.dds"
+    int64_t size = 0;
+    int64_t expected = 0; // 0: the header cannot be read
+};
+
+// The files of one set (textures, forest maps or height maps) present on the grid.
+struct SetWalk {
+    int64_t present = 0; // found, damaged or not
+    std::vector<std::pair<std::string, int64_t>> files; // (code, size) of each, for the content checks
+};
+
+std::string readStart(Host& host, const std::string& path, size_t count) {
+    auto file = host.openForReading(path);
+    return file ? file->read(count) : std::string();
+}
+
+// Textures whose DDS header does not hold, or that are shorter than it says.
+std::vector<Damaged> damagedTextures(Host& host, const TileFolder& files, const std::string& shown,
+                                     const SetWalk& walk) {
+    std::vector<Damaged> damaged;
+    for (const auto& [name, size] : walk.files) {
+        const auto implied = ddsImpliedSize(readStart(host, files.folder() + "\\" + name, kDdsHeaderBytes));
+        if (!implied)
+            damaged.push_back({shown + name, size, 0});
+        else if (static_cast<uint64_t>(size) < *implied)
+            damaged.push_back({shown + name, size, static_cast<int64_t>(*implied)});
     }
-    TileState state(const std::string& name) const {
-        const int64_t* size = lookUp(m_exact, name);
-        if (!size) size = lookUp(m_folded, foldCase(name));
-        if (!size) return TileState::Missing;
-        return *size > 0 ? TileState::Found : TileState::Empty;
+    return damaged;
+}
+
+// Within one landscape every forest map has one size, and every height map one size: each
+// covers one tile at one resolution. A file whose size is not the one most of its set has (more
+// than half of it) is cut short or padded. Without such a size nothing is said.
+std::vector<Damaged> oddSizes(const std::string& shown, const SetWalk& walk) {
+    std::unordered_map<int64_t, int64_t> bySize;
+    for (const auto& file : walk.files)
+        ++bySize[file.second];
+    auto most = std::max_element(bySize.begin(), bySize.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<Damaged> damaged;
+    if (most == bySize.end() || most->second * 2 <= static_cast<int64_t>(walk.files.size())) return damaged;
+    for (const auto& [name, size] : walk.files)
+        if (size != most->first) damaged.push_back({shown + name, size, most->first});
+    return damaged;
+}
+
+// One line per damaged file, then one for the set.
+void reportDamaged(const Session& session, Report& report, const std::vector<Damaged>& damaged,
+                   const std::string& set) {
+    if (damaged.empty()) return;
+    const bool fr = session.french();
+    for (const Damaged& d : damaged) {
+        const std::string size = std::to_string(d.size);
+        if (d.expected == 0)
+            report.appendLine(fr ? "   - Fichier " + d.shown + " endommagé : en-tête illisible (" + size + " octets)"
+                                 : "   - File " + d.shown + " damaged: header unreadable (" + size + " bytes)");
+        else
+            report.appendLine(fr ? "   - Fichier " + d.shown + " endommagé : " + size + " octets sur " +
+                                       std::to_string(d.expected)
+                                 : "   - File " + d.shown + " damaged: " + size + " of " +
+                                       std::to_string(d.expected) + " bytes");
+    }
+    const std::string count = std::to_string(damaged.size());
+    report.appendLine(fr ? "   - " + set + " : " + count + (damaged.size() > 1 ? " fichiers endommagés" : " fichier endommagé")
+                         : "   - " + set + ": " + count + (damaged.size() > 1 ? " damaged files" : " damaged file"));
+}
+
+} // namespace
+
+namespace {
+
+// The grid of one landscape and what its sets are checked against.
+struct Grid {
+    const Session& session;
+    Report& report;
+    Host& host;
+    std::string dir;  // the landscape's folder
+    std::string name; // the landscape's
+    int columns = 0, rows = 0;
+    int64_t total() const { return static_cast<int64_t>(columns) * rows; }
+
+    // Visits every tile of one set in order (columns outer), writes the per-file lines of level
+    // Maximum and returns the files present.
+    SetWalk walk(const TileFolder& files, const std::string& folder, const std::string& prefix,
+                 const std::string& extension, bool missingCovered) const {
+        const bool fr = session.french();
+        const bool detailed = session.DetailLevel == 3;
+        const std::string shown = name + "\\" + folder + "\\" + prefix;
+        SetWalk result;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                const std::string code = tileCode(c, r);
+                const TileFolder::Answer answer = files.find(prefix + code + extension);
+                switch (answer.state) {
+                case TileState::Found:
+                    ++result.present;
+                    if (session.CheckContents) result.files.emplace_back(prefix + code + extension, answer.size);
+                    break;
+                case TileState::Empty:
+                    if (detailed)
+                        report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " vide"
+                                             : "   -- File " + shown + code + extension + " empty");
+                    break;
+                case TileState::Missing:
+                    if (detailed && !missingCovered)
+                        report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " non présent"
+                                             : "   -- File " + shown + code + extension + " missing");
+                    break;
+                }
+            }
+        return result;
     }
 
-  private:
-    using Sizes = std::unordered_map<std::string, int64_t>;
-    static const int64_t* lookUp(const Sizes& sizes, const std::string& name) {
-        auto it = sizes.find(name);
-        return it == sizes.end() ? nullptr : &it->second;
+    void textures() const {
+        const bool fr = session.french();
+        const std::string folder = dir + "\\Textures";
+        if (!host.directoryExists(folder)) {
+            report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir
+                                 : "   - Directory Textures missing under  " + dir);
+            return;
+        }
+        const bool fallback = host.fileExists(folder + "\\empty.dds");
+        const TileFolder files(host, folder);
+        const SetWalk walk = this->walk(files, "Textures", "t", ".dds", fallback);
+        const std::vector<Damaged> damaged =
+            session.CheckContents ? damagedTextures(host, files, name + "\\Textures\\", walk) : std::vector<Damaged>{};
+        // a damaged texture is no texture: empty.dds does not stand in for it
+        const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
+        const int64_t missing = total() - walk.present;
+        std::string sign, suffix;
+        if (found == total()) {
+            sign = "+";
+            suffix = " : OK";
+        } else if (fallback && missing > 0) {
+            sign = damaged.empty() ? "*" : "-";
+            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(missing) + " textures manquantes"
+                        : "  ==> empty.dds will be used for " + std::to_string(missing) + " missing textures";
+        } else if (fallback) {
+            sign = "-";
+            suffix = "  ==> KO";
+        } else {
+            sign = "-";
+            suffix = session.pick("  ==> KO et  \\Textures\\empty.dds non présent",
+                                  "  ==> KO and \\Textures\\empty.dds missing");
+        }
+        report.appendLine("   " + sign + session.pick(" Textures trouvées : ", " Textures found : ") +
+                          std::to_string(found) + " / " + std::to_string(total()) + suffix);
+        reportDamaged(session, report, damaged, "Textures");
+        const int64_t excess = CountFilesInFolder(host, folder) - walk.present - 1;
+        if (excess > 0)
+            report.appendLine("    - " + std::to_string(excess) +
+                              session.pick(" Textures en trop sous ", " Textures in excess under ") + folder);
     }
-    Sizes m_exact, m_folded;
+
+    // Forest maps or height maps: the count against the grid, then what is damaged.
+    void maps(const std::string& set, const std::string& prefix, const std::string& extension) const {
+        const TileFolder files(host, dir + "\\" + set);
+        const SetWalk walk = this->walk(files, set, prefix, extension, false);
+        const std::vector<Damaged> damaged =
+            session.CheckContents ? oddSizes(name + "\\" + set + "\\", walk) : std::vector<Damaged>{};
+        const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
+        const bool ok = found == total();
+        report.appendLine("   " + std::string(ok ? "+" : "-") + " " + set +
+                          session.pick(" trouvées : ", " found : ") + std::to_string(found) + " / " +
+                          std::to_string(total()) + (ok ? " : OK" : "  ==> KO"));
+        reportDamaged(session, report, damaged, set);
+    }
 };
 
 } // namespace
@@ -53,11 +222,8 @@ class TileFolder {
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
                 const std::string& name) {
     const bool fr = session.french();
-    const int level = session.DetailLevel;
     const std::string dir = base + "\\Landscapes\\" + name;
-    const std::string bmp = dir + "\\" + name + ".bmp";
-
-    auto size = host.bmpSize(bmp);
+    auto size = host.bmpSize(dir + "\\" + name + ".bmp");
     if (!size) {
         // A damaged header must not size the grid (it could ask for billions of tiles).
         report.appendLine(
@@ -67,91 +233,19 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
     }
     const BmpImage image{size->first, size->second};
     const int32_t width = Flargeur(image), height = FHauteur(image);
-    if (level >= 2)
+    if (session.DetailLevel >= 2)
         report.appendLine(session.pick("* Taille de ", "* Size of ") + name +
                           ".bmp : " + std::to_string(height) + "x" + std::to_string(width));
-    const int columns = width / 64, rows = height / 64;
-    const int64_t total = static_cast<int64_t>(columns) * rows;
-    const bool fallback = host.fileExists(dir + "\\Textures\\empty.dds");
-
-    // Visits every tile in order (columns outer), writes the per-file lines and returns the found count.
-    auto countSet = [&](const std::string& folder, const std::string& prefix, const std::string& extension,
-                        bool missingCovered) {
-        int64_t found = 0;
-        const TileFolder files(host, dir + "\\" + folder);
-        const std::string shown = name + "\\" + folder + "\\" + prefix;
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r) {
-                const std::string code = tileCode(c, r);
-                switch (files.state(prefix + code + extension)) {
-                case TileState::Found:
-                    ++found;
-                    break;
-                case TileState::Empty:
-                    if (level == 3)
-                        report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " vide"
-                                             : "   -- File " + shown + code + extension + " empty");
-                    break;
-                case TileState::Missing:
-                    if (level == 3 && !missingCovered)
-                        report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " non présent"
-                                             : "   -- File " + shown + code + extension + " missing");
-                    break;
-                }
-            }
-        return found;
-    };
-    const std::string of = " / " + std::to_string(total);
-
-    // Textures
-    if (host.directoryExists(dir + "\\Textures")) {
-        int64_t found = countSet("Textures", "t", ".dds", fallback);
-        std::string sign, suffix;
-        if (found == total) {
-            sign = "+";
-            suffix = " : OK";
-        } else if (fallback) {
-            sign = "*";
-            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(total - found) +
-                              " textures manquantes"
-                        : "  ==> empty.dds will be used for " + std::to_string(total - found) +
-                              " missing textures";
-        } else {
-            sign = "-";
-            suffix = session.pick("  ==> KO et  \\Textures\\empty.dds non présent",
-                                  "  ==> KO and \\Textures\\empty.dds missing");
-        }
-        report.appendLine("   " + sign + session.pick(" Textures trouvées : ", " Textures found : ") +
-                          std::to_string(found) + of + suffix);
-        int64_t excess = CountFilesInFolder(host, dir + "\\Textures") - found - 1;
-        if (excess > 0)
-            report.appendLine("    - " + std::to_string(excess) +
-                              session.pick(" Textures en trop sous ", " Textures in excess under ") + dir +
-                              "\\Textures");
-    } else {
-        report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir
-                             : "   - Directory Textures missing under  " + dir);
-    }
-
+    const Grid grid{session, report, host, dir, name, width / kTilePixels, height / kTilePixels};
+    grid.textures();
     // Forest maps, then height maps; without forest maps the checks end here.
     if (!host.directoryExists(dir + "\\ForestMaps")) return;
-    auto verdict = [&](int64_t found) {
-        return found == total ? std::string(" : OK") : std::string("  ==> KO");
-    };
-    auto sign = [&](int64_t found) { return found == total ? std::string("+") : std::string("-"); };
-    int64_t forests = countSet("ForestMaps", "", ".for", false);
-    report.appendLine("   " + sign(forests) +
-                      session.pick(" ForestMaps trouvées : ", " ForestMaps found : ") +
-                      std::to_string(forests) + of + verdict(forests));
-    if (host.directoryExists(dir + "\\HeightMaps")) {
-        int64_t heights = countSet("HeightMaps", "h", ".tr3", false);
-        report.appendLine("   " + sign(heights) +
-                          session.pick(" HeightMaps trouvées : ", " HeightMaps found : ") +
-                          std::to_string(heights) + of + verdict(heights));
-    } else {
+    grid.maps("ForestMaps", "", ".for");
+    if (host.directoryExists(dir + "\\HeightMaps"))
+        grid.maps("HeightMaps", "h", ".tr3");
+    else
         report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir
                              : "   - Directory HeightMaps missing under  " + dir);
-    }
 }
 
 } // namespace voltisk
