@@ -318,6 +318,8 @@ int runVerify(Context& c) {
             LevelDetailClick(c.session, args[++i][0] - '1');
         } else if (args[i] == "--all") {
             all = true;
+        } else if (args[i] == "--content") {
+            c.session.CheckContents = true;
         } else if (args[i].rfind("--", 0) == 0) {
             return usage(c.err, "unknown option '" + args[i] + "'");
         } else {
@@ -407,7 +409,8 @@ constexpr Command kCommands[] = {
     {"planes", "", "the aircraft inventory", true, runPlanes},
     {"landscapes", "", "the landscape catalogue", true, runLandscapes},
     {"disks", "", "the disk resources (GiB)", true, runDisks},
-    {"verify", "[--level 1|2|3] (--all | NAME...)", "verify landscapes; exit 3 when something is wrong", true,
+    {"verify", "[--level 1|2|3] [--content] (--all | NAME...)",
+     "verify landscapes; --content also finds damaged tiles; exit 3 when something is wrong", true,
      runVerify},
     {"update", "", "download the reference list", true,
      runUpdate},

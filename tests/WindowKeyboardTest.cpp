@@ -110,7 +110,7 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
         {ui.Registry, {"Regsw", "Regsw1", "Regsw2", "Regsw3", "RenReg", "DirExportRegEdit", "DirExportRegBrowse", "BitBtn1"}},
         {ui.Directories, {"ListRepertoires"}},
         {ui.Planes, {"ListPlanes"}},
-        {ui.Scenery, {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "ListScenes", "Link2CondorUpdater"}},
+        {ui.Scenery, {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "CheckContents", "ListScenes", "Link2CondorUpdater"}},
         {ui.Reports, {"EffSpeed", "SaveSpeed", "PPSpeed", "MemoReport"}},
     };
     for (const Page& page : pages)

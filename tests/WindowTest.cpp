@@ -329,6 +329,31 @@ TEST(Window, VerificationWritesItsHeaderInRed) {
                                 "Scène: \"AA3\" sélectionnée"}));
 }
 
+TEST(Window, CheckContentsFindsADamagedTexture) {
+    TestPrefix p;
+    installation(p);
+    const std::string d = "C:\\Condor2\\Landscapes\\AA3";
+    p.build().file(d + "\\AA3.ini", "[General]\nVersion=1\n");
+    p.build().bmp(d + "\\AA3.bmp", 64, 64);
+    p.build().file(d + "\\Textures\\t0000.dds", "DDS cut short");
+    Window w(p);
+    auto& ui = w.ui();
+    EXPECT_FALSE(ui.CheckContents->isChecked()) << "off at start";
+    EXPECT_EQ(ui.CheckContents->text(), "Contrôle du contenu");
+    w.window->LoadClick();
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+    ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    const QString damaged = "   - Fichier AA3\\Textures\\t0000.dds endommagé : en-tête illisible (13 octets)";
+    w.window->VerifClick();
+    EXPECT_FALSE(w.paneLines().contains(damaged));
+    ui.CheckContents->click();
+    EXPECT_TRUE(w.window->session().CheckContents);
+    w.window->VerifClick();
+    EXPECT_TRUE(w.paneLines().contains(damaged)) << w.paneLines().join('\n').toStdString();
+    ui.ENbtn1->click();
+    EXPECT_EQ(ui.CheckContents->text(), "Check contents");
+}
+
 TEST(Window, RegistrySwitchesSelectAll) {
     TestPrefix p;
     installation(p);

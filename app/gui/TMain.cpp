@@ -378,6 +378,10 @@ void TMain::setUpConnections() {
     connect(m_ui->SpeedButton2, &QToolButton::clicked, this, &TMain::SpeedButton2Click);
     connect(m_ui->SpeedButton3, &QToolButton::clicked, this, &TMain::VerifClick);
     int index = 0;
+    connect(m_ui->CheckContents, &QCheckBox::toggled, this, [this](bool on) {
+        waitForAction(); // the verification under way keeps its checks
+        m_session.CheckContents = on;
+    });
     for (QRadioButton* radio : {m_ui->LevelMinimum, m_ui->LevelStandard, m_ui->LevelMaximum}) {
         connect(radio, &QRadioButton::clicked, this, [this, index] { LevelDetailClick(index); });
         ++index;
@@ -570,7 +574,7 @@ void TMain::fitTextRows() {
         {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS},
         {m_ui->Label6, m_ui->ValidCndr1, m_ui->lienCndr},
         {m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
-        {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
+        {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail, m_ui->CheckContents},
     };
     for (const auto& row : rows) {
         int shift = 0;
@@ -988,7 +992,7 @@ void TMain::setActionControlsEnabled(bool enabled) {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->BitBtn1, m_ui->EffSpeed,
                  m_ui->SaveSpeed, m_ui->FRbtn, m_ui->ENbtn1, m_ui->LevelMinimum, m_ui->LevelStandard,
-                 m_ui->LevelMaximum, m_ui->SpeedButton4, m_ui->SpeedButton5, m_ui->SpeedButton6,
+                 m_ui->LevelMaximum, m_ui->CheckContents, m_ui->SpeedButton4, m_ui->SpeedButton5, m_ui->SpeedButton6,
                  m_ui->SpeedButton7, m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg}) {
             keep(w, w->isEnabled());
             w->setEnabled(false);

@@ -97,6 +97,9 @@ constexpr std::array kTexts = {
            "Vérifier les scènes sélectionnées avec le détail sélectionné"},
     UiText{"SpeedButton3", P::Caption, 0, "Check", "Vérifier"},
     UiText{"LevelDetail", P::Caption, 0, "Details", "Détails"},
+    UiText{"CheckContents", P::Caption, 0, "Check contents", "Contrôle du contenu"},
+    UiText{"CheckContents", P::Hint, 0, "Also read the textures' headers and compare the maps' sizes: damaged files count as missing",
+           "Lire aussi les en-têtes des textures et comparer les tailles des cartes : un fichier endommagé compte comme absent"},
     UiText{"Link2CondorUpdater", P::Hint, 0, "Condor club landscape updater",
            "Updater de scènes du club Condor, pour ajouter des scènes"},
     // Reports page and menu
