@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
+#include "landscapes/Manifest.h"
 #include "landscapes/Reference.h"
 #include "landscapes/Verification.h"
 #include "registry/RegistryExport.h"
@@ -307,8 +308,70 @@ int runDisks(Context& c) {
     return 0;
 }
 
+// A path given on the command line, as the host names it: on Linux a native path is taken
+// through the prefix's drives. "" when it is on none of them.
+std::string hostPath(Context& c, const std::string& path) {
+    return !path.empty() && path[0] == '/' ? c.host.fromNativePath(path) : path;
+}
+
+bool isInstalled(Context& c, const std::string& name) {
+    const std::vector<std::string> installed = landscapeNames(c.counted, c.session);
+    if (std::find(installed.begin(), installed.end(), name) != installed.end()) return true;
+    c.err << "voltisk-cli: unknown landscape '" << name << "'\n";
+    return false;
+}
+
+int runManifest(Context& c) {
+    if (c.args.size() != 1 || c.args[0].rfind("--", 0) == 0) return usage(c.err, "manifest takes one landscape name");
+    if (!isInstalled(c, c.args[0])) return 1;
+    c.startProgress();
+    const std::vector<ManifestEntry> entries = landscapeManifest(c.counted, c.session, c.args[0]);
+    c.endProgress();
+    bool unreadable = false;
+    for (const ManifestEntry& e : entries)
+        if (e.sha256.empty()) {
+            c.err << "voltisk-cli: " << e.path << " could not be read\n";
+            unreadable = true;
+        }
+    if (unreadable) return 1;
+    if (c.json) {
+        std::vector<std::vector<std::string>> rows;
+        for (const ManifestEntry& e : entries)
+            rows.push_back({e.path, e.sha256});
+        c.table({"path", "sha256"}, rows);
+    } else {
+        c.out << manifestText(entries);
+    }
+    return 0;
+}
+
+// verify --manifest FILE NAME
+int verifyWithManifest(Context& c, const std::string& file, const std::vector<std::string>& names) {
+    if (names.size() != 1) return usage(c.err, "verify --manifest takes one landscape name");
+    const std::string path = hostPath(c, file);
+    if (path.empty() || !c.host.fileExists(path)) {
+        c.err << "voltisk-cli: " << file << " cannot be read\n";
+        return 1;
+    }
+    size_t badLine = 0;
+    const auto manifest = parseManifest(c.host.readFile(path), &badLine);
+    if (!manifest) {
+        c.err << "voltisk-cli: " << file << ": line " << badLine << " is no manifest line\n";
+        return 1;
+    }
+    if (!isInstalled(c, names[0])) return 1;
+    c.startProgress();
+    Json lines = Json::array();
+    StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
+    const bool same = checkManifest(c.counted, c.session, report, names[0], *manifest, file);
+    c.endProgress();
+    if (c.json) c.reportDocument(lines, same ? "ok" : "findings");
+    return same ? 0 : 3;
+}
+
 int runVerify(Context& c) {
     bool all = false;
+    std::optional<std::string> manifest;
     std::vector<std::string> names;
     const auto& args = c.args;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -320,12 +383,16 @@ int runVerify(Context& c) {
             all = true;
         } else if (args[i] == "--content") {
             c.session.CheckContents = true;
+        } else if (args[i] == "--manifest") {
+            if (i + 1 >= args.size()) return usage(c.err, "--manifest takes a file");
+            manifest = args[++i];
         } else if (args[i].rfind("--", 0) == 0) {
             return usage(c.err, "unknown option '" + args[i] + "'");
         } else {
             names.push_back(args[i]);
         }
     }
+    if (manifest) return all ? usage(c.err, "verify --manifest takes one landscape name") : verifyWithManifest(c, *manifest, names);
     if (all == !names.empty()) return usage(c.err, "verify takes --all or landscape names");
     c.startProgress();
     // what the verification reads of the catalogue: the names, and the links of InfoScenery
@@ -409,9 +476,11 @@ constexpr Command kCommands[] = {
     {"planes", "", "the aircraft inventory", true, runPlanes},
     {"landscapes", "", "the landscape catalogue", true, runLandscapes},
     {"disks", "", "the disk resources (GiB)", true, runDisks},
-    {"verify", "[--level 1|2|3] [--content] (--all | NAME...)",
-     "verify landscapes; --content also finds damaged tiles; exit 3 when something is wrong", true,
-     runVerify},
+    {"verify", "[--level 1|2|3] [--content] (--all | NAME...), or --manifest FILE NAME",
+     "verify landscapes (--content: damaged tiles too), or one against a release manifest;\n"
+     "                               exit 3 when something is wrong",
+     true, runVerify},
+    {"manifest", "NAME", "a release manifest of the landscape (sha256sum -c reads it)", true, runManifest},
     {"update", "", "download the reference list", true,
      runUpdate},
     {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches", true,

@@ -31,6 +31,12 @@ class ActionHost : public ForwardingHost {
         return answer;
     }
 
+    std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
+                                         const Cancellation* cancel = nullptr) override {
+        before();
+        return inner().sha256Files(paths, cancel ? cancel : &m_cancel);
+    }
+
   protected:
     void before() override { m_cancel.check(); }
     void entry(const DirEntry& e) override {

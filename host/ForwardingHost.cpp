@@ -110,6 +110,11 @@ void ForwardingHost::pause(int milliseconds, const Cancellation* cancel) {
     before();
     m_inner.pause(milliseconds, cancel);
 }
+std::vector<std::string> ForwardingHost::sha256Files(const std::vector<std::string>& paths,
+                                                     const Cancellation* cancel) {
+    before();
+    return m_inner.sha256Files(paths, cancel);
+}
 HttpAnswer ForwardingHost::httpGet(std::string_view url, const Cancellation* cancel) {
     before();
     return m_inner.httpGet(url, cancel);

@@ -118,6 +118,11 @@ class Host {
 
     // --- Network: one GET exchange; retries and what counts as success belong to the caller.
     // A cancelled `cancel` ends the exchange early, as an incomplete (or unanswered) one.
+    // The SHA-256 of each file, as 64 lower-case hexadecimal digits; "" for a file that cannot
+    // be read. Files are read in large sequential pieces, the next piece while the last one is
+    // hashed. When `cancel` is set and cancelled, stops within a piece and throws Cancelled.
+    virtual std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
+                                                 const Cancellation* cancel = nullptr) = 0;
     virtual HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) = 0;
 
     // --- Formats and text

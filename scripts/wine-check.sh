@@ -51,8 +51,11 @@ check_prefix() { # name, generator arguments...
   WINEPREFIX="$prefix" wineserver -w
   local failed=0
   for lang in EN FR; do
-    for command in info directories planes landscapes "verify --level 3 --all"; do
-      local tag="$name-$lang-${command%% *}"
+    local commands=(info directories planes landscapes "verify --level 3 --all" "verify --level 1 --content --all")
+    # a release manifest: the same hashes (libcrypto natively, CNG under Wine), paths and order
+    [ "$name" = demo ] && commands+=("manifest Slovenia3")
+    for command in "${commands[@]}"; do
+      local tag="$name-$lang-$(printf '%s' "$command" | tr -c 'A-Za-z0-9' '_')"
       WINEPREFIX="$prefix" "$native/voltisk-cli" --lang $lang $command >"$work/$tag.native" 2>&1
       local native_rc=$?
       WINEPREFIX="$prefix" timeout 300 wine "$windows/voltisk-cli.exe" --lang $lang $command >"$work/$tag.wine" 2>"$work/$tag.wine-err"

@@ -389,3 +389,70 @@ TEST(CliJson, DocumentsOfEachKind) {
     Result version = runWith(env, {"--json", "--version"});
     EXPECT_EQ(version.out.rfind("{\n  \"version\": \"v", 0), 0u) << version.out;
 }
+
+// A landscape maker's manifest, read back by sha256sum and by the companion, then a pilot's
+// copy that differs from it in each way a copy can.
+TEST(CliManifest, WrittenCheckedAndDifferencesFound) {
+    TempDir dir;
+    PrefixBuilder b(dir.path() / "p", "pilot");
+    b.standardWindows("0409");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    const std::string d = "C:\\Condor2\\Landscapes\\AA3";
+    b.file(d + "\\AA3.ini", "[General]\nVersion=1\n");
+    b.file(d + "\\Textures\\t0000.dds", "texture 0");
+    b.file(d + "\\Textures\\t0001.dds", "texture 1");
+    b.file(d + "\\HeightMaps\\h0000.tr3", "height");
+    b.write();
+    const fs::path landscape = b.native(d);
+    const std::string env = "USER=pilot WINEPREFIX=" + quote((dir.path() / "p").string());
+    Result made = runWith(env, {"manifest", "AA3"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<std::string> paths;
+    for (size_t at = 0; at < made.out.size();) {
+        const size_t end = made.out.find('\n', at);
+        paths.push_back(made.out.substr(at + 66, end - at - 66));
+        at = end + 1;
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"AA3.ini", "HeightMaps/h0000.tr3", "Textures/t0000.dds",
+                                               "Textures/t0001.dds"}));
+    const fs::path manifest = dir.path() / "AA3.sha256";
+    std::ofstream(manifest, std::ios::binary) << made.out;
+    EXPECT_EQ(std::system(("cd " + quote(landscape.string()) + " && sha256sum --quiet -c " +
+                           quote(manifest.string()))
+                              .c_str()),
+              0);
+
+    Result clean = runWith(env, {"--lang", "EN", "verify", "--manifest", manifest.string(), "AA3"});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "Scenery: \"AA3\" selected\n* Checking against the manifest " + manifest.string() +
+                             "\n   + 4 files as in the manifest\n");
+
+    std::ofstream(landscape / "Textures" / "t0000.dds", std::ios::binary) << "texture 0, cut";
+    fs::remove(landscape / "Textures" / "t0001.dds");
+    std::ofstream(landscape / "Textures" / "t0002.dds", std::ios::binary) << "one more";
+    for (const auto& [lang, expected] :
+         {std::pair{"EN", "   - File AA3\\Textures\\t0000.dds changed\n"
+                          "   - File AA3\\Textures\\t0001.dds missing\n"
+                          "   - File AA3\\Textures\\t0002.dds in excess\n"
+                          "   + 2 files as in the manifest\n"
+                          "   - 3 differences from the manifest\n"},
+          std::pair{"FR", "   - Fichier AA3\\Textures\\t0000.dds modifié\n"
+                          "   - Fichier AA3\\Textures\\t0001.dds non présent\n"
+                          "   - Fichier AA3\\Textures\\t0002.dds en trop\n"
+                          "   + 2 fichiers conformes au manifeste\n"
+                          "   - 3 différences avec le manifeste\n"}}) {
+        Result changed = runWith(env, {"--lang", lang, "verify", "--manifest", manifest.string(), "AA3"});
+        EXPECT_EQ(changed.status, 3) << changed.err;
+        const size_t body = changed.out.find('\n', changed.out.find('\n') + 1) + 1;
+        EXPECT_EQ(changed.out.substr(body), expected) << lang;
+    }
+    EXPECT_NE(std::system(("cd " + quote(landscape.string()) + " && sha256sum --quiet -c " +
+                           quote(manifest.string()) + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+
+    std::ofstream(manifest, std::ios::binary) << "not a manifest\n";
+    Result bad = runWith(env, {"verify", "--manifest", manifest.string(), "AA3"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("line 1 is no manifest line"), std::string::npos) << bad.err;
+}

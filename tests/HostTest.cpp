@@ -1,3 +1,4 @@
+#include "host/Cancellation.h"
 #include "host/common/Bmp.h"
 #include "host/common/Ini.h"
 #include "host/common/Regional.h"
@@ -6,6 +7,7 @@
 #include "host/wine/PendingFiles.h"
 #include "host/wine/RegeditExport.h"
 #include "host/wine/WineRegistry.h"
+#include "tests/support/Sha256Cases.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -551,4 +553,28 @@ TEST(Bmp, FilesWrittenByImageMagick) {
                   std::make_pair(c.width, c.height))
             << c.format;
     }
+}
+
+// libcrypto's SHA-256 through the prefix's paths: spellings resolved as for every other call, a
+// missing file, a folder and a dangling link give no hash, and a stop is heard.
+TEST(WinePrefixHost, Sha256OfFiles) {
+    TestPrefix p;
+    std::vector<std::string> paths;
+    std::vector<std::string> expected;
+    for (const auto& c : sha256Cases()) {
+        p.build().file("C:\\H\\" + c.name, c.content);
+        paths.push_back("C:\\h\\" + c.name);
+        expected.push_back(c.sha256);
+    }
+    p.build().dir("C:\\H\\folder");
+    std::filesystem::create_symlink("nowhere", p.build().native("C:\\H") / "dangling");
+    for (const char* nothing : {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\dangling"}) {
+        paths.insert(paths.begin() + 1, nothing);
+        expected.insert(expected.begin() + 1, "");
+    }
+    Host& host = p.host();
+    EXPECT_EQ(host.sha256Files(paths), expected);
+    Cancellation stopped;
+    stopped.cancel();
+    EXPECT_THROW(host.sha256Files(paths, &stopped), Cancelled);
 }

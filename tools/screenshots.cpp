@@ -34,6 +34,10 @@ void runActions(TMain& window) {
         ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
     ui.LevelMaximum->click();
     window.VerifClick();
+    // once more reading the tiles' contents
+    ui.CheckContents->click();
+    window.VerifClick();
+    ui.CheckContents->click();
 }
 
 // One line per text a pilot reads, page by page in the window's own order.

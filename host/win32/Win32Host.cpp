@@ -3,6 +3,7 @@
 
 #include "host/Cancellation.h"
 
+#include "host/common/FileHashing.h"
 #include "host/common/ScratchBuffer.h"
 #include "host/common/Text.h"
 
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include <bcrypt.h>
 #include <sddl.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -507,6 +509,84 @@ void Win32Host::pause(int milliseconds, const Cancellation* cancel) {
         cancel->sleep(milliseconds);
     else
         Sleep(static_cast<DWORD>(milliseconds));
+}
+
+namespace {
+
+class Win32HashSource : public HashSource {
+  public:
+    explicit Win32HashSource(const std::vector<std::string>& paths) : m_paths(paths) {}
+    ~Win32HashSource() override { close(); }
+    bool open(size_t index) override {
+        m_file = CreateFileW(winPath(m_paths[index]).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        return m_file != INVALID_HANDLE_VALUE;
+    }
+    long long read(char* buffer, size_t size) override {
+        size_t got = 0;
+        while (got < size) {
+            DWORD n = 0;
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30));
+            if (!ReadFile(m_file, buffer + got, want, &n, nullptr)) return -1;
+            if (n == 0) break;
+            got += n;
+        }
+        return static_cast<long long>(got);
+    }
+    void close() override {
+        if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+
+  private:
+    const std::vector<std::string>& m_paths;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+};
+
+// SHA-256 by the system's CNG (bcrypt.dll, Windows Vista and later).
+class CngSha256 : public Sha256 {
+  public:
+    CngSha256() {
+        if (BCryptOpenAlgorithmProvider(&m_algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) m_algorithm = nullptr;
+    }
+    ~CngSha256() override {
+        drop();
+        if (m_algorithm) BCryptCloseAlgorithmProvider(m_algorithm, 0);
+    }
+    bool start() override {
+        drop();
+        return m_algorithm && BCryptCreateHash(m_algorithm, &m_hash, nullptr, 0, nullptr, 0, 0) == 0;
+    }
+    bool add(const char* bytes, size_t size) override {
+        while (size > 0) {
+            const ULONG piece = static_cast<ULONG>(std::min<size_t>(size, 1u << 30));
+            if (BCryptHashData(m_hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes)), piece, 0) != 0) return false;
+            bytes += piece;
+            size -= piece;
+        }
+        return true;
+    }
+    bool finish(std::array<uint8_t, 32>& digest) override {
+        const bool done = m_hash && BCryptFinishHash(m_hash, digest.data(), static_cast<ULONG>(digest.size()), 0) == 0;
+        drop();
+        return done;
+    }
+
+  private:
+    void drop() {
+        if (m_hash) BCryptDestroyHash(m_hash);
+        m_hash = nullptr;
+    }
+    BCRYPT_ALG_HANDLE m_algorithm = nullptr;
+    BCRYPT_HASH_HANDLE m_hash = nullptr;
+};
+
+} // namespace
+
+std::vector<std::string> Win32Host::sha256Files(const std::vector<std::string>& paths, const Cancellation* cancel) {
+    Win32HashSource source(paths);
+    CngSha256 sha;
+    return hashFiles(paths.size(), source, sha, cancel);
 }
 
 HttpAnswer Win32Host::httpGet(std::string_view url, const Cancellation* cancel) {

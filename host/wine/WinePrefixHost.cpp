@@ -1,3 +1,4 @@
+#include "host/common/FileHashing.h"
 #include "host/wine/WinePrefixHost.h"
 
 #include "host/Cancellation.h"
@@ -12,13 +13,16 @@
 #include "host/wine/RegeditExport.h"
 #include "host/wine/ShellLink.h"
 
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <pthread.h>
@@ -582,6 +586,74 @@ void WinePrefixHost::pause(int milliseconds, const Cancellation* cancel) {
         cancel->sleep(milliseconds);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+namespace {
+
+// The files of one hashing, opened by their resolved native paths.
+class NativeHashSource : public HashSource {
+  public:
+    explicit NativeHashSource(std::vector<std::string> natives) : m_natives(std::move(natives)) {}
+    ~NativeHashSource() override { close(); }
+    bool open(size_t index) override {
+        if (m_natives[index].empty()) return false;
+        m_fd = ::open(m_natives[index].c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) return false;
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            close();
+            return false;
+        }
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return true;
+    }
+    long long read(char* buffer, size_t size) override {
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(m_fd, buffer + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        return static_cast<long long>(got);
+    }
+    void close() override {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+  private:
+    std::vector<std::string> m_natives;
+    int m_fd = -1;
+};
+
+// SHA-256 by OpenSSL's libcrypto.
+class OpenSslSha256 : public Sha256 {
+  public:
+    OpenSslSha256() : m_context(EVP_MD_CTX_new()) {}
+    ~OpenSslSha256() override { EVP_MD_CTX_free(m_context); }
+    bool start() override { return m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) == 1; }
+    bool add(const char* bytes, size_t size) override { return EVP_DigestUpdate(m_context, bytes, size) == 1; }
+    bool finish(std::array<uint8_t, 32>& digest) override {
+        unsigned int size = 0;
+        return EVP_DigestFinal_ex(m_context, digest.data(), &size) == 1 && size == digest.size();
+    }
+
+  private:
+    EVP_MD_CTX* m_context;
+};
+
+} // namespace
+
+std::vector<std::string> WinePrefixHost::sha256Files(const std::vector<std::string>& paths, const Cancellation* cancel) {
+    std::vector<std::string> natives;
+    natives.reserve(paths.size());
+    for (const std::string& path : paths)
+        natives.push_back(m_paths.toNative(path));
+    NativeHashSource source(std::move(natives));
+    OpenSslSha256 sha;
+    return hashFiles(paths.size(), source, sha, cancel);
 }
 
 HttpAnswer WinePrefixHost::httpGet(std::string_view url, const Cancellation* cancel) {

@@ -2,6 +2,7 @@
 #include "cli/ConsoleOutput.h"
 #include "host/win32/Win32Host.h"
 #include "host/common/Text.h"
+#include "tests/support/Sha256Cases.h"
 #include "landscapes/Catalogue.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +324,21 @@ TEST(ConsoleOutput, AFileAndAPipeAreNoConsoles) {
     CloseHandle(readEnd);
     CloseHandle(writeEnd);
     EXPECT_EQ(voltisk::streamKind(INVALID_HANDLE_VALUE), voltisk::StreamKind::FileOrPipe);
+}
+
+// CNG's SHA-256, with a file that is missing and one that is a folder beside them.
+TEST_F(Win32HostTest, Sha256OfFiles) {
+    std::vector<std::string> paths;
+    std::vector<std::string> expected;
+    for (const auto& c : voltisk::testing::sha256Cases()) {
+        file(c.name, c.content);
+        paths.push_back(dir + "\\" + c.name);
+        expected.push_back(c.sha256);
+    }
+    ASSERT_TRUE(CreateDirectoryW(wide(dir + "\\folder").c_str(), nullptr));
+    paths.insert(paths.begin() + 1, dir + "\\missing");
+    expected.insert(expected.begin() + 1, "");
+    paths.push_back(dir + "\\folder");
+    expected.push_back("");
+    EXPECT_EQ(host.sha256Files(paths), expected);
 }
