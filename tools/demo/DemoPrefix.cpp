@@ -1,11 +1,27 @@
 #include "tools/demo/DemoPrefix.h"
 
+#include "host/common/Text.h"
 #include "landscapes/Verification.h"
 #include "tools/demo/PrefixBuilder.h"
 
 namespace voltisk {
 
 namespace {
+
+// A texture as the simulator's are made, at the smallest size: 4 x 4 pixels in DXT1, 136 bytes.
+std::string texture() {
+    std::string dds = "DDS ";
+    for (uint32_t field : {124u, 0x1007u, 4u, 4u, 8u, 0u, 1u})
+        put32(dds, field);
+    dds.append(44, '\0');
+    put32(dds, 32);
+    put32(dds, 0x4); // a FourCC follows
+    dds += "DXT1";
+    dds.append(20, '\0');
+    put32(dds, 0x1000);
+    dds.append(16, '\0');
+    return dds + std::string(8, '\x55');
+}
 
 // One 72-byte airport record.
 std::string airportRecord(const std::string& name) {
@@ -32,11 +48,11 @@ void landscape(PrefixBuilder& b, const std::string& dir, const std::string& name
     }
     for (int c = 0; c < width / 64; ++c)
         for (int r = 0; r < height / 64; ++r) {
-            b.file(d + "\\Textures\\t" + tileCode(c, r) + ".dds", "texture");
-            b.file(d + "\\ForestMaps\\" + tileCode(c, r) + ".for", "forest");
-            b.file(d + "\\HeightMaps\\h" + tileCode(c, r) + ".tr3", "height");
+            b.file(d + "\\Textures\\t" + tileCode(c, r) + ".dds", texture());
+            b.file(d + "\\ForestMaps\\" + tileCode(c, r) + ".for", std::string(64, 'f'));
+            b.file(d + "\\HeightMaps\\h" + tileCode(c, r) + ".tr3", std::string(100, 'h'));
         }
-    b.file(d + "\\Textures\\empty.dds", "empty");
+    b.file(d + "\\Textures\\empty.dds", texture());
 }
 
 } // namespace
@@ -72,6 +88,9 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Airports\\LesceO.c3d"));
     std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Slovenia3.cup"));
     b.file(scenes + "\\Slovenia3\\Slovenia3_old.CUP", "old");
+    // and what an interrupted unpacking leaves: a texture and a height map cut short
+    b.file(scenes + "\\Slovenia3\\Textures\\t0201.dds", texture().substr(0, 132));
+    b.file(scenes + "\\Slovenia3\\HeightMaps\\h0100.tr3", std::string(10, 'h'));
     // a landscape that lives on drive D:, linked into the installation, with 2 GiB of terrain
     landscape(b, "D:\\Scenery", "Alps", "3.0", 128, 128, {"Sion"});
     b.sparseFile("D:\\Scenery\\Alps\\Alps.trn", int64_t{2} << 30);
