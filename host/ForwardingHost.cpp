@@ -110,6 +110,10 @@ void ForwardingHost::pause(int milliseconds, const Cancellation* cancel) {
     before();
     m_inner.pause(milliseconds, cancel);
 }
+std::optional<std::string> ForwardingHost::readStart(std::string_view path, size_t count) {
+    before();
+    return m_inner.readStart(path, count);
+}
 std::vector<std::string> ForwardingHost::sha256Files(const std::vector<std::string>& paths,
                                                      const Cancellation* cancel) {
     before();

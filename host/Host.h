@@ -77,6 +77,9 @@ class Host {
     virtual std::string readFile(std::string_view path) = 0;
     // Throws FileError when the file cannot be opened.
     virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
+    // The first `count` bytes of a file (fewer when it is shorter), in one read; nullopt when it
+    // cannot be opened or read. For headers of many files: no stream is set up.
+    virtual std::optional<std::string> readStart(std::string_view path, size_t count) = 0;
     // Writes beside the file and replaces it only when the whole write succeeded.
     virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
     virtual bool deleteFile(std::string_view path) = 0;

@@ -59,17 +59,13 @@ struct SetWalk {
     std::vector<std::pair<std::string, int64_t>> files; // (code, size) of each, for the content checks
 };
 
-std::string readStart(Host& host, const std::string& path, size_t count) {
-    auto file = host.openForReading(path);
-    return file ? file->read(count) : std::string();
-}
-
 // Textures whose DDS header does not hold, or that are shorter than it says.
 std::vector<Damaged> damagedTextures(Host& host, const TileFolder& files, const std::string& shown,
                                      const SetWalk& walk) {
     std::vector<Damaged> damaged;
     for (const auto& [name, size] : walk.files) {
-        const auto implied = ddsImpliedSize(readStart(host, files.folder() + "\\" + name, kDdsHeaderBytes));
+        const auto start = host.readStart(files.folder() + "\\" + name, kDdsHeaderBytes);
+        const auto implied = start ? ddsImpliedSize(*start) : std::nullopt;
         if (!implied)
             damaged.push_back({shown + name, size, 0});
         else if (static_cast<uint64_t>(size) < *implied)

@@ -26,13 +26,28 @@ void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
     }
 }
 
-void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
-                     const std::string& name) {
-    const bool fr = session.french();
-    const std::string dir = base + "\\Landscapes\\" + name;
-    const std::string rule(44, '_');
+namespace {
 
-    // Header
+// What every section of one landscape's verification works with.
+struct LandscapeCheck {
+    Host& host;
+    Session& session;
+    Report& report;
+    Interaction& ui;
+    const std::string& base;
+    const std::string& name;
+    std::string dir; // base\\Landscapes\\name
+};
+
+// The header: when, which landscape, where, at which level; then the basic check's title in red.
+void writeHeader(const LandscapeCheck& c) {
+    Host& host = c.host;
+    Session& session = c.session;
+    Report& report = c.report;
+    const std::string& base = c.base;
+    const std::string& name = c.name;
+    const bool fr = session.french();
+    const std::string rule(44, '_');
     report.appendLine(rule);
     report.appendLine(host.formatDateTime(host.now()));
     if (fr) {
@@ -58,8 +73,16 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
     report.appendLine(std::string(43, '='));
     report.appendLine(fr ? "Scène: \"" + name + "\" sélectionnée" : "Scenery: \"" + name + "\" selected");
     report.setRed(false);
+}
 
-    // Installed version
+// The version the landscape's ".ini" says.
+void installedVersion(const LandscapeCheck& c) {
+    Host& host = c.host;
+    Session& session = c.session;
+    Report& report = c.report;
+    const std::string& name = c.name;
+    const std::string& dir = c.dir;
+    const bool fr = session.french();
     const std::string ini = dir + "\\" + name + ".ini";
     std::string version;
     if (host.fileExists(ini)) {
@@ -73,15 +96,24 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
         version = fr ? "   - Fichier " + name + ".ini non présent" : "   - File " + name + ".ini missing";
     }
     report.appendLine(session.pick("Version installée: ", "Installed version : ") + version);
+}
 
-    // Directory list
-    if (level >= 2) {
-        ui.progressCheck(session.pick("liste des répertoires", "directories list"));
-        report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
-        ListeRep(host, report, dir);
-    }
+// From the standard level: the landscape's folders.
+void directoryList(const LandscapeCheck& c) {
+    c.ui.progressCheck(c.session.pick("liste des répertoires", "directories list"));
+    c.report.appendLine(c.session.pick("* Liste des répertoires", "* Directories list"));
+    ListeRep(c.host, c.report, c.dir);
+}
 
-    // Basic files
+// The base files, one line each from the standard level, then the outcome.
+void basicFiles(const LandscapeCheck& c) {
+    Host& host = c.host;
+    Session& session = c.session;
+    Report& report = c.report;
+    const std::string& base = c.base;
+    const std::string& name = c.name;
+    Interaction& ui = c.ui;
+    const int level = session.DetailLevel;
     ui.progressCheck(session.pick("fichiers de base", "basic files"));
     report.appendLine(
         session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
@@ -93,8 +125,18 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
         session.SectionOk
             ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
             : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
+}
 
-    // Airports
+// Every airport of the ".apt" file with its two object files.
+void airports(const LandscapeCheck& c) {
+    Host& host = c.host;
+    Session& session = c.session;
+    Report& report = c.report;
+    const std::string& base = c.base;
+    const std::string& name = c.name;
+    const std::string& dir = c.dir;
+    const bool fr = session.french();
+    Interaction& ui = c.ui;
     ui.progressCheck(session.pick("aéroports", "airports"));
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
@@ -108,8 +150,19 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
                                                        "   +  All airports are complete")
                                         : session.pick("   - Certains aéroports sont incomplets",
                                                        "   - Several airports are incomplete"));
+}
 
-    // Anomalies of the tree
+// Folders nested by mistake, and the four a landscape needs.
+void treeAnomalies(const LandscapeCheck& c) {
+    Host& host = c.host;
+    Session& session = c.session;
+    Report& report = c.report;
+    const std::string& base = c.base;
+    const std::string& name = c.name;
+    const std::string& dir = c.dir;
+    const bool fr = session.french();
+    Interaction& ui = c.ui;
+    const int level = session.DetailLevel;
     ui.progressCheck(session.pick("arborescence", "directory structure"));
     report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence",
                                    "* Looking for anomaly in the directory structure"));
@@ -146,8 +199,18 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
         report.appendLine(
             fr ? "   + Aucune erreur détectée dans l'arborescence du répertoire \\Landscapes\\" + name
                : "   + No error found in the directory \\Landscapes\\" + name);
+}
 
-    // Tile sets
+// Textures, forest maps and height maps against the map image's grid.
+void tileSets(const LandscapeCheck& c) {
+    Host& host = c.host;
+    Session& session = c.session;
+    Report& report = c.report;
+    const std::string& base = c.base;
+    const std::string& name = c.name;
+    const std::string& dir = c.dir;
+    const bool fr = session.french();
+    Interaction& ui = c.ui;
     ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
     if (host.fileExists(dir + "\\" + name + ".bmp"))
@@ -155,6 +218,20 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
     else
         report.appendLine(fr ? "   - Fichier " + name + ".bmp absent "
                              : "   - File " + name + ".bmp missing ");
+}
+
+} // namespace
+
+void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
+                     const std::string& name) {
+    const LandscapeCheck check{host, session, report, ui, base, name, base + "\\Landscapes\\" + name};
+    writeHeader(check);
+    installedVersion(check);
+    if (session.DetailLevel >= 2) directoryList(check);
+    basicFiles(check);
+    airports(check);
+    treeAnomalies(check);
+    tileSets(check);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #   scripts/bench.sh startup    the window's start-up against a bare Qt window
 #   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
 #   scripts/bench.sh window     how long the window takes to answer while long actions run
+#   scripts/bench.sh content    content checks and release manifests
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
 # folder to measure instead of this tree's (to compare with an earlier version);
 # VOLTISK_BENCH_BASELINE names a build folder measured side by side with it in the window rows.
@@ -28,7 +29,7 @@ else
 fi
 
 work=$(mktemp -d)
-trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '[ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 
 # milliseconds one command takes, whatever its exit status (a verification with findings exits 3)
@@ -248,4 +249,46 @@ PY
     WINEPREFIX=$p ms "$cli" info >>"$work/b"
   done
   row "info, system.reg $(stat -c %s "$work/real/system.reg") bytes (vs demo prefix)" "$(median <"$work/a")" "$(median <"$work/b")"
+fi
+
+if [ "$what" = all ] || [ "$what" = content ]; then
+  cli=$bin/voltisk-cli
+  big_installation "$work/big"
+  echo
+  echo "Content checks and manifests, median of $runs runs (ms)"
+  echo "| operation | Voltisk | reference | ratio |"
+  echo "|---|---|---|---|"
+  export WINEPREFIX=$work/big
+  : >"$work/a"; : >"$work/b"
+  for _ in $(seq "$runs"); do
+    ms "$cli" verify --level 3 --content --all >>"$work/a"
+    ms "$cli" verify --level 3 --all >>"$work/b"
+  done
+  row "verify --level 3 --content --all, $(find "$work/big/drive_c" -type f | wc -l) files (vs without --content)" \
+    "$(median <"$work/a")" "$(median <"$work/b")"
+  # a landscape of 2 GiB: 1 024 files of 2 MiB
+  huge=$work/big/drive_c/Condor2/Landscapes/Huge
+  mkdir -p "$huge/Textures"
+  printf '[General]\nVersion=1\n' >"$huge/Huge.ini"
+  for i in $(seq 0 1023); do head -c $((2 << 20)) /dev/urandom >"$huge/Textures/t$i.dds"; done
+  sums() { find "$huge" -type f -print0 | xargs -0 sha256sum; }
+  cats() { find "$huge" -type f -print0 | xargs -0 cat >/dev/null; }
+  "$cli" manifest Huge >/dev/null # warm
+  : >"$work/a"; : >"$work/b"
+  for _ in $(seq "$runs"); do
+    ms "$cli" manifest Huge >>"$work/a"
+    ms sums >>"$work/b"
+  done
+  row "manifest of 2 GiB, warm (vs find | xargs sha256sum)" "$(median <"$work/a")" "$(median <"$work/b")"
+  if [ -n "${can_drop:-}" ]; then
+    : >"$work/a"; : >"$work/b"
+    for _ in $(seq "$runs"); do
+      cold ms "$cli" manifest Huge >>"$work/a"
+      cold ms cats >>"$work/b"
+    done
+    row "manifest of 2 GiB, cold (vs find | xargs cat)" "$(median <"$work/a")" "$(median <"$work/b")"
+  else
+    echo "| (cold runs need a writable /proc/sys/vm/drop_caches) | | | |"
+  fi
+  rm -rf "$huge"
 fi

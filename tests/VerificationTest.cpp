@@ -190,51 +190,64 @@ TEST(Verification, NoRowTickedAndMissingLandscape) {
     EXPECT_EQ(ui.busyDepth, 0);
 }
 
-TEST(Tiles, GridsFallbackAndDamagedImages) {
+// The three sets of small grids: what each line says, by language and level.
+TEST(Tiles, SetsOfSmallGrids) {
+    using Make = std::function<void(PrefixBuilder&, const std::string&)>;
+    // one tile of each set at 0000, under an image of `width` x `height`
+    auto grid = [](int width, int height, bool fallback) -> Make {
+        return [=](PrefixBuilder& b, const std::string& d) {
+            b.bmp(d + "\\L.bmp", width, height);
+            b.file(d + "\\Textures\\t0000.dds", "t");
+            b.file(d + "\\ForestMaps\\0000.for", "f");
+            b.file(d + "\\HeightMaps\\h0000.tr3", "h");
+            if (fallback) b.file(d + "\\Textures\\empty.dds", "");
+        };
+    };
     struct Case {
         const char* what;
-        int width, height; // 0: a damaged image
-        bool fallback;
+        const char* lang;
         int level;
+        Make make;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"under 64",
-         63,
-         200,
-         false,
-         2,
-         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK",
-          "   + ForestMaps found : 0 / 0 : OK", "   + HeightMaps found : 0 / 0 : OK"}},
-        {"fallback covers missing ones",
-         192,
-         64,
-         true,
-         3,
+        {"under 64", "EN", 2, grid(63, 200, false),
+         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK", "   + ForestMaps found : 0 / 0 : OK",
+          "   + HeightMaps found : 0 / 0 : OK"}},
+        {"fallback covers missing ones", "EN", 3, grid(192, 64, true),
          {"* Size of L.bmp : 64x192",
           "   * Textures found : 1 / 3  ==> empty.dds will be used for 2 missing textures",
           "   -- File L\\ForestMaps\\0100.for missing", "   -- File L\\ForestMaps\\0200.for missing",
           "   - ForestMaps found : 1 / 3  ==> KO", "   -- File L\\HeightMaps\\h0100.tr3 missing",
           "   -- File L\\HeightMaps\\h0200.tr3 missing", "   - HeightMaps found : 1 / 3  ==> KO"}},
-        {"damaged image",
-         0,
-         0,
-         false,
-         3,
+        {"damaged image", "EN", 3,
+         [](PrefixBuilder& b, const std::string& d) { b.file(d + "\\L.bmp", "BM not really"); },
          {"   - File L.bmp unreadable : image size unknown, tiles not checked"}},
+        {"empty and missing height maps, their folder spelled in another case", "FR", 3,
+         [](PrefixBuilder& b, const std::string& d) {
+             b.bmp(d + "\\L.bmp", 128, 64);
+             for (const char* code : {"0000", "0100"}) {
+                 b.file(d + "\\Textures\\t" + code + ".dds", "t");
+                 b.file(d + "\\ForestMaps\\" + code + ".for", "f");
+             }
+             b.file(d + "\\Heightmaps\\h0000.tr3", "");
+         },
+         {"* Taille de L.bmp : 64x128", "   + Textures trouvées : 2 / 2 : OK", "   + ForestMaps trouvées : 2 / 2 : OK",
+          "   -- Fichier L\\HeightMaps\\h0000.tr3 vide", "   -- Fichier L\\HeightMaps\\h0100.tr3 non présent",
+          "   - HeightMaps trouvées : 0 / 2  ==> KO"}},
+        {"no forest maps: no line for them nor for the height maps that are there", "EN", 3,
+         [](PrefixBuilder& b, const std::string& d) {
+             b.bmp(d + "\\L.bmp", 64, 64);
+             b.file(d + "\\Textures\\t0000.dds", "t");
+             b.file(d + "\\HeightMaps\\h0000.tr3", "h");
+         },
+         {"* Size of L.bmp : 64x64", "   + Textures found : 1 / 1 : OK"}},
     };
     for (const Case& c : cases) {
         TestPrefix p;
-        const std::string d = "C:\\I\\Landscapes\\L";
-        if (c.width)
-            p.build().bmp(d + "\\L.bmp", c.width, c.height);
-        else
-            p.build().file(d + "\\L.bmp", "BM not really");
-        p.build().file(d + "\\Textures\\t0000.dds", "t");
-        p.build().file(d + "\\ForestMaps\\0000.for", "f");
-        p.build().file(d + "\\HeightMaps\\h0000.tr3", "h");
-        if (c.fallback) p.build().file(d + "\\Textures\\empty.dds", "");
+        c.make(p.build(), "C:\\I\\Landscapes\\L");
         Session s;
+        s.UiLanguage = c.lang;
         s.DetailLevel = c.level;
         LinesReport report;
         checkTiles(p.host(), s, report, "C:\\I", "L");
@@ -512,43 +525,6 @@ TEST(Verification, FrenchLevel3DetailLines) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "   + Aéroport  n° 1  GO: Alpha"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "   -  Aéroport  n° 2  G-: Beta"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "   - Fichier Test.cup absent"), lines.end());
-}
-
-TEST(Tiles, EmptyAndMissingHeightMapsInFrench) {
-    TestPrefix p;
-    const std::string d = "C:\\I\\Landscapes\\L";
-    p.build().bmp(d + "\\L.bmp", 128, 64);
-    p.build().file(d + "\\Textures\\t0000.dds", "t");
-    p.build().file(d + "\\Textures\\t0100.dds", "t");
-    p.build().file(d + "\\ForestMaps\\0000.for", "f");
-    p.build().file(d + "\\ForestMaps\\0100.for", "f");
-    p.build().file(d + "\\Heightmaps\\h0000.tr3", ""); // spelled in another letter case
-    Session s;
-    s.UiLanguage = "FR";
-    s.DetailLevel = 3;
-    LinesReport report;
-    checkTiles(p.host(), s, report, "C:\\I", "L");
-    EXPECT_EQ(report.lines,
-              (std::vector<std::string>{"* Taille de L.bmp : 64x128", "   + Textures trouvées : 2 / 2 : OK",
-                                        "   + ForestMaps trouvées : 2 / 2 : OK",
-                                        "   -- Fichier L\\HeightMaps\\h0000.tr3 vide",
-                                        "   -- Fichier L\\HeightMaps\\h0100.tr3 non présent",
-                                        "   - HeightMaps trouvées : 0 / 2  ==> KO"}));
-}
-
-TEST(Tiles, NoForestMapsEndsTheTileChecks) {
-    TestPrefix p;
-    const std::string d = "C:\\I\\Landscapes\\L";
-    p.build().bmp(d + "\\L.bmp", 64, 64);
-    p.build().file(d + "\\Textures\\t0000.dds", "t");
-    p.build().file(d + "\\HeightMaps\\h0000.tr3", "h");
-    Session s;
-    s.DetailLevel = 3;
-    LinesReport report;
-    checkTiles(p.host(), s, report, "C:\\I", "L");
-    EXPECT_EQ(report.lines,
-              (std::vector<std::string>{"* Size of L.bmp : 64x64", "   + Textures found : 1 / 1 : OK"}))
-        << "no forest-map line and no height-map line, although the height maps are there";
 }
 
 TEST(Verification, AnomaliesAndLinkLinesOfEveryEntryOfTheName) {

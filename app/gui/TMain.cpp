@@ -149,6 +149,19 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     m_pumpTimer = new QTimer(this);
     m_pumpTimer->setInterval(kFrameMs);
     connect(m_pumpTimer, &QTimer::timeout, this, &TMain::pump);
+    setUpDialogs();
+    setUpLooks();
+    setUpStatusBar();
+    setUpControls();
+    setUpListColumns();
+    setUpPrefixMenu();
+    setUpPictures();
+    setUpConnections();
+    FormCreate();
+}
+
+// The dialogs a test has not given: Qt's own.
+void TMain::setUpDialogs() {
     if (!m_dialogs.message)
         m_dialogs.message = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
     if (!m_dialogs.information)
@@ -165,7 +178,10 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
             dialog.setDefaultSuffix("txt"); // "report" is saved as "report.txt"
             return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         };
+}
 
+// Colours and fonts of the sky-blue form.
+void TMain::setUpLooks() {
     QPalette sky = palette();
     sky.setColor(QPalette::Window, QColor(0x87, 0xce, 0xeb)); // sky blue
     setPalette(sky);
@@ -188,7 +204,10 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
         bold.setBold(true);
         onBanner->setFont(bold);
     }
+}
 
+// The status bar's panels, and what shows there while an action runs.
+void TMain::setUpStatusBar() {
     m_statusPanel0 = new QLabel(q(ShellTexts::referenceNotLoaded), this);
     m_statusPanel0->setObjectName("StatusPanel0");
     m_statusPanel0->setFixedWidth(400);
@@ -214,7 +233,10 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TMain::cancelAction);
     statusBar()->setSizeGripEnabled(false);
+}
 
+// What the designer's properties cannot say of some controls.
+void TMain::setUpControls() {
     auto* regsw = static_cast<Switch*>(m_ui->Regsw);
     regsw->setAlwaysBold(true);
     m_ui->RenReg->setCheckState(Qt::Checked);
@@ -239,7 +261,10 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(m_ui->MenuItem1->menuAction()); });
     m_ui->MemoReport->setFont(QFont("Segoe UI", 9));
+}
 
+// The lists' column widths.
+void TMain::setUpListColumns() {
     // The layout's column widths; fitColumns widens what the fonts at hand would cut.
     m_layoutWidths[m_ui->ListRepertoires] = {1, 90, 90, 200, 200, 86, 80, 125};
     m_layoutWidths[m_ui->ListPlanes] = {1, 150, 150, 120, 100, 80, 70, 209};
@@ -256,26 +281,26 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
                     2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
     m_layoutWidths[m_ui->ListScenes][0] = box;
     m_ui->ListScenes->setColumnWidth(0, box);
-
-    if (m_prefixes.find && m_prefixes.open) {
-        auto* menu = new QMenu("Wine prefix…", this);
-        menu->setObjectName("MenuPrefix");
-        m_ui->MenuItem1->insertMenu(m_ui->MenuItem2, menu);
-        m_ui->MenuItem1->insertSeparator(m_ui->MenuItem2);
-        menu->addSeparator();
-        auto* other = menu->addAction("Other folder…");
-        other->setObjectName("MenuPrefixOther");
-        connect(other, &QAction::triggered, this, [this] {
-            const QString folder = m_dialogs.chooseFolder();
-            if (!folder.isEmpty()) switchPrefix(s(folder));
-        });
-        connect(menu, &QMenu::aboutToShow, this, &TMain::fillPrefixMenu);
-    }
-
-    setUpPictures();
-    setUpConnections();
-    FormCreate();
 }
+
+// Linux: the menu of the Wine prefixes holding the simulator.
+void TMain::setUpPrefixMenu() {
+    if (!m_prefixes.find || !m_prefixes.open) return;
+    auto* menu = new QMenu("Wine prefix…", this);
+    menu->setObjectName("MenuPrefix");
+    m_ui->MenuItem1->insertMenu(m_ui->MenuItem2, menu);
+    m_ui->MenuItem1->insertSeparator(m_ui->MenuItem2);
+    menu->addSeparator();
+    auto* other = menu->addAction("Other folder…");
+    other->setObjectName("MenuPrefixOther");
+    connect(other, &QAction::triggered, this, [this] {
+        const QString folder = m_dialogs.chooseFolder();
+        if (!folder.isEmpty()) switchPrefix(s(folder));
+    });
+    connect(menu, &QMenu::aboutToShow, this, &TMain::fillPrefixMenu);
+}
+
+
 
 void TMain::setUpResizing() {
     QWidget* content = takeCentralWidget();

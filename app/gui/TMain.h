@@ -115,6 +115,12 @@ class TMain : public QMainWindow {
     class PaneReport;
 
     void setUpResizing();
+    void setUpDialogs();
+    void setUpLooks();
+    void setUpStatusBar();
+    void setUpControls();
+    void setUpListColumns();
+    void setUpPrefixMenu();
     void setUpPictures();
     void setUpConnections();
     void applyTexts(bool french);

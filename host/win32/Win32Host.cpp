@@ -583,6 +583,29 @@ class CngSha256 : public Sha256 {
 
 } // namespace
 
+std::optional<std::string> Win32Host::readStart(std::string_view path, size_t count) {
+    HANDLE file = CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes(count, '\0');
+    size_t got = 0;
+    bool failed = false;
+    while (got < count) {
+        DWORD n = 0;
+        if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(std::min<size_t>(count - got, 1u << 30)), &n,
+                      nullptr)) {
+            failed = true;
+            break;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    CloseHandle(file);
+    if (failed) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
 std::vector<std::string> Win32Host::sha256Files(const std::vector<std::string>& paths, const Cancellation* cancel) {
     Win32HashSource source(paths);
     CngSha256 sha;

@@ -31,6 +31,7 @@ class Win32Host : public Host {
     std::optional<DateTime> modificationTime(std::string_view path) override;
     std::string readFile(std::string_view path) override;
     std::unique_ptr<InputFile> openForReading(std::string_view path) override;
+    std::optional<std::string> readStart(std::string_view path, size_t count) override;
     bool replaceFile(std::string_view path, std::string_view bytes) override;
     bool deleteFile(std::string_view path) override;
     std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) override;

@@ -337,6 +337,29 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
     return std::make_unique<NativeInputFile>(openExisting(m_paths, path));
 }
 
+std::optional<std::string> WinePrefixHost::readStart(std::string_view path, size_t count) {
+    const std::string native = m_paths.toNative(path);
+    if (native.empty()) return std::nullopt;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(count, '\0');
+    size_t got = 0;
+    bool failed = false;
+    while (got < count) {
+        const ssize_t n = ::read(fd, bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0; // a folder reads as an error
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (failed) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
 bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) {
     std::string native = m_paths.toNative(path);
     if (native.empty()) return false;
