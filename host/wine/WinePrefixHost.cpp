@@ -628,6 +628,15 @@ class NativeHashSource : public HashSource {
             return false;
         }
         ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        // the next file is asked of the disk now, while this one is read: on a cold cache
+        // the disk always has a request waiting
+        if (index + 1 < m_natives.size() && !m_natives[index + 1].empty()) {
+            const int next = ::open(m_natives[index + 1].c_str(), O_RDONLY | O_CLOEXEC);
+            if (next >= 0) {
+                ::posix_fadvise(next, 0, 0, POSIX_FADV_WILLNEED);
+                ::close(next);
+            }
+        }
         return true;
     }
     long long read(char* buffer, size_t size) override {
