@@ -12,8 +12,11 @@ namespace {
 
 // Fixed slots, so the signal handler reads plain memory and calls only unlink. A file that finds
 // no free slot is simply not removed on an interruption.
+// A slot's state
+constexpr int kFree = 0, kFilling = 1, kHolding = 2;
+
 struct Slot {
-    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 holds a path
+    std::atomic<int> state{kFree}; // kFilling while the path is written in
     char path[PATH_MAX];
 };
 Slot g_slots[16];
@@ -29,22 +32,22 @@ void onInterrupt(int signal) {
 PendingFile::PendingFile(const std::string& nativePath) : m_slot(-1) {
     if (nativePath.size() >= PATH_MAX) return;
     for (int k = 0; k < static_cast<int>(std::size(g_slots)); ++k) {
-        int expected = 0;
-        if (!g_slots[k].state.compare_exchange_strong(expected, 1)) continue;
+        int expected = kFree;
+        if (!g_slots[k].state.compare_exchange_strong(expected, kFilling)) continue;
         std::memcpy(g_slots[k].path, nativePath.c_str(), nativePath.size() + 1);
-        g_slots[k].state.store(2);
+        g_slots[k].state.store(kHolding);
         m_slot = k;
         return;
     }
 }
 
 PendingFile::~PendingFile() {
-    if (m_slot >= 0) g_slots[m_slot].state.store(0);
+    if (m_slot >= 0) g_slots[m_slot].state.store(kFree);
 }
 
 void removePendingFiles() noexcept {
     for (Slot& slot : g_slots)
-        if (slot.state.load() == 2) ::unlink(slot.path);
+        if (slot.state.load() == kHolding) ::unlink(slot.path);
 }
 
 void removePendingFilesOnInterrupt() {

@@ -1,5 +1,6 @@
 #include "host/wine/ShellLink.h"
 
+#include "host/HostTypes.h"
 #include "host/common/Text.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ std::string makeShellLink(std::string_view target, std::string_view workingDirec
     const bool hasTarget = !target.empty();
     const bool hasWorkingDir = !workingDirectory.empty();
     put32(link, (hasTarget ? HasLinkInfo : 0) | (hasWorkingDir ? HasWorkingDir : 0) | IsUnicode);
-    put32(link, targetIsDirectory ? 0x10 : 0x20);
+    put32(link, targetIsDirectory ? attr::Directory : attr::Archive); // the target's attributes
     link.append(24, '\0'); // creation, access and write times
     put32(link, 0);        // file size
     put32(link, 0);        // icon index
@@ -59,9 +60,9 @@ std::string linkInfo(std::string_view target) {
     const std::u16string basePathW = utf8ToUtf16(target);
     std::string volume;
     put32(volume, 0); // size, patched below
-    put32(volume, 3); // DRIVE_FIXED
+    put32(volume, drive::Fixed);
     put32(volume, 0); // serial number
-    put32(volume, 0x10);
+    put32(volume, 0x10); // the label's offset: right after these four fields
     volume += '\0'; // empty label
     volume[0] = static_cast<char>(volume.size());
 
