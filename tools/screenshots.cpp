@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
     window.LoadClick();
     for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
         ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    shoot(ui.Scenery, "page-landscapes.png");
     ui.LevelMaximum->click();
+    ui.CheckContents->click();
+    shoot(ui.Scenery, "page-landscapes.png");
     window.VerifClick();
     shoot(ui.Reports, "page-reports.png");
     window.ENbtn1Click();
