@@ -37,16 +37,20 @@ struct LandscapeCheck {
     const std::string& base;
     const std::string& name;
     std::string dir; // base\\Landscapes\\name
+    bool fr;
+
+    // the sections, in the report's order
+    void writeHeader() const;
+    void installedVersion() const;
+    void directoryList() const;
+    void basicFiles() const;
+    void airports() const;
+    void treeAnomalies() const;
+    void tileSets() const;
 };
 
 // The header: when, which landscape, where, at which level; then the basic check's title in red.
-void writeHeader(const LandscapeCheck& c) {
-    Host& host = c.host;
-    Session& session = c.session;
-    Report& report = c.report;
-    const std::string& base = c.base;
-    const std::string& name = c.name;
-    const bool fr = session.french();
+void LandscapeCheck::writeHeader() const {
     const std::string rule(44, '_');
     report.appendLine(rule);
     report.appendLine(host.formatDateTime(host.now()));
@@ -76,13 +80,7 @@ void writeHeader(const LandscapeCheck& c) {
 }
 
 // The version the landscape's ".ini" says.
-void installedVersion(const LandscapeCheck& c) {
-    Host& host = c.host;
-    Session& session = c.session;
-    Report& report = c.report;
-    const std::string& name = c.name;
-    const std::string& dir = c.dir;
-    const bool fr = session.french();
+void LandscapeCheck::installedVersion() const {
     const std::string ini = dir + "\\" + name + ".ini";
     std::string version;
     if (host.fileExists(ini)) {
@@ -99,20 +97,14 @@ void installedVersion(const LandscapeCheck& c) {
 }
 
 // From the standard level: the landscape's folders.
-void directoryList(const LandscapeCheck& c) {
-    c.ui.progressCheck(c.session.pick("liste des répertoires", "directories list"));
-    c.report.appendLine(c.session.pick("* Liste des répertoires", "* Directories list"));
-    ListeRep(c.host, c.report, c.dir);
+void LandscapeCheck::directoryList() const {
+    ui.progressCheck(session.pick("liste des répertoires", "directories list"));
+    report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
+    ListeRep(host, report, dir);
 }
 
 // The base files, one line each from the standard level, then the outcome.
-void basicFiles(const LandscapeCheck& c) {
-    Host& host = c.host;
-    Session& session = c.session;
-    Report& report = c.report;
-    const std::string& base = c.base;
-    const std::string& name = c.name;
-    Interaction& ui = c.ui;
+void LandscapeCheck::basicFiles() const {
     const int level = session.DetailLevel;
     ui.progressCheck(session.pick("fichiers de base", "basic files"));
     report.appendLine(
@@ -128,15 +120,7 @@ void basicFiles(const LandscapeCheck& c) {
 }
 
 // Every airport of the ".apt" file with its two object files.
-void airports(const LandscapeCheck& c) {
-    Host& host = c.host;
-    Session& session = c.session;
-    Report& report = c.report;
-    const std::string& base = c.base;
-    const std::string& name = c.name;
-    const std::string& dir = c.dir;
-    const bool fr = session.french();
-    Interaction& ui = c.ui;
+void LandscapeCheck::airports() const {
     ui.progressCheck(session.pick("aéroports", "airports"));
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
@@ -153,15 +137,7 @@ void airports(const LandscapeCheck& c) {
 }
 
 // Folders nested by mistake, and the four a landscape needs.
-void treeAnomalies(const LandscapeCheck& c) {
-    Host& host = c.host;
-    Session& session = c.session;
-    Report& report = c.report;
-    const std::string& base = c.base;
-    const std::string& name = c.name;
-    const std::string& dir = c.dir;
-    const bool fr = session.french();
-    Interaction& ui = c.ui;
+void LandscapeCheck::treeAnomalies() const {
     const int level = session.DetailLevel;
     ui.progressCheck(session.pick("arborescence", "directory structure"));
     report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence",
@@ -202,15 +178,7 @@ void treeAnomalies(const LandscapeCheck& c) {
 }
 
 // Textures, forest maps and height maps against the map image's grid.
-void tileSets(const LandscapeCheck& c) {
-    Host& host = c.host;
-    Session& session = c.session;
-    Report& report = c.report;
-    const std::string& base = c.base;
-    const std::string& name = c.name;
-    const std::string& dir = c.dir;
-    const bool fr = session.french();
-    Interaction& ui = c.ui;
+void LandscapeCheck::tileSets() const {
     ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
     if (host.fileExists(dir + "\\" + name + ".bmp"))
@@ -224,14 +192,15 @@ void tileSets(const LandscapeCheck& c) {
 
 void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
                      const std::string& name) {
-    const LandscapeCheck check{host, session, report, ui, base, name, base + "\\Landscapes\\" + name};
-    writeHeader(check);
-    installedVersion(check);
-    if (session.DetailLevel >= 2) directoryList(check);
-    basicFiles(check);
-    airports(check);
-    treeAnomalies(check);
-    tileSets(check);
+    const LandscapeCheck check{host, session, report, ui, base, name, base + "\\Landscapes\\" + name,
+                               session.french()};
+    check.writeHeader();
+    check.installedVersion();
+    if (session.DetailLevel >= 2) check.directoryList();
+    check.basicFiles();
+    check.airports();
+    check.treeAnomalies();
+    check.tileSets();
 }
 
 namespace {
