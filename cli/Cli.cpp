@@ -11,9 +11,11 @@
 #include "landscapes/Manifest.h"
 #include "landscapes/Reference.h"
 #include "landscapes/Verification.h"
+#include "host/common/Text.h"
 #include "registry/RegistryExport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <variant>
@@ -308,10 +310,23 @@ int runDisks(Context& c) {
     return 0;
 }
 
-// A path given on the command line, as the host names it: on Linux a native path is taken
-// through the prefix's drives. "" when it is on none of them.
+// A path given on the command line, as the host names it. On Linux a path without a drive
+// letter is the shell's (relative ones to the working folder), taken through the prefix's
+// drives: "" when it is on none of them.
 std::string hostPath(Context& c, const std::string& path) {
-    return !path.empty() && path[0] == '/' ? c.host.fromNativePath(path) : path;
+#ifdef _WIN32
+    return path;
+#else
+    if (path.empty() || !drivePart(path).empty()) return path;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? std::string() : c.host.fromNativePath(absolute.lexically_normal().string());
+#endif
+}
+
+int onNoDrive(Context& c, const std::string& path) {
+    c.err << "voltisk-cli: " << path << " is on no drive of the prefix\n";
+    return 1;
 }
 
 bool isInstalled(Context& c, const std::string& name) {
@@ -349,7 +364,8 @@ int runManifest(Context& c) {
 int verifyWithManifest(Context& c, const std::string& file, const std::vector<std::string>& names) {
     if (names.size() != 1) return usage(c.err, "verify --manifest takes one landscape name");
     const std::string path = hostPath(c, file);
-    if (path.empty() || !c.host.fileExists(path)) {
+    if (path.empty()) return onNoDrive(c, file);
+    if (!c.host.fileExists(path)) {
         c.err << "voltisk-cli: " << file << " cannot be read\n";
         return 1;
     }
@@ -453,14 +469,9 @@ int runExportRegistry(Context& c) {
         }
     }
     if (!haveDir) return usage(c.err, "export-registry needs a directory");
-    if (!request.directory.empty() && request.directory[0] == '/') {
-        std::string windows = c.host.fromNativePath(request.directory);
-        if (windows.empty()) {
-            c.err << "voltisk-cli: " << request.directory << " is on no drive of the prefix\n";
-            return 1;
-        }
-        request.directory = windows;
-    }
+    const std::string directory = hostPath(c, request.directory);
+    if (directory.empty()) return onNoDrive(c, request.directory);
+    request.directory = directory;
     c.startProgress();
     Json lines = Json::array();
     StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);

@@ -23,12 +23,13 @@ cmake --build build-mingw
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON \
   -DVOLTISK_WINDOWS_BUILD="$PWD/build-mingw" >/dev/null
 cmake --build build-test
-# the window's worker thread under ThreadSanitizer: the window and logic tests
+# what runs on more than one thread, under ThreadSanitizer: the window with its worker, the
+# worker itself, the test server of the downloads, and the hashing's reader
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_TSAN=ON >/dev/null
 cmake --build build-tsan --target voltisk_tests voltisk_window_tests
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.supp"
 QT_QPA_PLATFORM=offscreen build-tsan/tests/voltisk_window_tests --gtest_brief=1
-build-tsan/tests/voltisk_tests --gtest_brief=1
+build-tsan/tests/voltisk_tests --gtest_brief=1 --gtest_filter='Worker.*:Reference.*:Catalogue.*:*Sha256*'
 unset TSAN_OPTIONS
 # every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: README)
 ./scripts/fuzz.sh 10

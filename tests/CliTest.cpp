@@ -181,6 +181,12 @@ TEST_F(Cli, ExportRegistryIntoANativeFolder) {
     EXPECT_EQ(r.out, "12/15/2026 1:45:10 PM\nKey HKEY_CURRENT_USER\\Software\\Condor2 saved in  " +
                          windowsDir + "\\Condor2.reg\n");
     EXPECT_TRUE(fs::exists(out.path() / "Condor2.reg"));
+    // a folder relative to the shell's working folder, as a pilot types it
+    fs::create_directory(out.path() / "again");
+    Result relative = run(demo(), "pilot", {"export-registry", "again", "--branches", "2", "--no-suffix"},
+                          "cd " + quote(out.path().string()) + "; ");
+    EXPECT_EQ(relative.status, 0) << relative.err;
+    EXPECT_TRUE(fs::exists(out.path() / "again" / "Condor2.reg"));
     Result missing = run(demo(), "pilot", {"export-registry", "C:\\NoSuchFolder"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "Répertoire C:\\NoSuchFolder inexistant\n");
@@ -426,6 +432,9 @@ TEST(CliManifest, WrittenCheckedAndDifferencesFound) {
     EXPECT_EQ(clean.status, 0) << clean.err;
     EXPECT_EQ(clean.out, "Scenery: \"AA3\" selected\n* Checking against the manifest " + manifest.string() +
                              "\n   + 4 files as in the manifest\n");
+    Result relative = runWith(env, {"verify", "--manifest", "AA3.sha256", "AA3"},
+                              "cd " + quote(dir.path().string()) + "; ");
+    EXPECT_EQ(relative.status, 0) << relative.err;
 
     std::ofstream(landscape / "Textures" / "t0000.dds", std::ios::binary) << "texture 0, cut";
     fs::remove(landscape / "Textures" / "t0001.dds");
