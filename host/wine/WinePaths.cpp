@@ -2,9 +2,11 @@
 
 #include "host/common/Text.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -164,6 +166,16 @@ const std::unordered_map<std::string, std::string>* WinePaths::foldedListing(con
     Listing& slot = m_listings[nativeDir];
     slot = std::move(listing);
     return &slot.byFoldedName;
+}
+
+int WinePaths::openForReading(std::string_view windowsPath) {
+    Parsed p;
+    if (!parse(windowsPath, p)) return -1;
+    int fd = ::open(p.spelled.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT || p.parts.empty()) return fd;
+    bool matched = false;
+    const std::string native = resolveSlow(p.letter, p.base, p.parts, &matched);
+    return matched ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC) : -1;
 }
 
 std::string WinePaths::fromNative(std::string_view nativePath) const {

@@ -23,6 +23,9 @@ class WinePaths {
     // stat() of what a Windows path names, links followed; false when nothing is there. Costs
     // one system call when the spelling matches the file system's.
     bool stat(std::string_view windowsPath, struct stat& st);
+    // open() of what a Windows path names, for reading; -1 when nothing is there. Costs one
+    // system call when the spelling matches the file system's.
+    int openForReading(std::string_view windowsPath);
     // Windows path for a native path: the drive whose root holds it (longest match), else "".
     std::string fromNative(std::string_view nativePath) const;
 

@@ -338,9 +338,7 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
 }
 
 std::optional<std::string> WinePrefixHost::readStart(std::string_view path, size_t count) {
-    const std::string native = m_paths.toNative(path);
-    if (native.empty()) return std::nullopt;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = m_paths.openForReading(path);
     if (fd < 0) return std::nullopt;
     std::string bytes(count, '\0');
     size_t got = 0;
