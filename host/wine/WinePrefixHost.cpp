@@ -626,14 +626,14 @@ class NativeHashSource : public HashSource {
             return false;
         }
         ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        // the next file is asked of the disk now, while this one is read: on a cold cache
-        // the disk always has a request waiting
-        if (index + 1 < m_natives.size() && !m_natives[index + 1].empty()) {
-            const int next = ::open(m_natives[index + 1].c_str(), O_RDONLY | O_CLOEXEC);
-            if (next >= 0) {
-                ::posix_fadvise(next, 0, 0, POSIX_FADV_WILLNEED);
-                ::close(next);
-            }
+        // the next files are asked of the disk now, while this one is read: on a cold cache
+        // the disk always has requests waiting
+        for (; m_askedUpTo < std::min(index + kAskedAhead, m_natives.size() - 1); ++m_askedUpTo) {
+            const std::string& next = m_natives[m_askedUpTo + 1];
+            const int ahead = next.empty() ? -1 : ::open(next.c_str(), O_RDONLY | O_CLOEXEC);
+            if (ahead < 0) continue;
+            ::posix_fadvise(ahead, 0, 0, POSIX_FADV_WILLNEED);
+            ::close(ahead);
         }
         return true;
     }
@@ -654,7 +654,9 @@ class NativeHashSource : public HashSource {
     }
 
   private:
+    static constexpr size_t kAskedAhead = 4;
     std::vector<std::string> m_natives;
+    size_t m_askedUpTo = 0; // the files up to this one were asked for
     int m_fd = -1;
 };
 
