@@ -487,9 +487,9 @@ constexpr Command kCommands[] = {
     {"planes", "", "the aircraft inventory", true, runPlanes},
     {"landscapes", "", "the landscape catalogue", true, runLandscapes},
     {"disks", "", "the disk resources (GiB)", true, runDisks},
-    {"verify", "[--level 1|2|3] [--content] (--all | NAME...), or --manifest FILE NAME",
-     "verify landscapes (--content: damaged tiles too), or one against a release manifest;\n"
-     "                               exit 3 when something is wrong",
+    {"verify", "[--level 1|2|3] [--content] (--all | NAME...) | --manifest FILE NAME",
+     "verify landscapes (--content: damaged tiles too), or one\n"
+     "                               against a release manifest; exit 3 when something is wrong",
      true, runVerify},
     {"manifest", "NAME", "a release manifest of the landscape (sha256sum -c reads it)", true, runManifest},
     {"update", "", "download the reference list", true,
