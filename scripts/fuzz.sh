@@ -15,7 +15,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(airports bmp dir_listing ini reg_escape scenery_page utf wildcard wine_registry)
+# every target tests/fuzz/CMakeLists.txt names
+[ ${#targets[@]} -gt 0 ] ||
+  read -r -a targets <<<"$(sed -n 's/^set(VOLTISK_FUZZ_TARGETS \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVOLTISK_FUZZ=ON -DVOLTISK_WINDOW=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}" >/dev/null
