@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DdsSpec {
+struct DdsShape {
     uint32_t width = 4, height = 4, mipMaps = 0;
     std::string fourCC = "DXT1"; // "" for an uncompressed format of `bits` bits
     uint32_t bits = 0;
@@ -27,29 +27,29 @@ struct DdsSpec {
 };
 
 // A DDS header as writers make it; `magic` and `headerSize` may be spoilt.
-std::string ddsHeader(const DdsSpec& spec, std::string magic = "DDS ", uint32_t headerSize = 124) {
+std::string ddsHeader(const DdsShape& shape, std::string magic = "DDS ", uint32_t headerSize = 124) {
     std::string h = magic;
     put32(h, headerSize);
-    put32(h, 0x1007 | (spec.mipMaps ? 0x20000u : 0u)); // caps, height, width, pixel format, mipmaps
-    put32(h, spec.height);
-    put32(h, spec.width);
+    put32(h, 0x1007 | (shape.mipMaps ? 0x20000u : 0u)); // caps, height, width, pixel format, mipmaps
+    put32(h, shape.height);
+    put32(h, shape.width);
     put32(h, 0); // pitch or linear size
-    put32(h, spec.depth);
-    put32(h, spec.mipMaps);
+    put32(h, shape.depth);
+    put32(h, shape.mipMaps);
     h.append(44, '\0');
     put32(h, 32);
-    put32(h, spec.fourCC.empty() ? 0x40u : 0x4u);
-    h += spec.fourCC.empty() ? std::string(4, '\0') : spec.fourCC;
-    put32(h, spec.bits);
+    put32(h, shape.fourCC.empty() ? 0x40u : 0x4u);
+    h += shape.fourCC.empty() ? std::string(4, '\0') : shape.fourCC;
+    put32(h, shape.bits);
     h.append(16, '\0'); // masks
     put32(h, 0x1000);   // caps
-    put32(h, spec.caps2);
+    put32(h, shape.caps2);
     h.append(12, '\0');
-    if (spec.fourCC == "DX10") {
-        put32(h, spec.dxgi);
-        put32(h, spec.dimension);
-        put32(h, spec.miscFlag);
-        put32(h, spec.arraySize);
+    if (shape.fourCC == "DX10") {
+        put32(h, shape.dxgi);
+        put32(h, shape.dimension);
+        put32(h, shape.miscFlag);
+        put32(h, shape.arraySize);
         put32(h, 0);
     }
     return h;
