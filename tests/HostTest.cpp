@@ -568,7 +568,9 @@ TEST(WinePrefixHost, Sha256OfFiles) {
     }
     p.build().dir("C:\\H\\folder");
     std::filesystem::create_symlink("nowhere", p.build().native("C:\\H") / "dangling");
-    for (const char* nothing : {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\dangling"}) {
+    // a named pipe: opening it for reading would wait for a writer for ever
+    ASSERT_EQ(::mkfifo((p.build().native("C:\\H") / "pipe").c_str(), 0644), 0);
+    for (const char* nothing : {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\dangling", "C:\\H\\pipe"}) {
         paths.insert(paths.begin() + 1, nothing);
         expected.insert(expected.begin() + 1, "");
     }
@@ -577,4 +579,20 @@ TEST(WinePrefixHost, Sha256OfFiles) {
     Cancellation stopped;
     stopped.cancel();
     EXPECT_THROW(host.sha256Files(paths, &stopped), Cancelled);
+}
+
+// The start of a file, for headers: at most the count asked, by any spelling; nothing for what
+// is no regular file (a pipe is not waited on).
+TEST(WinePrefixHost, ReadStartOfFiles) {
+    TestPrefix p;
+    p.build().file("C:\\H\\Long.dds", "0123456789");
+    p.build().file("C:\\H\\short", "abc");
+    p.build().dir("C:\\H\\folder");
+    ASSERT_EQ(::mkfifo((p.build().native("C:\\H") / "pipe").c_str(), 0644), 0);
+    Host& host = p.host();
+    EXPECT_EQ(host.readStart("C:\\H\\Long.dds", 4), "0123");
+    EXPECT_EQ(host.readStart("C:\\h\\long.DDS", 4), "0123");
+    EXPECT_EQ(host.readStart("C:\\H\\short", 148), "abc");
+    for (const char* nothing : {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\pipe"})
+        EXPECT_EQ(host.readStart(nothing, 4), std::nullopt) << nothing;
 }

@@ -168,14 +168,26 @@ const std::unordered_map<std::string, std::string>* WinePaths::foldedListing(con
     return &slot.byFoldedName;
 }
 
+int WinePaths::openRegular(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        errno = EINVAL; // there, but nothing to read
+        return -1;
+    }
+    return fd;
+}
+
 int WinePaths::openForReading(std::string_view windowsPath) {
     Parsed p;
     if (!parse(windowsPath, p)) return -1;
-    int fd = ::open(p.spelled.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(p.spelled);
     if (fd >= 0 || errno != ENOENT || p.parts.empty()) return fd;
     bool matched = false;
     const std::string native = resolveSlow(p.letter, p.base, p.parts, &matched);
-    return matched ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    return matched ? openRegular(native) : -1;
 }
 
 std::string WinePaths::fromNative(std::string_view nativePath) const {

@@ -23,9 +23,12 @@ class WinePaths {
     // stat() of what a Windows path names, links followed; false when nothing is there. Costs
     // one system call when the spelling matches the file system's.
     bool stat(std::string_view windowsPath, struct stat& st);
-    // open() of what a Windows path names, for reading; -1 when nothing is there. Costs one
-    // system call when the spelling matches the file system's.
+    // open() of the regular file a Windows path names, for reading; -1 when there is none.
+    // Costs one system call more than open() when the spelling matches the file system's.
     int openForReading(std::string_view windowsPath);
+    // open() of a native path for reading when it is a regular file, else -1: folders,
+    // devices and pipes are refused without waiting (opening a pipe waits for a writer).
+    static int openRegular(const std::string& native);
     // Windows path for a native path: the drive whose root holds it (longest match), else "".
     std::string fromNative(std::string_view nativePath) const;
 

@@ -302,6 +302,19 @@ std::optional<DateTime> WinePrefixHost::modificationTime(std::string_view path) 
 }
 
 namespace {
+// Reads until `size` bytes or the end; the bytes read, -1 on an error.
+long long readFully(int fd, char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<long long>(got);
+}
+
 // Opens a regular file for reading; throws FileError naming the Windows path. Devices and
 // pipes are refused: reading one could block for ever.
 std::ifstream openExisting(WinePaths& paths, std::string_view path) {
@@ -341,20 +354,10 @@ std::optional<std::string> WinePrefixHost::readStart(std::string_view path, size
     const int fd = m_paths.openForReading(path);
     if (fd < 0) return std::nullopt;
     std::string bytes(count, '\0');
-    size_t got = 0;
-    bool failed = false;
-    while (got < count) {
-        const ssize_t n = ::read(fd, bytes.data() + got, count - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed = n < 0; // a folder reads as an error
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
+    const long long got = readFully(fd, bytes.data(), count);
     ::close(fd);
-    if (failed) return std::nullopt;
-    bytes.resize(got);
+    if (got < 0) return std::nullopt;
+    bytes.resize(static_cast<size_t>(got));
     return bytes;
 }
 
@@ -618,36 +621,21 @@ class NativeHashSource : public HashSource {
     ~NativeHashSource() override { close(); }
     bool open(size_t index) override {
         if (m_natives[index].empty()) return false;
-        m_fd = ::open(m_natives[index].c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = WinePaths::openRegular(m_natives[index]);
         if (m_fd < 0) return false;
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            close();
-            return false;
-        }
         ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         // the next files are asked of the disk now, while this one is read: on a cold cache
         // the disk always has requests waiting
         for (; m_askedUpTo < std::min(index + kAskedAhead, m_natives.size() - 1); ++m_askedUpTo) {
             const std::string& next = m_natives[m_askedUpTo + 1];
-            const int ahead = next.empty() ? -1 : ::open(next.c_str(), O_RDONLY | O_CLOEXEC);
+            const int ahead = next.empty() ? -1 : WinePaths::openRegular(next);
             if (ahead < 0) continue;
             ::posix_fadvise(ahead, 0, 0, POSIX_FADV_WILLNEED);
             ::close(ahead);
         }
         return true;
     }
-    long long read(char* buffer, size_t size) override {
-        size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::read(m_fd, buffer + got, size - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return -1;
-            if (n == 0) break;
-            got += static_cast<size_t>(n);
-        }
-        return static_cast<long long>(got);
-    }
+    long long read(char* buffer, size_t size) override { return readFully(m_fd, buffer, size); }
     void close() override {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
