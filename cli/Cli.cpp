@@ -127,7 +127,6 @@ struct Context {
     Session session;
     StartUpOutcome discovery;
     LinesReport startReport;
-    size_t languageLines = 0;
     CliInteraction ui{err};
     // The long commands work through a host that counts the files their walks read, for the
     // progress line drawn on a terminal. Ctrl-C ends the companion as a signal does: nothing
@@ -247,7 +246,7 @@ int runInfo(Context& c) {
         {"IconLink", p.lienCndr},
         {"IconLinkValid", p.ValidCndr1},
         {"UiLanguage", c.session.UiLanguage},
-        {"ReportLine", c.languageLines ? c.startReport.lines.front() : std::string()},
+        {"ReportLine", c.discovery.languageKnown ? c.startReport.lines.front() : std::string()},
     };
     Json document = Json::object();
     for (const auto& [key, value] : fields) {
@@ -329,10 +328,15 @@ int onNoDrive(Context& c, const std::string& path) {
     return 1;
 }
 
+int unknownLandscape(Context& c, const std::string& name) {
+    c.err << "voltisk-cli: unknown landscape '" << name << "'\n";
+    return 1;
+}
+
 bool isInstalled(Context& c, const std::string& name) {
     const std::vector<std::string> installed = landscapeNames(c.counted, c.session);
     if (std::find(installed.begin(), installed.end(), name) != installed.end()) return true;
-    c.err << "voltisk-cli: unknown landscape '" << name << "'\n";
+    unknownLandscape(c, name);
     return false;
 }
 
@@ -417,9 +421,8 @@ int runVerify(Context& c) {
     std::vector<VerifyRow> rows;
     for (const auto& name : all ? installed : names) {
         if (std::find(installed.begin(), installed.end(), name) == installed.end()) {
-            c.endProgress();
-            c.err << "voltisk-cli: unknown landscape '" << name << "'\n";
-            return 1;
+            c.endProgress(); // the message takes its place
+            return unknownLandscape(c, name);
         }
         rows.push_back({true, name});
     }
@@ -550,8 +553,7 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         // Start-up, the window's own: its first report line is the info's, the others go to stderr
         c.discovery = startUp(host, c.session, c.startReport, platform.placesLookedIn, lang);
         // the language's line, written once FindLANG has run to its end
-        c.languageLines = c.discovery.languageKnown ? 1 : 0;
-        for (size_t k = c.languageLines; k < c.startReport.lines.size(); ++k)
+        for (size_t k = c.discovery.languageKnown ? 1 : 0; k < c.startReport.lines.size(); ++k)
             err << c.startReport.lines[k] << "\n";
         if (c.discovery.error) err << *c.discovery.error << "\n";
     }

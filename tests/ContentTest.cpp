@@ -144,7 +144,9 @@ TEST(Tiles, TheListingAnswersAsTheHostForEachPath) {
                                  : host.fileSize(path) > 0 ? TileState::Found
                                                            : TileState::Empty;
         EXPECT_EQ(answer.state, byHost) << what;
-        if (byHost != TileState::Missing) EXPECT_EQ(answer.size, host.fileSize(path)) << what;
+        if (byHost != TileState::Missing) {
+            EXPECT_EQ(answer.size, host.fileSize(path)) << what;
+        }
     }
 }
 

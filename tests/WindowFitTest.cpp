@@ -103,8 +103,9 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
                 if (w->isVisible() && isFormControl(w)) controls << w;
             for (QWidget* w : controls) {
                 const std::string name = w->objectName().toStdString();
-                if (!isBannerPicture(w))
+                if (!isBannerPicture(w)) {
                     EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << where << ": " << name << " is cut";
+                }
                 EXPECT_TRUE(textFits(w)) << where << ": the text of " << name << " is cut";
                 for (QWidget* other : controls) {
                     if (other <= w || other->parentWidget() != w->parentWidget()) continue;

@@ -82,7 +82,7 @@ class Pipe {
 void readAll(size_t count, HashSource& source, Pipe& pipe) {
     for (size_t file = 0; file < count && !pipe.stopped(); ++file) {
         if (!source.open(file)) {
-            pipe.push({file, Piece::Failed});
+            pipe.push({file, Piece::Failed, nullptr, 0});
             continue;
         }
         for (;;) {
@@ -94,7 +94,7 @@ void readAll(size_t count, HashSource& source, Pipe& pipe) {
             const long long got = source.read(buffer.get(), kPieceBytes);
             if (got <= 0) {
                 pipe.giveBack(std::move(buffer));
-                pipe.push({file, got == 0 ? Piece::End : Piece::Failed});
+                pipe.push({file, got == 0 ? Piece::End : Piece::Failed, nullptr, 0});
                 break;
             }
             pipe.push({file, Piece::Bytes, std::move(buffer), static_cast<size_t>(got)});
@@ -145,11 +145,7 @@ std::vector<std::string> hashFiles(size_t count, HashSource& source, Sha256& sha
             if (sound && sha.finish(digest)) hashes[piece.file] = hex(digest);
             break;
         }
-        case Piece::Failed:
-            if (sound) {
-                std::array<uint8_t, 32> unused{};
-                sha.finish(unused);
-            }
+        case Piece::Failed: // no hash; the next start() drops what was added
             break;
         }
         ++done;

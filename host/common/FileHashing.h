@@ -25,6 +25,7 @@ class HashSource {
 class Sha256 {
   public:
     virtual ~Sha256() = default;
+    // Begins a new hash, dropping whatever the last one had been given.
     virtual bool start() = 0;
     virtual bool add(const char* bytes, size_t size) = 0;
     virtual bool finish(std::array<uint8_t, 32>& digest) = 0;

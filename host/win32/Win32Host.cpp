@@ -513,6 +513,19 @@ void Win32Host::pause(int milliseconds, const Cancellation* cancel) {
 
 namespace {
 
+// Reads until `size` bytes or the end; the bytes read, -1 on an error.
+long long readFully(HANDLE file, char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30));
+        if (!ReadFile(file, buffer + got, want, &n, nullptr)) return -1;
+        if (n == 0) break;
+        got += n;
+    }
+    return static_cast<long long>(got);
+}
+
 class Win32HashSource : public HashSource {
   public:
     explicit Win32HashSource(const std::vector<std::string>& paths) : m_paths(paths) {}
@@ -522,17 +535,7 @@ class Win32HashSource : public HashSource {
                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         return m_file != INVALID_HANDLE_VALUE;
     }
-    long long read(char* buffer, size_t size) override {
-        size_t got = 0;
-        while (got < size) {
-            DWORD n = 0;
-            const DWORD want = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30));
-            if (!ReadFile(m_file, buffer + got, want, &n, nullptr)) return -1;
-            if (n == 0) break;
-            got += n;
-        }
-        return static_cast<long long>(got);
-    }
+    long long read(char* buffer, size_t size) override { return readFully(m_file, buffer, size); }
     void close() override {
         if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
@@ -588,21 +591,10 @@ std::optional<std::string> Win32Host::readStart(std::string_view path, size_t co
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes(count, '\0');
-    size_t got = 0;
-    bool failed = false;
-    while (got < count) {
-        DWORD n = 0;
-        if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(std::min<size_t>(count - got, 1u << 30)), &n,
-                      nullptr)) {
-            failed = true;
-            break;
-        }
-        if (n == 0) break;
-        got += n;
-    }
+    const long long got = readFully(file, bytes.data(), count);
     CloseHandle(file);
-    if (failed) return std::nullopt;
-    bytes.resize(got);
+    if (got < 0) return std::nullopt;
+    bytes.resize(static_cast<size_t>(got));
     return bytes;
 }
 
