@@ -28,7 +28,8 @@ std::string aboutText(const Session& session) {
     if (session.french())
         return "Voltisk " VOLTISK_VERSION "\r\nInventaire et vérification d'une installation Condor 2\r\n"
                "Par l'équipe Voltisk";
-    return "Voltisk " VOLTISK_VERSION "\r\nInventory and verification of a Condor 2 installation\r\nBy the Voltisk team";
+    return "Voltisk " VOLTISK_VERSION
+           "\r\nInventory and verification of a Condor 2 installation\r\nBy the Voltisk team";
 }
 
 } // namespace voltisk

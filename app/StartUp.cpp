@@ -1,12 +1,12 @@
 #include "app/StartUp.h"
 
-#include "landscapes/Reference.h"
 #include "host/common/Text.h"
+#include "landscapes/Reference.h"
 
 namespace voltisk {
 
-StartUpOutcome startUp(Host& host, Session& session, Report& report, const std::vector<std::string>& placesLookedIn,
-                       const std::string& language) {
+StartUpOutcome startUp(Host& host, Session& session, Report& report,
+                       const std::vector<std::string>& placesLookedIn, const std::string& language) {
     StartUpOutcome outcome;
     session.ProgramDir = folderPart(host.executablePath());
     try {

@@ -13,7 +13,7 @@ namespace voltisk {
 
 // What the start-up found, for the window's first page and the companion's "info".
 struct StartUpOutcome {
-    bool languageKnown = false;  // FindLANG ran to its end
+    bool languageKnown = false;   // FindLANG ran to its end
     bool referenceLoaded = false; // a reference page was read into AllScenesRef
     FirstPageValues page;
     // The message of a registry value of a non-string type: the start-up stopped there.
@@ -24,7 +24,7 @@ struct StartUpOutcome {
 // (its report line; then `language`, when given, overrides it); the line naming the places
 // searched when no Wine prefix held the simulator; the reference page; the installation's
 // readings. A registry value of a non-string type stops the steps where it is met.
-StartUpOutcome startUp(Host& host, Session& session, Report& report, const std::vector<std::string>& placesLookedIn,
-                       const std::string& language = {});
+StartUpOutcome startUp(Host& host, Session& session, Report& report,
+                       const std::vector<std::string>& placesLookedIn, const std::string& language = {});
 
 } // namespace voltisk

@@ -7,7 +7,9 @@ using Kind = WorkerEvent::Kind;
 class Worker::QueueReport : public Report {
   public:
     explicit QueueReport(Worker& worker) : m_worker(worker) {}
-    void appendLine(std::string_view line) override { m_worker.push(WorkerEvent(Kind::Line, std::string(line))); }
+    void appendLine(std::string_view line) override {
+        m_worker.push(WorkerEvent(Kind::Line, std::string(line)));
+    }
     void setRed(bool red) override { m_worker.push(WorkerEvent(Kind::Red, {}, red ? 1 : 0)); }
 
   private:
@@ -25,12 +27,18 @@ class Worker::QueueInteraction : public Interaction {
     // the window shows its own cursor for the whole action
     void setBusy(bool) override {}
     void showReportPage() override { m_worker.push(WorkerEvent(Kind::ShowReportPage)); }
-    void setProgressMaximum(int maximum) override { m_worker.push(WorkerEvent(Kind::ProgressMaximum, {}, maximum)); }
-    void setProgressPosition(int position) override { m_worker.push(WorkerEvent(Kind::ProgressPosition, {}, position)); }
+    void setProgressMaximum(int maximum) override {
+        m_worker.push(WorkerEvent(Kind::ProgressMaximum, {}, maximum));
+    }
+    void setProgressPosition(int position) override {
+        m_worker.push(WorkerEvent(Kind::ProgressPosition, {}, position));
+    }
     void progressItem(int index, int count, std::string_view name) override {
         m_worker.push(WorkerEvent(Kind::Item, std::string(name), index, count));
     }
-    void progressCheck(std::string_view what) override { m_worker.push(WorkerEvent(Kind::Check, std::string(what))); }
+    void progressCheck(std::string_view what) override {
+        m_worker.push(WorkerEvent(Kind::Check, std::string(what)));
+    }
 
   private:
     Worker& m_worker;

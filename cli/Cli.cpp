@@ -4,14 +4,14 @@
 #include "cli/ProgressLine.h"
 
 #include "app/Discovery.h"
-#include "app/StartUp.h"
 #include "app/Settings.h"
+#include "app/StartUp.h"
+#include "host/common/Text.h"
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Manifest.h"
 #include "landscapes/Reference.h"
 #include "landscapes/Verification.h"
-#include "host/common/Text.h"
 #include "registry/RegistryExport.h"
 
 #include <algorithm>
@@ -79,19 +79,28 @@ class StreamReport : public Report {
 // holds a TAB, a line break or another control character (names on Linux may), which would
 // break the row; such a cell is written in the $'...' form GNU ls uses for such names.
 std::string shownCell(const std::string& cell) {
-    const bool plain = std::none_of(cell.begin(), cell.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
+    const bool plain = std::none_of(cell.begin(), cell.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     if (plain) return cell;
     std::string quoted = "$'";
     for (char c : cell) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '\t': quoted += "\\t"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\'': quoted += "\\'"; break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\'':
+            quoted += "\\'";
+            break;
         default:
             if (u < 0x20 || u == 0x7f) {
                 static const char hex[] = "0123456789ABCDEF";
@@ -113,7 +122,6 @@ void printRow(std::ostream& out, const std::vector<std::string>& cells) {
     }
     out << line << "\n";
 }
-
 
 // What every command works with: its arguments, the streams, and (for the commands that read
 // the installation) the session the start-up prepared.
@@ -150,7 +158,8 @@ struct Context {
     }
     void print(const Json& document) { out << jsonText(document); }
     // A table: rows of cells for people, an array of objects named by `columns` for scripts.
-    void table(const std::vector<std::string_view>& columns, const std::vector<std::vector<std::string>>& rows) {
+    void table(const std::vector<std::string_view>& columns,
+               const std::vector<std::vector<std::string>>& rows) {
         if (!json) {
             for (const auto& row : rows)
                 printRow(out, row);
@@ -160,7 +169,8 @@ struct Context {
         for (const auto& row : rows) {
             Json object = Json::object();
             for (size_t k = 0; k < row.size(); ++k)
-                object[k < columns.size() ? std::string(columns[k]) : "column" + std::to_string(k + 1)] = row[k];
+                object[k < columns.size() ? std::string(columns[k]) : "column" + std::to_string(k + 1)] =
+                    row[k];
             array.push_back(std::move(object));
         }
         print(array);
@@ -193,7 +203,8 @@ std::string usageText() {
     std::string text = "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--json] COMMAND [ARGUMENTS]\n"
                        "commands:\n";
     for (const Command& c : commands()) {
-        std::string call = "  " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
+        std::string call =
+            "  " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
         if (call.size() > 30)
             call += "\n" + std::string(31, ' ');
         else
@@ -266,13 +277,15 @@ int runDirectories(Context& c) {
     c.startProgress();
     const auto rows = directoryRows(c.counted, c.session);
     c.endProgress(); // the rows take its place
-    c.table({"directory", "elements", "countInstall", "countUser", "sizeInstall", "sizeUser", "sizeTotal"}, rows);
+    c.table({"directory", "elements", "countInstall", "countUser", "sizeInstall", "sizeUser", "sizeTotal"},
+            rows);
     return 0;
 }
 
 int runPlanes(Context& c) {
     if (!c.args.empty()) return noArguments(c, "planes");
-    c.table({"machine", "type", "class", "origin", "presence", "skins", "size"}, planeRows(c.counted, c.session));
+    c.table({"machine", "type", "class", "origin", "presence", "skins", "size"},
+            planeRows(c.counted, c.session));
     return 0;
 }
 
@@ -341,7 +354,8 @@ bool isInstalled(Context& c, const std::string& name) {
 }
 
 int runManifest(Context& c) {
-    if (c.args.size() != 1 || c.args[0].rfind("--", 0) == 0) return usage(c.err, "manifest takes one landscape name");
+    if (c.args.size() != 1 || c.args[0].rfind("--", 0) == 0)
+        return usage(c.err, "manifest takes one landscape name");
     if (!isInstalled(c, c.args[0])) return 1;
     c.startProgress();
     const std::vector<ManifestEntry> entries = landscapeManifest(c.counted, c.session, c.args[0]);
@@ -396,7 +410,8 @@ int runVerify(Context& c) {
     const auto& args = c.args;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--level") {
-            if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' || args[i + 1][0] > '3')
+            if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' ||
+                args[i + 1][0] > '3')
                 return usage(c.err, "--level takes 1, 2 or 3");
             LevelDetailClick(c.session, args[++i][0] - '1');
         } else if (args[i] == "--all") {
@@ -412,7 +427,9 @@ int runVerify(Context& c) {
             names.push_back(args[i]);
         }
     }
-    if (manifest) return all ? usage(c.err, "verify --manifest takes one landscape name") : verifyWithManifest(c, *manifest, names);
+    if (manifest)
+        return all ? usage(c.err, "verify --manifest takes one landscape name")
+                   : verifyWithManifest(c, *manifest, names);
     if (all == !names.empty()) return usage(c.err, "verify takes --all or landscape names");
     c.startProgress();
     // what the verification reads of the catalogue: the names, and the links of InfoScenery
@@ -438,7 +455,8 @@ int runVerify(Context& c) {
 int runUpdate(Context& c) {
     if (!c.args.empty()) return noArguments(c, "update");
     std::string status;
-    const bool done = SpeedButton2Click(c.host, c.session, c.ui, Settings::fromEnvironment().referenceListUrl(), &status);
+    const bool done =
+        SpeedButton2Click(c.host, c.session, c.ui, Settings::fromEnvironment().referenceListUrl(), &status);
     if (c.json) {
         Json lines = Json::array();
         if (done) lines.push_back(status);
@@ -456,7 +474,8 @@ int runExportRegistry(Context& c) {
     const auto& args = c.args;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--branches") {
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].find_first_not_of("123") != std::string::npos)
+            if (i + 1 >= args.size() || args[i + 1].empty() ||
+                args[i + 1].find_first_not_of("123") != std::string::npos)
                 return usage(c.err, "--branches takes digits 1, 2 and 3");
             const std::string& b = args[++i];
             request.classesRoot = b.find('1') != std::string::npos;
@@ -495,10 +514,9 @@ constexpr Command kCommands[] = {
      "                               against a release manifest; exit 3 when something is wrong",
      true, runVerify},
     {"manifest", "NAME", "a release manifest of the landscape (sha256sum -c reads it)", true, runManifest},
-    {"update", "", "download the reference list", true,
-     runUpdate},
-    {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches", true,
-     runExportRegistry},
+    {"update", "", "download the reference list", true, runUpdate},
+    {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches",
+     true, runExportRegistry},
     {"prefixes", "", "the Wine prefixes holding the simulator (Linux)", false, runPrefixes},
 };
 

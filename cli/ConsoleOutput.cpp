@@ -37,7 +37,8 @@ int ConsoleBuffer::sync() {
     DWORD left = static_cast<DWORD>(text.size());
     while (left > 0) {
         DWORD written = 0;
-        if (!WriteConsoleW(static_cast<HANDLE>(m_console), at, left, &written, nullptr) || written == 0) return -1;
+        if (!WriteConsoleW(static_cast<HANDLE>(m_console), at, left, &written, nullptr) || written == 0)
+            return -1;
         at += written;
         left -= written;
     }

@@ -31,7 +31,7 @@ class ProgressLine {
 
   private:
     void run();
-    void draw();  // with m_mutex held
+    void draw(); // with m_mutex held
     void drawIfDue();
     void erase(); // with m_mutex held
 
@@ -43,7 +43,7 @@ class ProgressLine {
     std::condition_variable m_wake;
     bool m_stop = false;
     ProgressState m_state;
-    size_t m_drawn = 0; // characters on the line now
+    size_t m_drawn = 0;                               // characters on the line now
     std::chrono::steady_clock::time_point m_lastDraw; // never, at first
     std::thread m_thread;
 };

@@ -42,7 +42,8 @@ std::string takePrefixOption(std::vector<std::string>& args) {
 // The command word: the first argument past the options.
 std::string commandOf(const std::vector<std::string>& args) {
     size_t k = 0;
-    while (k < args.size() && args[k] == "--lang") k += 2;
+    while (k < args.size() && args[k] == "--lang")
+        k += 2;
     return k < args.size() ? args[k] : std::string();
 }
 #endif

@@ -14,7 +14,8 @@ namespace voltisk {
 // a progress line that another thread may read at any time.
 class ActionHost : public ForwardingHost {
   public:
-    ActionHost(Host& inner, const Cancellation& cancellation) : ForwardingHost(inner), m_cancel(cancellation) {}
+    ActionHost(Host& inner, const Cancellation& cancellation)
+        : ForwardingHost(inner), m_cancel(cancellation) {}
 
     // Files (not directories) delivered by the walks so far.
     int64_t filesSeen() const { return m_files.load(std::memory_order_relaxed); }

@@ -52,7 +52,7 @@ struct RegionalSettings {
 // Drive types as GetDriveType reports them.
 // The special folders a host is asked for (Windows' CSIDL codes).
 namespace csidl {
-constexpr int Personal = 5;       // Documents
+constexpr int Personal = 5; // Documents
 constexpr int Desktop = 16;
 constexpr int LocalAppData = 28;
 } // namespace csidl

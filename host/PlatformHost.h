@@ -6,7 +6,7 @@
 namespace voltisk {
 using PlatformHost = Win32Host;
 inline void prepareProcess() {}
-}
+} // namespace voltisk
 #else
 #include "host/wine/PendingFiles.h"
 #include "host/wine/WinePrefixHost.h"
@@ -23,5 +23,5 @@ inline void prepareProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
     removePendingFilesOnInterrupt();
 }
-}
+} // namespace voltisk
 #endif

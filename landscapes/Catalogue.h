@@ -16,7 +16,8 @@ std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::stri
 
 // Refills InfoScenery from the listing of `landscapesDir` and measures each entry with Find,
 // telling `ui` (when given) which landscape it is measuring.
-void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir, Interaction* ui = nullptr);
+void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir,
+                      Interaction* ui = nullptr);
 // The same without measuring: names, link kinds, drives and targets, sizes left at 0. For
 // what reads no size (the verification).
 void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesDir);

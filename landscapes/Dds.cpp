@@ -42,39 +42,59 @@ struct Layout {
 
 std::optional<Layout> fourCCLayout(uint32_t code) {
     switch (code) {
-    case fourCC("DXT1"): case fourCC("ATI1"): case fourCC("BC4U"): case fourCC("BC4S"):
+    case fourCC("DXT1"):
+    case fourCC("ATI1"):
+    case fourCC("BC4U"):
+    case fourCC("BC4S"):
         return Layout{Layout::Blocks, 8};
-    case fourCC("DXT2"): case fourCC("DXT3"): case fourCC("DXT4"): case fourCC("DXT5"):
-    case fourCC("ATI2"): case fourCC("BC5U"): case fourCC("BC5S"):
+    case fourCC("DXT2"):
+    case fourCC("DXT3"):
+    case fourCC("DXT4"):
+    case fourCC("DXT5"):
+    case fourCC("ATI2"):
+    case fourCC("BC5U"):
+    case fourCC("BC5S"):
         return Layout{Layout::Blocks, 16};
-    case fourCC("RGBG"): case fourCC("GRGB"): case fourCC("UYVY"): case fourCC("YUY2"):
+    case fourCC("RGBG"):
+    case fourCC("GRGB"):
+    case fourCC("UYVY"):
+    case fourCC("YUY2"):
         return Layout{Layout::PixelPairs, 4};
     // Direct3D 9 format numbers written as a FourCC
-    case 36: case 110: case 113: case 115: return Layout{Layout::Pixels, 64};   // 16-bit x 4, 32-bit x 2
-    case 111: return Layout{Layout::Pixels, 16};                                // R16F
-    case 112: case 114: return Layout{Layout::Pixels, 32};                      // G16R16F, R32F
-    case 116: return Layout{Layout::Pixels, 128};                               // A32B32G32R32F
-    default: return std::nullopt;
+    case 36:
+    case 110:
+    case 113:
+    case 115:
+        return Layout{Layout::Pixels, 64}; // 16-bit x 4, 32-bit x 2
+    case 111:
+        return Layout{Layout::Pixels, 16}; // R16F
+    case 112:
+    case 114:
+        return Layout{Layout::Pixels, 32}; // G16R16F, R32F
+    case 116:
+        return Layout{Layout::Pixels, 128}; // A32B32G32R32F
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<Layout> dxgiLayout(uint32_t format) {
-    if (format >= 70 && format <= 72) return Layout{Layout::Blocks, 8};   // BC1
-    if (format >= 73 && format <= 78) return Layout{Layout::Blocks, 16};  // BC2, BC3
-    if (format >= 79 && format <= 81) return Layout{Layout::Blocks, 8};   // BC4
-    if (format >= 82 && format <= 84) return Layout{Layout::Blocks, 16};  // BC5
-    if (format >= 94 && format <= 99) return Layout{Layout::Blocks, 16};  // BC6H, BC7
-    if (format >= 1 && format <= 4) return Layout{Layout::Pixels, 128};   // R32G32B32A32
-    if (format >= 5 && format <= 8) return Layout{Layout::Pixels, 96};    // R32G32B32
-    if (format >= 9 && format <= 22) return Layout{Layout::Pixels, 64};   // R16G16B16A16, R32G32, ...
-    if (format >= 23 && format <= 47) return Layout{Layout::Pixels, 32};  // R10G10B10A2, R8G8B8A8, R32, ...
-    if (format >= 48 && format <= 59) return Layout{Layout::Pixels, 16};  // R8G8, R16
-    if (format >= 60 && format <= 65) return Layout{Layout::Pixels, 8};   // R8, A8
-    if (format == 67) return Layout{Layout::Pixels, 32};                  // R9G9B9E5
+    if (format >= 70 && format <= 72) return Layout{Layout::Blocks, 8};     // BC1
+    if (format >= 73 && format <= 78) return Layout{Layout::Blocks, 16};    // BC2, BC3
+    if (format >= 79 && format <= 81) return Layout{Layout::Blocks, 8};     // BC4
+    if (format >= 82 && format <= 84) return Layout{Layout::Blocks, 16};    // BC5
+    if (format >= 94 && format <= 99) return Layout{Layout::Blocks, 16};    // BC6H, BC7
+    if (format >= 1 && format <= 4) return Layout{Layout::Pixels, 128};     // R32G32B32A32
+    if (format >= 5 && format <= 8) return Layout{Layout::Pixels, 96};      // R32G32B32
+    if (format >= 9 && format <= 22) return Layout{Layout::Pixels, 64};     // R16G16B16A16, R32G32, ...
+    if (format >= 23 && format <= 47) return Layout{Layout::Pixels, 32};    // R10G10B10A2, R8G8B8A8, R32, ...
+    if (format >= 48 && format <= 59) return Layout{Layout::Pixels, 16};    // R8G8, R16
+    if (format >= 60 && format <= 65) return Layout{Layout::Pixels, 8};     // R8, A8
+    if (format == 67) return Layout{Layout::Pixels, 32};                    // R9G9B9E5
     if (format == 68 || format == 69) return Layout{Layout::PixelPairs, 4}; // R8G8_B8G8, G8R8_G8B8
-    if (format >= 85 && format <= 86) return Layout{Layout::Pixels, 16};  // B5G6R5, B5G5R5A1
-    if (format >= 87 && format <= 93) return Layout{Layout::Pixels, 32};  // B8G8R8A8, B8G8R8X8, ...
-    if (format == 115) return Layout{Layout::Pixels, 16};                 // B4G4R4A4
+    if (format >= 85 && format <= 86) return Layout{Layout::Pixels, 16};    // B5G6R5, B5G5R5A1
+    if (format >= 87 && format <= 93) return Layout{Layout::Pixels, 32};    // B8G8R8A8, B8G8R8X8, ...
+    if (format == 115) return Layout{Layout::Pixels, 16};                   // B4G4R4A4
     return std::nullopt;
 }
 

@@ -113,7 +113,8 @@ std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, s
             path = plain;
         }
         std::string hash(line.substr(0, 64));
-        std::transform(hash.begin(), hash.end(), hash.begin(), [](char c) { return c >= 'A' && c <= 'F' ? char(c + 32) : c; });
+        std::transform(hash.begin(), hash.end(), hash.begin(),
+                       [](char c) { return c >= 'A' && c <= 'F' ? char(c + 32) : c; });
         entries.push_back({std::move(path), std::move(hash)});
     }
     return entries;

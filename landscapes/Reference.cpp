@@ -39,7 +39,7 @@ std::string withCrLf(std::string_view text) {
 // The page cut into items: the two cell openings and '^' separate items, and "</body>" separates
 // too while starting the next item with the end mark. One pass, no copy of the page.
 class ItemReader {
-public:
+  public:
     explicit ItemReader(std::string_view page) : m_rest(page) {}
 
     // The next item, or nullopt past the last one. `marked` tells whether it starts with kEndMark.
@@ -54,9 +54,12 @@ public:
                 skip = 1;
             } else if (c == '<') {
                 std::string_view at = m_rest.substr(pos);
-                if (startsWith(at, kNameCell)) skip = kNameCell.size();
-                else if (startsWith(at, kVersionCell)) skip = kVersionCell.size();
-                else if (startsWith(at, "</body>")) skip = 7, endsBody = true;
+                if (startsWith(at, kNameCell))
+                    skip = kNameCell.size();
+                else if (startsWith(at, kVersionCell))
+                    skip = kVersionCell.size();
+                else if (startsWith(at, "</body>"))
+                    skip = 7, endsBody = true;
             }
             if (skip == 0) continue;
             std::string_view item = m_rest.substr(0, pos);
@@ -68,7 +71,7 @@ public:
         return m_rest;
     }
 
-private:
+  private:
     std::string_view m_rest;
     bool m_nextMarked = false;
     bool m_done = false;
@@ -76,8 +79,10 @@ private:
 
 std::string itemText(std::string_view raw, bool marked) {
     std::string text = marked ? std::string(kEndMark) : std::string();
-    if (raw.find_first_of("\r\n") == std::string_view::npos) text += raw;
-    else text += withCrLf(raw);
+    if (raw.find_first_of("\r\n") == std::string_view::npos)
+        text += raw;
+    else
+        text += withCrLf(raw);
     return text;
 }
 } // namespace
@@ -131,7 +136,8 @@ std::optional<std::string> fetch(Host& host, std::string_view url) {
         answer = host.httpGet(url);
         if (answer.answered) break;
     }
-    if (!answer.answered || !answer.complete || answer.status < 100 || answer.status > 299) return std::nullopt;
+    if (!answer.answered || !answer.complete || answer.status < 100 || answer.status > 299)
+        return std::nullopt;
     return std::move(answer.body);
 }
 } // namespace
@@ -188,8 +194,9 @@ bool SpeedButton2Click(Host& host, Session& session, Interaction& ui, std::strin
     if (!host.replaceFile(session.ProgramDir + kPage, *body)) {
         const std::string data = host.userDataDirectory(true);
         if (data.empty() || !host.replaceFile(data + kPage, *body)) {
-            ui.messageBox(session.pick("Écriture de scenery.html impossible (", "scenery.html could not be written (") +
-                          session.ProgramDir + (data.empty() ? "" : ", " + data) + ")");
+            ui.messageBox(
+                session.pick("Écriture de scenery.html impossible (", "scenery.html could not be written (") +
+                session.ProgramDir + (data.empty() ? "" : ", " + data) + ")");
             return false;
         }
     }

@@ -24,14 +24,14 @@ constexpr int kTilePixels = 64;
 
 // A tile file that is there but whose content cannot be whole.
 struct Damaged {
-    std::string shown;    // as the report names it: "AA3\\Textures\\t0304.dds"
+    std::string shown; // as the report names it: "AA3\\Textures\\t0304.dds"
     int64_t size = 0;
     int64_t expected = 0; // 0: the header cannot be read
 };
 
 // The files of one set (textures, forest maps or height maps) present on the grid.
 struct SetWalk {
-    int64_t present = 0; // found, damaged or not
+    int64_t present = 0;                                // found, damaged or not
     std::vector<std::pair<std::string, int64_t>> files; // (name, size) of each, for the content checks
 };
 
@@ -74,8 +74,9 @@ void reportDamaged(const Session& session, Report& report, const std::vector<Dam
     for (const Damaged& d : damaged) {
         const std::string size = std::to_string(d.size);
         if (d.expected == 0)
-            report.appendLine(fr ? "   - Fichier " + d.shown + " endommagé : en-tête illisible (" + size + " octets)"
-                                 : "   - File " + d.shown + " damaged: header unreadable (" + size + " bytes)");
+            report.appendLine(
+                fr ? "   - Fichier " + d.shown + " endommagé : en-tête illisible (" + size + " octets)"
+                   : "   - File " + d.shown + " damaged: header unreadable (" + size + " bytes)");
         else
             report.appendLine(fr ? "   - Fichier " + d.shown + " endommagé : " + size + " octets sur " +
                                        std::to_string(d.expected)
@@ -83,8 +84,10 @@ void reportDamaged(const Session& session, Report& report, const std::vector<Dam
                                        std::to_string(d.expected) + " bytes");
     }
     const std::string count = std::to_string(damaged.size());
-    report.appendLine(fr ? "   - " + set + " : " + count + (damaged.size() > 1 ? " fichiers endommagés" : " fichier endommagé")
-                         : "   - " + set + ": " + count + (damaged.size() > 1 ? " damaged files" : " damaged file"));
+    report.appendLine(fr ? "   - " + set + " : " + count +
+                               (damaged.size() > 1 ? " fichiers endommagés" : " fichier endommagé")
+                         : "   - " + set + ": " + count +
+                               (damaged.size() > 1 ? " damaged files" : " damaged file"));
 }
 
 } // namespace
@@ -116,7 +119,8 @@ struct Grid {
                 switch (answer.state) {
                 case TileState::Found:
                     ++result.present;
-                    if (session.CheckContents) result.files.emplace_back(prefix + code + extension, answer.size);
+                    if (session.CheckContents)
+                        result.files.emplace_back(prefix + code + extension, answer.size);
                     break;
                 case TileState::Empty:
                     if (detailed)
@@ -144,8 +148,9 @@ struct Grid {
         const bool fallback = host.fileExists(folder + "\\empty.dds");
         const TileFolder files(host, folder);
         const SetWalk walk = this->walk(files, "Textures", "t", ".dds", fallback);
-        const std::vector<Damaged> damaged =
-            session.CheckContents ? damagedTextures(host, files, name + "\\Textures\\", walk) : std::vector<Damaged>{};
+        const std::vector<Damaged> damaged = session.CheckContents
+                                                 ? damagedTextures(host, files, name + "\\Textures\\", walk)
+                                                 : std::vector<Damaged>{};
         // a damaged texture is no texture: empty.dds does not stand in for it
         const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
         const int64_t missing = total() - walk.present;
@@ -155,8 +160,9 @@ struct Grid {
             suffix = " : OK";
         } else if (fallback && missing > 0) {
             sign = damaged.empty() ? "*" : "-";
-            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(missing) + " textures manquantes"
-                        : "  ==> empty.dds will be used for " + std::to_string(missing) + " missing textures";
+            suffix =
+                fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(missing) + " textures manquantes"
+                   : "  ==> empty.dds will be used for " + std::to_string(missing) + " missing textures";
         } else if (fallback) {
             sign = "-";
             suffix = "  ==> KO";

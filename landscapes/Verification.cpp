@@ -192,8 +192,8 @@ void LandscapeCheck::tileSets() const {
 
 void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
                      const std::string& name) {
-    const LandscapeCheck check{host, session, report, ui, base, name, base + "\\Landscapes\\" + name,
-                               session.french()};
+    const LandscapeCheck check{
+        host, session, report, ui, base, name, base + "\\Landscapes\\" + name, session.french()};
     check.writeHeader();
     check.installedVersion();
     if (session.DetailLevel >= 2) check.directoryList();

@@ -1,6 +1,6 @@
 // voltisk-cli run as a process on fixture prefixes, outputs compared whole.
-#include "tools/demo/DemoPrefix.h"
 #include "tests/support/TestPrefix.h"
+#include "tools/demo/DemoPrefix.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ std::string quote(const std::string& s) {
 
 // The companion in a clean environment holding `environment` ("NAME=value ..." quoted);
 // `shell` goes before the command, as in "ulimit -f 1;".
-Result runWith(const std::string& environment, const std::vector<std::string>& args, const std::string& shell = "") {
+Result runWith(const std::string& environment, const std::vector<std::string>& args,
+               const std::string& shell = "") {
     TempDir io;
     std::string cmd = shell + "env -i PATH=/usr/bin:/bin LANG=C " + environment +
                       " VOLTISK_CLOCK='2026-12-15 13:45:10' VOLTISK_COMMUNITY_HOST=127.0.0.1:9 " +
@@ -253,8 +254,9 @@ TEST(CliPrefixes, ListedFromTheHomeChosenAndNamedWhenNone) {
     // nothing anywhere: ~/.wine is used, and stderr names the places looked in
     fs::create_directories(home);
     Result none = runWith(env, {"--lang", "EN", "info"});
-    EXPECT_NE(none.err.find("No Wine prefix holds Condor 2; looked in: ~/.wine, ~/.config/lutris/games/*.yml"),
-              std::string::npos)
+    EXPECT_NE(
+        none.err.find("No Wine prefix holds Condor 2; looked in: ~/.wine, ~/.config/lutris/games/*.yml"),
+        std::string::npos)
         << none.err;
     EXPECT_EQ(runWith(env, {"prefixes"}).out, "");
 
@@ -268,19 +270,23 @@ TEST(CliPrefixes, ListedFromTheHomeChosenAndNamedWhenNone) {
     Result listed = runWith(env, {"prefixes"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, (home / "Games/other").string() + "\tLutris\t$'D:\\\\Glide\\tHere'\n" +
-                              (home / ".PlayOnLinux/wineprefix/Condor2").string() + "\tPlayOnLinux\tC:\\Condor2\n");
+                              (home / ".PlayOnLinux/wineprefix/Condor2").string() +
+                              "\tPlayOnLinux\tC:\\Condor2\n");
 
     // two found, none used before: the first; --prefix says which
     Result first = runWith(env, {"--lang", "EN", "info"});
     EXPECT_NE(first.out.find("InstallDir\t$'D:\\\\Glide\\tHere'\n"), std::string::npos) << first.out;
     EXPECT_EQ(first.err, "") << "no line about the search when a prefix was found";
-    Result chosen = runWith(env, {"--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "--lang", "EN", "info"});
+    Result chosen = runWith(
+        env, {"--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "--lang", "EN", "info"});
     EXPECT_NE(chosen.out.find("InstallDir\tC:\\Condor2\n"), std::string::npos) << chosen.out;
-    Result after = runWith(env, {"--lang", "EN", "--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "info"});
+    Result after = runWith(
+        env, {"--lang", "EN", "--prefix", (home / ".PlayOnLinux/wineprefix/Condor2").string(), "info"});
     EXPECT_EQ(after.out, chosen.out);
     // $WINEPREFIX wins over the search
-    Result variable = runWith(env + " WINEPREFIX=" + quote((home / ".PlayOnLinux/wineprefix/Condor2").string()),
-                              {"--lang", "EN", "info"});
+    Result variable =
+        runWith(env + " WINEPREFIX=" + quote((home / ".PlayOnLinux/wineprefix/Condor2").string()),
+                {"--lang", "EN", "info"});
     EXPECT_EQ(variable.out, chosen.out);
 }
 
@@ -290,8 +296,8 @@ TEST_F(Cli, AProgressLineOnlyOnATerminal) {
     TempDir io;
     const fs::path out = io.path() / "out", tty = io.path() / "tty";
     const std::string cli = std::string("env -i PATH=/usr/bin:/bin LANG=C USER=pilot WINEPREFIX=") +
-                            quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " + VOLTISK_CLI_PATH +
-                            " --lang EN verify --level 3 --all >" + quote(out.string());
+                            quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " +
+                            VOLTISK_CLI_PATH + " --lang EN verify --level 3 --all >" + quote(out.string());
     // `script` gives the command a terminal; what the terminal shows comes out on its stdout
     const int raw = std::system(("script -qec " + quote(cli) + " /dev/null >" + quote(tty.string())).c_str());
     ASSERT_TRUE(WIFEXITED(raw));
@@ -325,9 +331,15 @@ TEST(CliJson, StringsComeBackExactWithTabsLineBreaksAndALoneSurrogate) {
         std::string expected;
         std::string written; // the member as the document holds it
     } cases[] = {
-        {"C:\\Condor2", {"--json", "landscapes"}, "[0]['name']", landscape,
+        {"C:\\Condor2",
+         {"--json", "landscapes"},
+         "[0]['name']",
+         landscape,
          "\"name\": \"Tab\\there\\nand é\""},
-        {installDir, {"info", "--json"}, "['InstallDir']", installDir,
+        {installDir,
+         {"info", "--json"},
+         "['InstallDir']",
+         installDir,
          "\"InstallDir\": \"C:\\\\Con\\tdor\\n2 \\udc80 alone\""},
     };
     for (const Case& c : cases) {
@@ -347,8 +359,8 @@ TEST(CliJson, StringsComeBackExactWithTabsLineBreaksAndALoneSurrogate) {
         std::ofstream(document, std::ios::binary) << r.out;
         const std::string reader = "python3 -c \"import json, sys; "
                                    "d = json.load(open(sys.argv[1], encoding='utf-8')); "
-                                   "open(sys.argv[2], 'wb').write(d" + c.member +
-                                   ".encode('utf-8', 'surrogatepass'))\" " +
+                                   "open(sys.argv[2], 'wb').write(d" +
+                                   c.member + ".encode('utf-8', 'surrogatepass'))\" " +
                                    quote(document.string()) + " " + quote(back.string());
         ASSERT_EQ(std::system(reader.c_str()), 0) << r.out;
         EXPECT_EQ(readNative(back), c.expected);
@@ -423,9 +435,9 @@ TEST(CliManifest, WrittenCheckedAndDifferencesFound) {
                                                "Textures/t0001.dds"}));
     const fs::path manifest = dir.path() / "AA3.sha256";
     std::ofstream(manifest, std::ios::binary) << made.out;
-    EXPECT_EQ(std::system(("cd " + quote(landscape.string()) + " && sha256sum --quiet -c " +
-                           quote(manifest.string()))
-                              .c_str()),
+    EXPECT_EQ(std::system(
+                  ("cd " + quote(landscape.string()) + " && sha256sum --quiet -c " + quote(manifest.string()))
+                      .c_str()),
               0);
 
     Result clean = runWith(env, {"--lang", "EN", "verify", "--manifest", manifest.string(), "AA3"});
@@ -439,17 +451,16 @@ TEST(CliManifest, WrittenCheckedAndDifferencesFound) {
     std::ofstream(landscape / "Textures" / "t0000.dds", std::ios::binary) << "texture 0, cut";
     fs::remove(landscape / "Textures" / "t0001.dds");
     std::ofstream(landscape / "Textures" / "t0002.dds", std::ios::binary) << "one more";
-    for (const auto& [lang, expected] :
-         {std::pair{"EN", "   - File AA3\\Textures\\t0000.dds changed\n"
-                          "   - File AA3\\Textures\\t0001.dds missing\n"
-                          "   - File AA3\\Textures\\t0002.dds in excess\n"
-                          "   + 2 files as in the manifest\n"
-                          "   - 3 differences from the manifest\n"},
-          std::pair{"FR", "   - Fichier AA3\\Textures\\t0000.dds modifié\n"
-                          "   - Fichier AA3\\Textures\\t0001.dds non présent\n"
-                          "   - Fichier AA3\\Textures\\t0002.dds en trop\n"
-                          "   + 2 fichiers conformes au manifeste\n"
-                          "   - 3 différences avec le manifeste\n"}}) {
+    for (const auto& [lang, expected] : {std::pair{"EN", "   - File AA3\\Textures\\t0000.dds changed\n"
+                                                         "   - File AA3\\Textures\\t0001.dds missing\n"
+                                                         "   - File AA3\\Textures\\t0002.dds in excess\n"
+                                                         "   + 2 files as in the manifest\n"
+                                                         "   - 3 differences from the manifest\n"},
+                                         std::pair{"FR", "   - Fichier AA3\\Textures\\t0000.dds modifié\n"
+                                                         "   - Fichier AA3\\Textures\\t0001.dds non présent\n"
+                                                         "   - Fichier AA3\\Textures\\t0002.dds en trop\n"
+                                                         "   + 2 fichiers conformes au manifeste\n"
+                                                         "   - 3 différences avec le manifeste\n"}}) {
         Result changed = runWith(env, {"--lang", lang, "verify", "--manifest", manifest.string(), "AA3"});
         EXPECT_EQ(changed.status, 3) << changed.err;
         const size_t body = changed.out.find('\n', changed.out.find('\n') + 1) + 1;

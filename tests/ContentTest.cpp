@@ -1,9 +1,9 @@
 // What the verification reads of the tiles themselves: DDS headers, the maps' sizes, and the
 // spellings of tile names answered as the host answers them.
+#include "host/common/Text.h"
 #include "landscapes/Dds.h"
 #include "landscapes/TileFolder.h"
 #include "landscapes/Verification.h"
-#include "host/common/Text.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -76,25 +76,38 @@ TEST(Dds, ImpliedSizesOfEveryKindOfHeader) {
         {"uncompressed 24 bits, 5 x 3", ddsHeader({.width = 5, .height = 3, .fourCC = "", .bits = 24}),
          128 + 15 * 3},
         {"uncompressed 32 bits, 4 x 4, 3 levels",
-         ddsHeader({.width = 4, .height = 4, .mipMaps = 3, .fourCC = "", .bits = 32}), 128 + 4 * (16 + 4 + 1)},
+         ddsHeader({.width = 4, .height = 4, .mipMaps = 3, .fourCC = "", .bits = 32}),
+         128 + 4 * (16 + 4 + 1)},
         {"cube map of six faces", ddsHeader({.width = 8, .height = 8, .caps2 = 0x200 | 0xFC00}),
          128 + 6 * 4 * 8},
         {"volume of depth 4, 2 levels",
-         ddsHeader({.width = 8, .height = 8, .mipMaps = 2, .fourCC = "", .bits = 32, .caps2 = 0x200000, .depth = 4}),
+         ddsHeader({.width = 8,
+                    .height = 8,
+                    .mipMaps = 2,
+                    .fourCC = "",
+                    .bits = 32,
+                    .caps2 = 0x200000,
+                    .depth = 4}),
          128 + 8 * 8 * 4 * 4 + 4 * 4 * 4 * 2},
         {"DX10 BC7 8 x 8", ddsHeader({.width = 8, .height = 8, .fourCC = "DX10", .dxgi = 98}), 148 + 4 * 16},
-        {"DX10 R8G8B8A8, array of 3", ddsHeader({.fourCC = "DX10", .dxgi = 28, .arraySize = 3}), 148 + 3 * 64},
+        {"DX10 R8G8B8A8, array of 3", ddsHeader({.fourCC = "DX10", .dxgi = 28, .arraySize = 3}),
+         148 + 3 * 64},
         {"DX10 cube BC1", ddsHeader({.fourCC = "DX10", .dxgi = 71, .miscFlag = 4}), 148 + 6 * 8},
         {"wrong magic", ddsHeader({}, "DDX "), std::nullopt},
         {"wrong header size", ddsHeader({}, "DDS ", 123), std::nullopt},
         {"cut inside the header", ddsHeader({}).substr(0, 127), std::nullopt},
-        {"DX10 without its extension", ddsHeader({.fourCC = "DX10", .dxgi = 71}).substr(0, 140), std::nullopt},
+        {"DX10 without its extension", ddsHeader({.fourCC = "DX10", .dxgi = 71}).substr(0, 140),
+         std::nullopt},
         {"unknown FourCC", ddsHeader({.fourCC = "ABCD"}), std::nullopt},
         {"zero width", ddsHeader({.width = 0}), std::nullopt},
         {"impossible mipmap count", ddsHeader({.mipMaps = 33}), std::nullopt},
         {"cube map without faces", ddsHeader({.caps2 = 0x200}), std::nullopt},
         {"size beyond 63 bits",
-         ddsHeader({.width = 0xFFFFFFFF, .height = 0xFFFFFFFF, .fourCC = "DX10", .dxgi = 2, .arraySize = 0xFFFFFFFF}),
+         ddsHeader({.width = 0xFFFFFFFF,
+                    .height = 0xFFFFFFFF,
+                    .fourCC = "DX10",
+                    .dxgi = 2,
+                    .arraySize = 0xFFFFFFFF}),
          std::nullopt},
     };
     for (const Case& c : cases)
@@ -140,7 +153,7 @@ TEST(Tiles, TheListingAnswersAsTheHostForEachPath) {
         const TileFolder listing(host, t);
         const TileFolder::Answer answer = listing.find("t0000.dds");
         const std::string path = t + "\\t0000.dds";
-        const TileState byHost = !host.fileExists(path)        ? TileState::Missing
+        const TileState byHost = !host.fileExists(path)    ? TileState::Missing
                                  : host.fileSize(path) > 0 ? TileState::Found
                                                            : TileState::Empty;
         EXPECT_EQ(answer.state, byHost) << what;
@@ -248,8 +261,9 @@ TEST(Content, SoundFilesAndSetsWithoutAMajoritySize) {
              b.file(d + "\\Textures\\t0000.dds", "DDS ");
          },
          {"   - Textures found : 3 / 4  ==> KO",
-          "   - File L\\Textures\\t0000.dds damaged: header unreadable (4 bytes)", "   - Textures: 1 damaged file",
-          "   + ForestMaps found : 4 / 4 : OK", "   + HeightMaps found : 4 / 4 : OK"}},
+          "   - File L\\Textures\\t0000.dds damaged: header unreadable (4 bytes)",
+          "   - Textures: 1 damaged file", "   + ForestMaps found : 4 / 4 : OK",
+          "   + HeightMaps found : 4 / 4 : OK"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(verifyTiles("EN", 1, true, c.spoil), c.expected) << c.what;

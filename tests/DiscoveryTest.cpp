@@ -1,9 +1,9 @@
 #include "app/Discovery.h"
 #include "app/ShellActions.h"
 #include "app/StartUp.h"
+#include "host/common/Text.h"
 #include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
-#include "host/common/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +101,9 @@ TEST(Discovery, NonStringValueStopsTheReadings) {
 // separator, which is kept.
 TEST(Discovery, FolderPartKeepsItsSeparator) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"C:\\Tools\\prog.exe", "C:\\Tools\\"}, {"C:prog.exe", "C:"},
-        {"/opt/voltisk/voltisk", "/opt/voltisk/"},  {"C:\\Condor2", "C:\\"},
-        {"C:\\Condor2\\", "C:\\Condor2\\"},      {"prog.exe", ""},
+        {"C:\\Tools\\prog.exe", "C:\\Tools\\"},    {"C:prog.exe", "C:"},
+        {"/opt/voltisk/voltisk", "/opt/voltisk/"}, {"C:\\Condor2", "C:\\"},
+        {"C:\\Condor2\\", "C:\\Condor2\\"},        {"prog.exe", ""},
     };
     for (const auto& [path, folder] : cases)
         EXPECT_EQ(folderPart(path), folder) << path;
@@ -169,4 +169,3 @@ TEST(StartUp, ANonStringValueStopsTheStepsWhereItIsMet) {
         EXPECT_EQ(report.lines.back(), "No Wine prefix holds Condor 2; looked in: ~/.wine") << c.what;
     }
 }
-

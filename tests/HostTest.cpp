@@ -2,8 +2,8 @@
 #include "host/common/Bmp.h"
 #include "host/common/Ini.h"
 #include "host/common/Regional.h"
-#include "host/common/Wildcard.h"
 #include "host/common/Text.h"
+#include "host/common/Wildcard.h"
 #include "host/wine/PendingFiles.h"
 #include "host/wine/RegeditExport.h"
 #include "host/wine/WineRegistry.h"
@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <pthread.h>
-#include <csignal>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -108,10 +108,19 @@ TEST(WineRegistry, LooksUpKeysTheWayTheWholeTreeSeesThem) {
                              "[REGISTRY\\\\Machine\\\\Software\\\\Abs] 1\n\"R\"=\"r\"\n"
                              "[Software\\\\\\\\Doubled] 1\n\"D\"=\"d\"\n"
                              "[Software\\\\Condor2] 2\n\"B\"=\"4\"\n\"C\"=\"5\"\n";
-    const char* paths[] = {"Software\\Condor2", "SOFTWARE\\condor2\\sub",     "software\\condor2extra",
-                           "Software\\éTE",     "Software\\ÉTE\\deep\\er",    "Software\\CAFÉ",  "Software\\Лс",
-                           "Software\\Abs",     "Software\\Doubled",          "Software",
-                           "Software\\Condor",  "Software\\Condor2\\Sub\\No", "Condor2"};
+    const char* paths[] = {"Software\\Condor2",
+                           "SOFTWARE\\condor2\\sub",
+                           "software\\condor2extra",
+                           "Software\\éTE",
+                           "Software\\ÉTE\\deep\\er",
+                           "Software\\CAFÉ",
+                           "Software\\Лс",
+                           "Software\\Abs",
+                           "Software\\Doubled",
+                           "Software",
+                           "Software\\Condor",
+                           "Software\\Condor2\\Sub\\No",
+                           "Condor2"};
     auto describe = [](const WineRegistryHive::Key* key) {
         if (!key) return std::string("(none)");
         std::string out = key->name() + ":";
@@ -138,7 +147,8 @@ TEST(WineRegistry, LooksUpKeysTheWayTheWholeTreeSeesThem) {
     names.clear();
     for (const auto* sub : quick.subkeys(*quick.find("Software")))
         names.push_back(sub->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Abs", "Café", "Condor2", "Condor2Extra", "Doubled", "Éte", "Лс"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Abs", "Café", "Condor2", "Condor2Extra", "Doubled", "Éte", "Лс"}));
     // escaped key names are read as Wine writes them
     EXPECT_EQ(describe(quick.find("Software\\café")), "Café: X=esc");
 }
@@ -174,7 +184,8 @@ TEST(RegeditExport, ADeepKeyIsExportedWithoutAStackFramePerLevel) {
     TestPrefix p;
     p.build().dir("C:\\Out");
     std::string deep = "Software\\Condor2";
-    for (int i = 0; i < kDepth; ++i) deep += "\\k";
+    for (int i = 0; i < kDepth; ++i)
+        deep += "\\k";
     p.build().setString(RegRoot::CurrentUser, deep, "Leaf", "yes");
     for (int i = 0; i < 20000; ++i)
         p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "V" + std::to_string(i), "x");
@@ -200,11 +211,14 @@ TEST(RegeditExport, ADeepKeyIsExportedWithoutAStackFramePerLevel) {
     const std::string bytes = host.readFile("C:\\Out\\c.reg");
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       (static_cast<unsigned char>(bytes[i + 1]) << 8));
     EXPECT_EQ(std::count(units.begin(), units.end(), u'['), kDepth + 1);
     const std::string tail = utf16ToUtf8(units.substr(units.size() - 40));
     EXPECT_TRUE(endsWith(tail, "\\k\\k]\r\n\"Leaf\"=\"yes\"\r\n\r\n")) << tail;
-    EXPECT_EQ(utf16ToUtf8(units.substr(0, 120)).find("[HKEY_CURRENT_USER\\Software\\Condor2]\r\n\"V0\"=\"x\"\r\n\"V1\"="), 40u);
+    EXPECT_EQ(utf16ToUtf8(units.substr(0, 120))
+                  .find("[HKEY_CURRENT_USER\\Software\\Condor2]\r\n\"V0\"=\"x\"\r\n\"V1\"="),
+              40u);
 }
 
 TEST(WineRegistry, LargeFilesReadWhole) {
@@ -234,7 +248,8 @@ TEST(WinePrefixHost, RegistryReadAheadGivesTheSameKeys) {
     auto& host = p.host();
     host.prefetchRegistry();
     host.prefetchRegistry(); // a second call while reading changes nothing
-    EXPECT_EQ(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2")->readString("InstallDir"), "C:\\Condor2");
+    EXPECT_EQ(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2")->readString("InstallDir"),
+              "C:\\Condor2");
     EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version")->readString(""), "2.2.0");
     EXPECT_EQ(host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language")
                   ->readString("InstallLanguage"),
@@ -242,7 +257,8 @@ TEST(WinePrefixHost, RegistryReadAheadGivesTheSameKeys) {
     // a host that goes while its files are being read waits for the reading
     WinePrefixHost::Options options;
     options.prefix = p.build().root().string();
-    for (int k = 0; k < 20; ++k) WinePrefixHost(options).prefetchRegistry();
+    for (int k = 0; k < 20; ++k)
+        WinePrefixHost(options).prefetchRegistry();
 }
 
 TEST(WinePrefixHost, RegistryRootsAndTypeError) {

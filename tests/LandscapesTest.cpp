@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <fstream>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -136,8 +136,9 @@ class LocalServer {
                     // a body without end, fast or a few bytes at a time, until the client leaves
                     // a dripping answer never ends whole (it promises more than it sends), and
                     // stops after a minute: the test's outer limit
-                    const std::string head = m_mode == Mode::Drip ? "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n"
-                                                                  : "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
+                    const std::string head = m_mode == Mode::Drip
+                                                 ? "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n"
+                                                 : "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
                     ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
                     const std::string chunk(m_mode == Mode::Endless ? 65536 : 2, '^');
                     for (int sent = 0; sent < (m_mode == Mode::Drip ? 600 : 100000); ++sent) {
@@ -218,9 +219,9 @@ TEST(Reference, DownloadAgainstALocalServer) {
         const std::vector<std::string> requests = server.requests();
         ASSERT_EQ(static_cast<int>(requests.size()), c.expectedAttempts) << c.what;
         EXPECT_EQ(requests[0], "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" +
-                                          std::to_string(server.port) +
-                                          "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: "
-                                          "Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
+                                   std::to_string(server.port) +
+                                   "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: "
+                                   "Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
             << c.what;
         const std::string file = host.readFile("C:\\Tools\\Voltisk\\scenery.html");
         if (c.success) {
@@ -258,13 +259,14 @@ TEST(Reference, ThePageGoesWhereItCanBeWrittenAndIsReadFromThere) {
         const char* what;
         const char* programDir;
         bool dataUsable;
-        bool beside, inData;        // where the page is then
-        const char* message;        // "" when none
+        bool beside, inData; // where the page is then
+        const char* message; // "" when none
     };
     const Case cases[] = {
         {"program folder writable", "C:\\Tools\\Voltisk\\", true, true, false, ""},
         {"program folder not writable", "C:\\NoSuchFolder\\", true, false, true, ""},
-        {"nowhere writable", "C:\\NoSuchFolder\\", false, false, false, "scenery.html could not be written ("},
+        {"nowhere writable", "C:\\NoSuchFolder\\", false, false, false,
+         "scenery.html could not be written ("},
     };
     for (const Case& c : cases) {
         TestPrefix p;
@@ -317,7 +319,8 @@ TEST(Reference, TheNewerOfTwoPagesIsRead) {
     ASSERT_FALSE(data.empty());
     ASSERT_TRUE(host.replaceFile(data + "\\scenery.html", page({{"New", "[2]"}}, "</body>\n")));
     const auto beside = p.build().native("C:\\Tools\\Voltisk\\scenery.html");
-    std::filesystem::last_write_time(beside, std::filesystem::last_write_time(beside) - std::chrono::hours(48));
+    std::filesystem::last_write_time(beside,
+                                     std::filesystem::last_write_time(beside) - std::chrono::hours(48));
     Session s;
     s.ProgramDir = "C:\\Tools\\Voltisk\\";
     EXPECT_EQ(referenceFile(host, s), data + "\\scenery.html");

@@ -119,4 +119,3 @@ TEST(MeasurementLoops, ALinkToAFolderAboveTheStartIsNotEntered) {
                                                "C:\\Planes\\ASK21\\skins\\root (0)"}))
         << "listed, not entered";
 }
-

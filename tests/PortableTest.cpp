@@ -3,8 +3,8 @@
 #include "host/common/Bmp.h"
 #include "host/common/Ini.h"
 #include "host/common/RegText.h"
-#include "host/common/Text.h"
 #include "host/common/Regional.h"
+#include "host/common/Text.h"
 #include "host/common/Wildcard.h"
 #include "inventory/Measurement.h"
 #include "landscapes/Catalogue.h"
@@ -223,21 +223,24 @@ TEST(Text, EveryUtf16StringComesBackThroughUtf8) {
         u"plain",
         u"Été \u20ac",
         u"\U0001F600 pair",
-        {u'A', 0xD800, u'B'},           // lone high
-        {u'A', 0xDC00},                 // lone low at the end
-        {0xDC00, 0xD800},               // low then high: two lone ones, not a pair
-        {0xD800, 0xD800, 0xDFFF},       // a lone high, then a pair
+        {u'A', 0xD800, u'B'},     // lone high
+        {u'A', 0xDC00},           // lone low at the end
+        {0xDC00, 0xD800},         // low then high: two lone ones, not a pair
+        {0xD800, 0xD800, 0xDFFF}, // a lone high, then a pair
         {0xDBFF},
     };
     for (const std::u16string& units : cases) {
         const std::string utf8 = utf16ToUtf8(units);
         EXPECT_EQ(utf8ToUtf16(utf8), units) << utf8;
     }
-    EXPECT_EQ(utf16ToUtf8(std::u16string{u'A', 0xD800, u'B'}), "A\xED\xA0\x80" "B");
+    EXPECT_EQ(utf16ToUtf8(std::u16string{u'A', 0xD800, u'B'}), "A\xED\xA0\x80"
+                                                               "B");
     // bytes that are not UTF-8 still read as Latin-1, one unit each
     EXPECT_EQ(utf8ToUtf16("\xE9t\xE9"), u"\u00e9t\u00e9");
     EXPECT_EQ(utf8ToUtf16("\xED\xA0"), u"\u00ed\u00a0") << "a cut surrogate form";
-    EXPECT_FALSE(isValidUtf8("A\xED\xA0\x80" "B")) << "not valid for display";
+    EXPECT_FALSE(isValidUtf8("A\xED\xA0\x80"
+                             "B"))
+        << "not valid for display";
 }
 
 // A console writer passes on text only up to a whole character.
@@ -249,13 +252,13 @@ TEST(Text, CompleteUtf8Prefix) {
     const Case cases[] = {
         {"", 0},
         {"Lef", 3},
-        {"Lef\xC3", 3},                     // è cut after its first byte
-        {"Lef\xC3\xA8", 5},                 // è whole
-        {"\xE2\x82", 0},                    // € cut
-        {"a\xE2\x82\xAC", 4},              // € whole
-        {"\xF0\x9F\x98", 0},                // a four-byte character cut
+        {"Lef\xC3", 3},       // è cut after its first byte
+        {"Lef\xC3\xA8", 5},   // è whole
+        {"\xE2\x82", 0},      // € cut
+        {"a\xE2\x82\xAC", 4}, // € whole
+        {"\xF0\x9F\x98", 0},  // a four-byte character cut
         {"\xF0\x9F\x98\x80", 4},
-        {"x\x80\x80\x80\x80", 5},          // stray continuation bytes: nothing will complete them
+        {"x\x80\x80\x80\x80", 5}, // stray continuation bytes: nothing will complete them
     };
     for (const Case& c : cases)
         EXPECT_EQ(completeUtf8Prefix(c.bytes), c.whole) << c.bytes.size() << " bytes";
@@ -282,11 +285,17 @@ TEST(Reference, ParsePage) {
         {"text after the end marker",
          page({{"A", "[1]"}}, "</body></html>\n"),
          {{"A", "1"}, {"THISISTHEEND</html>", ""}}},
-        {"a repeated name keeps its first version", page({{"A", "[1]"}, {"A", "[2]"}, {"B", "[3]"}}, "</body>"),
+        {"a repeated name keeps its first version",
+         page({{"A", "[1]"}, {"A", "[2]"}, {"B", "[3]"}}, "</body>"),
          {{"A", "1"}, {"B", "3"}}},
-        {"empty names are left out", page({{"", "[1]"}, {"\r\n", "[2]"}, {"C", "[3]"}}, "</body>"), {{"C", "3"}}},
-        {"line breaks inside an item read as CR LF", page({{"\nA\rB", "\n[x]"}}, "</body>"), {{"\r\nA\r\nB", "\n[x"}}},
-        {"an end mark as version ends the list", page({{"A", "[1]"}, {"B", "[THISISTHEEND]"}, {"C", "[3]"}}, ""),
+        {"empty names are left out",
+         page({{"", "[1]"}, {"\r\n", "[2]"}, {"C", "[3]"}}, "</body>"),
+         {{"C", "3"}}},
+        {"line breaks inside an item read as CR LF",
+         page({{"\nA\rB", "\n[x]"}}, "</body>"),
+         {{"\r\nA\r\nB", "\n[x"}}},
+        {"an end mark as version ends the list",
+         page({{"A", "[1]"}, {"B", "[THISISTHEEND]"}, {"C", "[3]"}}, ""),
          {{"A", "1"}, {"B", ""}}},
         {"a million separators", std::string(1000001, '^') + "A^[1]", {{"A", "1"}}},
         {"a million line breaks", std::string(1000000, '\n') + page({{"A", "[1]"}}, "</body>"), {{"A", "1"}}},
@@ -308,15 +317,30 @@ TEST(Reference, ParsePage) {
 TEST(Reference, ParseAgreesWithThePlainReadingOnMixedPages) {
     // Pages made of the pieces that matter to the cutting: separators, cell openings (whole and
     // cut short), brackets, line breaks of every kind and the end mark.
-    const std::string pieces[] = {"^", "</body>", "</bod", "<", "[", "]", "A", "b", "\r", "\n", "\r\n",
-                                  " ", "\t", "THISISTHEEND", "[THISISTHEEND]",
-                                  page({{"N", "[1]"}}, ""), page({{"", ""}}, "").substr(30, 60)};
+    const std::string pieces[] = {"^",
+                                  "</body>",
+                                  "</bod",
+                                  "<",
+                                  "[",
+                                  "]",
+                                  "A",
+                                  "b",
+                                  "\r",
+                                  "\n",
+                                  "\r\n",
+                                  " ",
+                                  "\t",
+                                  "THISISTHEEND",
+                                  "[THISISTHEEND]",
+                                  page({{"N", "[1]"}}, ""),
+                                  page({{"", ""}}, "").substr(30, 60)};
     uint32_t seed = 12345;
     auto nextRandom = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const size_t count = nextRandom() % 24;
-        for (size_t i = 0; i < count; ++i) text += pieces[nextRandom() % std::size(pieces)];
+        for (size_t i = 0; i < count; ++i)
+            text += pieces[nextRandom() % std::size(pieces)];
         const std::vector<SceneRef> expected = sceneryPageModel(text);
         const std::vector<SceneRef> refs = parseSceneryPage(text);
         ASSERT_EQ(refs.size(), expected.size()) << text;

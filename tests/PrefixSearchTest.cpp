@@ -1,7 +1,7 @@
 // Finding the simulator's prefixes in fake homes laid out as each Wine tool keeps them.
 #include "host/wine/PrefixSearch.h"
-#include "tools/demo/PrefixBuilder.h"
 #include "tests/support/TestPrefix.h"
+#include "tools/demo/PrefixBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ TEST(PrefixSearch, EveryToolsLayoutAndNothingElse) {
          "game:\n  exe: ~/Lutris/condor/drive_c/Condor2/Condor.exe\n  prefix: ~/Lutris/condor\nsystem: {}\n");
     prefixAt(h / "Lutris/condor", "C:\\Program Files\\Condor2");
     text(h / ".config/lutris/games/broken.yml", std::string("\0\xff\xfe prefix: \"/nowhere", 22));
-    text(h / ".config/lutris/games/other-game.yml", "game:\n  prefix: '" + (h / "Lutris/other").string() + "'\n");
+    text(h / ".config/lutris/games/other-game.yml",
+         "game:\n  prefix: '" + (h / "Lutris/other").string() + "'\n");
     prefixAt(h / "Lutris/other", nullptr);
     fs::create_directories(h / ".config/lutris/games/a-folder.yml");
     prefixAt(h / "Games/condor-2", "C:\\Games\\Condor2");
@@ -69,12 +70,14 @@ TEST(PrefixSearch, EveryToolsLayoutAndNothingElse) {
              "\"\n\t\t\"apps\"\n\t\t{\n\t\t}\n\t}\n}\n");
     prefixAt(dir.path() / "disk2/SteamLibrary/steamapps/compatdata/3000/pfx", "C:\\Condor2");
     // Flatpak Steam, with a vdf cut in the middle of a string
-    prefixAt(h / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4000/pfx", "C:\\Condor2");
+    prefixAt(h / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4000/pfx",
+             "C:\\Condor2");
     text(h / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf",
          "\"libraryfolders\" { \"0\" { \"path\" \"/cut");
     // CrossOver, one bottle with a damaged registry
     prefixAt(h / ".cxoffice/Condor", "C:\\Condor2");
-    text(h / ".cxoffice/Damaged/user.reg", std::string("WINE REGISTRY Version 2\n[Software\\\\Cond\0or2] 1\n", 48));
+    text(h / ".cxoffice/Damaged/user.reg",
+         std::string("WINE REGISTRY Version 2\n[Software\\\\Cond\0or2] 1\n", 48));
 
     const std::vector<std::string> expected = {
         "~/.wine | Wine | C:\\Condor2",
@@ -85,7 +88,8 @@ TEST(PrefixSearch, EveryToolsLayoutAndNothingElse) {
         "~/.PlayOnLinux/wineprefix/Condor2 | PlayOnLinux | D:\\Condor2",
         "~/.steam/steam/steamapps/compatdata/2000/pfx | Steam | C:\\Proton\\Condor2",
         (dir.path() / "disk2/SteamLibrary/steamapps/compatdata/3000/pfx").string() + " | Steam | C:\\Condor2",
-        "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4000/pfx | Steam (Flatpak) | "
+        "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/4000/pfx | Steam "
+        "(Flatpak) | "
         "C:\\Condor2",
         "~/.cxoffice/Condor | CrossOver | C:\\Condor2",
     };
@@ -116,11 +120,13 @@ TEST(PrefixSearch, XdgFoldersAndAHomeWithNothing) {
     // the default folders are not searched when the variables name others
     text(h / ".config/lutris/games/d.yml", "game:\n  prefix: " + (dir.path() / "not-here").string() + "\n");
     prefixAt(dir.path() / "not-here", "C:\\X");
-    EXPECT_EQ(rows(findSimulatorPrefixes(xdg), dir.path()),
-              (std::vector<std::string>{"~/lp | Lutris | C:\\L", "~/data/bottles/bottles/B | Bottles | C:\\B"}));
+    EXPECT_EQ(
+        rows(findSimulatorPrefixes(xdg), dir.path()),
+        (std::vector<std::string>{"~/lp | Lutris | C:\\L", "~/data/bottles/bottles/B | Bottles | C:\\B"}));
     const auto places = prefixSearchPlaces(xdg);
     EXPECT_NE(std::find(places.begin(), places.end(), "~/.PlayOnLinux/wineprefix/*"), places.end());
-    EXPECT_NE(std::find(places.begin(), places.end(), (dir.path() / "cfg/lutris/games/*.yml").string()), places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), (dir.path() / "cfg/lutris/games/*.yml").string()),
+              places.end());
 }
 
 TEST(PrefixSearch, StartPrefixAndTheOneUsedLast) {

@@ -148,9 +148,12 @@ TEST(RegistryExport, KeyNamesBeyondAsciiRoundTrip) {
     const std::string bytes = host.readFile("C:\\Backup\\Condor2.reg");
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       (static_cast<unsigned char>(bytes[i + 1]) << 8));
     const std::string text = utf16ToUtf8(units);
-    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Condor2\\Café]\r\n\"Pilote\"=\"Lefèvre\""), std::string::npos) << text;
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Condor2\\Café]\r\n\"Pilote\"=\"Lefèvre\""),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Condor2\\Лс1]"), std::string::npos) << text;
 }
 
@@ -158,14 +161,17 @@ TEST(RegistryExport, ALoneSurrogateIsExportedAsTheSameCodeUnit) {
     TestPrefix p;
     auto& b = p.build();
     b.dir("C:\\Backup");
-    b.setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2", "Odd", utf16ToUtf8(std::u16string{u'A', 0xD800, u'B'}));
+    b.setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2", "Odd",
+                utf16ToUtf8(std::u16string{u'A', 0xD800, u'B'}));
     auto& host = p.host();
     Session s;
     RecordingInteraction ui;
     LinesReport report;
     BitBtn2Click(host, s, report, ui, {false, false, true, CheckState::Unchecked, "C:\\Backup"});
     const std::string bytes = host.readFile("C:\\Backup\\Cndr2.reg");
-    const std::string expected("\"\0O\0d\0d\0\"\0=\0\"\0A\0\0\xD8" "B\0\"\0", 20);
+    const std::string expected("\"\0O\0d\0d\0\"\0=\0\"\0A\0\0\xD8"
+                               "B\0\"\0",
+                               20);
     EXPECT_NE(bytes.find(expected), std::string::npos);
 }
 
@@ -192,4 +198,3 @@ TEST(RegistryExport, AnEarlierFileCountsAsSuccessAndAFailedExportAsFailure) {
                                         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans C:\\ReadOnly\\"}))
         << "a folder of that name is in the way: nothing was written";
 }
-

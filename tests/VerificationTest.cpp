@@ -211,19 +211,29 @@ TEST(Tiles, SetsOfSmallGrids) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"under 64", "EN", 2, grid(63, 200, false),
-         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK", "   + ForestMaps found : 0 / 0 : OK",
-          "   + HeightMaps found : 0 / 0 : OK"}},
-        {"fallback covers missing ones", "EN", 3, grid(192, 64, true),
+        {"under 64",
+         "EN",
+         2,
+         grid(63, 200, false),
+         {"* Size of L.bmp : 200x63", "   + Textures found : 0 / 0 : OK",
+          "   + ForestMaps found : 0 / 0 : OK", "   + HeightMaps found : 0 / 0 : OK"}},
+        {"fallback covers missing ones",
+         "EN",
+         3,
+         grid(192, 64, true),
          {"* Size of L.bmp : 64x192",
           "   * Textures found : 1 / 3  ==> empty.dds will be used for 2 missing textures",
           "   -- File L\\ForestMaps\\0100.for missing", "   -- File L\\ForestMaps\\0200.for missing",
           "   - ForestMaps found : 1 / 3  ==> KO", "   -- File L\\HeightMaps\\h0100.tr3 missing",
           "   -- File L\\HeightMaps\\h0200.tr3 missing", "   - HeightMaps found : 1 / 3  ==> KO"}},
-        {"damaged image", "EN", 3,
+        {"damaged image",
+         "EN",
+         3,
          [](PrefixBuilder& b, const std::string& d) { b.file(d + "\\L.bmp", "BM not really"); },
          {"   - File L.bmp unreadable : image size unknown, tiles not checked"}},
-        {"empty and missing height maps, their folder spelled in another case", "FR", 3,
+        {"empty and missing height maps, their folder spelled in another case",
+         "FR",
+         3,
          [](PrefixBuilder& b, const std::string& d) {
              b.bmp(d + "\\L.bmp", 128, 64);
              for (const char* code : {"0000", "0100"}) {
@@ -232,10 +242,12 @@ TEST(Tiles, SetsOfSmallGrids) {
              }
              b.file(d + "\\Heightmaps\\h0000.tr3", "");
          },
-         {"* Taille de L.bmp : 64x128", "   + Textures trouvées : 2 / 2 : OK", "   + ForestMaps trouvées : 2 / 2 : OK",
-          "   -- Fichier L\\HeightMaps\\h0000.tr3 vide", "   -- Fichier L\\HeightMaps\\h0100.tr3 non présent",
-          "   - HeightMaps trouvées : 0 / 2  ==> KO"}},
-        {"no forest maps: no line for them nor for the height maps that are there", "EN", 3,
+         {"* Taille de L.bmp : 64x128", "   + Textures trouvées : 2 / 2 : OK",
+          "   + ForestMaps trouvées : 2 / 2 : OK", "   -- Fichier L\\HeightMaps\\h0000.tr3 vide",
+          "   -- Fichier L\\HeightMaps\\h0100.tr3 non présent", "   - HeightMaps trouvées : 0 / 2  ==> KO"}},
+        {"no forest maps: no line for them nor for the height maps that are there",
+         "EN",
+         3,
          [](PrefixBuilder& b, const std::string& d) {
              b.bmp(d + "\\L.bmp", 64, 64);
              b.file(d + "\\Textures\\t0000.dds", "t");
@@ -414,12 +426,14 @@ TEST(Airports, WhateverHoldsTheWorkingCopysNameIsNeitherFollowedNorReused) {
         bool usable; // the check runs; else "Non accessible"
     };
     const Case cases[] = {
-        {"link to another file", [](const fs::path& n, const fs::path& v) { fs::create_symlink(v, n); }, true},
-        {"dangling link", [](const fs::path& n, const fs::path& v) { fs::create_symlink(v.string() + ".none", n); },
+        {"link to another file", [](const fs::path& n, const fs::path& v) { fs::create_symlink(v, n); },
          true},
+        {"dangling link",
+         [](const fs::path& n, const fs::path& v) { fs::create_symlink(v.string() + ".none", n); }, true},
         {"FIFO", [](const fs::path& n, const fs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0666), 0); }, true},
         {"stale copy of other airports",
-         [](const fs::path& n, const fs::path&) { std::ofstream(n, std::ios::binary) << record("Stale"); }, true},
+         [](const fs::path& n, const fs::path&) { std::ofstream(n, std::ios::binary) << record("Stale"); },
+         true},
         {"folder", [](const fs::path& n, const fs::path&) { fs::create_directories(n / "inside"); }, false},
     };
     for (const Case& c : cases) {
@@ -453,8 +467,10 @@ TEST(Airports, AMissingAirportFileIsReportedNotAnOldCopyRead) {
     p.build().file("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt", record("Old"));
     const auto run = checkAirportsOfL(p.host());
     EXPECT_EQ(run->ui.messages,
-              std::vector<std::string>{"Fichier C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt Non accessible"});
-    EXPECT_EQ(run->report.lines, (std::vector<std::string>{"Base Airport file : L.apt", std::string(27, '-')}));
+              std::vector<std::string>{
+                  "Fichier C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt Non accessible"});
+    EXPECT_EQ(run->report.lines,
+              (std::vector<std::string>{"Base Airport file : L.apt", std::string(27, '-')}));
 }
 
 TEST(Airports, ACopyOfManyPiecesReadsEveryRecord) {
@@ -462,7 +478,8 @@ TEST(Airports, ACopyOfManyPiecesReadsEveryRecord) {
     TestPrefix p;
     p.build().standardWindows();
     std::string apt;
-    for (int k = 1; k <= 40000; ++k) apt += record("A" + std::to_string(k));
+    for (int k = 1; k <= 40000; ++k)
+        apt += record("A" + std::to_string(k));
     p.build().file("C:\\C2\\Landscapes\\L\\L.apt", apt);
     p.build().file("C:\\C2\\Landscapes\\L\\Airports\\A40000G.c3d", "g");
     p.build().file("C:\\C2\\Landscapes\\L\\Airports\\A40000O.c3d", "o");

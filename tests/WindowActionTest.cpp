@@ -64,8 +64,8 @@ struct ActionWindow {
     explicit ActionWindow(TestPrefix& p) : blocking(p.host()) {
         TMain::Dialogs dialogs;
         dialogs.message = [this](const QString& t) { messages << t; };
-        window = std::make_unique<TMain>(blocking, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"},
-                                         dialogs);
+        window = std::make_unique<TMain>(
+            blocking, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
         // the catalogue is listed as before any test starts its own action
         window->setWaitForActions(true);
         window->LoadClick();
@@ -166,7 +166,8 @@ TEST(WindowAction, CancelStopsTheActionWithOneLine) {
     };
     const Case cases[] = {
         {"the status bar's button", [](ActionWindow& w) { w.cancelButton()->click(); }},
-        {"Escape", [](ActionWindow& w) {
+        {"Escape",
+         [](ActionWindow& w) {
              for (QShortcut* s : w.window->findChildren<QShortcut*>())
                  if (s->key() == QKeySequence(Qt::Key_Escape)) emit s->activated();
          }},
@@ -201,7 +202,7 @@ TEST(WindowAction, AStoppedExportLeavesOnlyWholeFiles) {
     ActionWindow w(p);
     auto& ui = w.ui();
     const fs::path documents = p.build().native("C:\\users\\pilot\\Documents");
-    ui.Regsw->click(); // the three branches
+    ui.Regsw->click();                 // the three branches
     w.blocking.blockAt("Condor2.reg"); // the second branch's regedit
     ui.BitBtn1->click();
     ASSERT_TRUE(w.blocking.waitUntilBlocked());
@@ -219,7 +220,8 @@ TEST(WindowAction, AStoppedExportLeavesOnlyWholeFiles) {
         EXPECT_EQ(readNative(documents / name).substr(0, 2), "\xff\xfe") << name << " is a whole UTF-16 file";
     const QStringList pane = paneOf(*w.window);
     EXPECT_EQ(pane.last(), "Action interrompue par l'utilisateur");
-    EXPECT_TRUE(pane.contains("Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans C:\\users\\pilot\\Documents\\cndr2R.reg.txt"));
+    EXPECT_TRUE(pane.contains(
+        "Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans C:\\users\\pilot\\Documents\\cndr2R.reg.txt"));
 }
 
 TEST(WindowAction, APageShownDuringAnActionIsRebuiltAfterIt) {
@@ -250,7 +252,8 @@ TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
         w->blocking.release();
         if (!destroyAtOnce) {
             w->window->waitForAction();
-            EXPECT_EQ(paneOf(*w->window).last(), "Action interrompue par l'utilisateur") << "the close stopped it";
+            EXPECT_EQ(paneOf(*w->window).last(), "Action interrompue par l'utilisateur")
+                << "the close stopped it";
         }
         // with the action still under way, the destructor stops it and waits for its thread
         w.reset();

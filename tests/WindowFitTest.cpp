@@ -27,9 +27,10 @@ bool isFormControl(QWidget* w) {
     const QString name = w->objectName();
     if (name.isEmpty() || name.startsWith("qt_")) return false;
     QWidget* parent = w->parentWidget();
-    return parent && (parent->objectName() == "centralwidget" || parent->parentWidget() == nullptr ||
-                      qobject_cast<QGroupBox*>(parent) ||
-                      (parent->parentWidget() && parent->parentWidget()->objectName() == "qt_tabwidget_stackedwidget"));
+    return parent &&
+           (parent->objectName() == "centralwidget" || parent->parentWidget() == nullptr ||
+            qobject_cast<QGroupBox*>(parent) ||
+            (parent->parentWidget() && parent->parentWidget()->objectName() == "qt_tabwidget_stackedwidget"));
 }
 
 // The banner's pictures lie over each other and under the title texts by design.
@@ -41,7 +42,8 @@ bool isBannerPicture(QWidget* w) {
 bool textFits(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty() || label->wordWrap()) return true;
-        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() <= label->contentsRect().width();
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() <=
+               label->contentsRect().width();
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->text().isEmpty()) return true;
@@ -61,7 +63,7 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
     TestPrefix p;
     p.build().standardWindows("040C");
     p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
-    const Screen screens[] = {{1366, 768, 1},    {1366, 768, 1.25}, {1366, 768, 1.5}, {1366, 768, 2},
+    const Screen screens[] = {{1366, 768, 1},    {1366, 768, 1.25},  {1366, 768, 1.5},  {1366, 768, 2},
                               {1920, 1080, 1},   {1920, 1080, 1.25}, {1920, 1080, 1.5}, {1920, 1080, 2},
                               {1280, 1024, 1.5}, {1280, 698, 1}};
     for (const Screen& s : screens) {
@@ -82,7 +84,8 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
         if (available.contains(QRect(outer.topLeft(), QSize(900, 700).grownBy(frame))))
             EXPECT_EQ(window.size(), QSize(900, 700)) << what << ": the form's size where it fits";
         else
-            EXPECT_TRUE(window.width() == available.width() - 16 || window.height() == available.height() - 39)
+            EXPECT_TRUE(window.width() == available.width() - 16 ||
+                        window.height() == available.height() - 39)
                 << what << ": the largest size that fits";
 
         auto* scroll = window.findChild<QScrollArea*>("ContentScroll");
@@ -93,7 +96,8 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
         for (int page = 0; page < ui.PageOnglets->count(); ++page) {
             ui.PageOnglets->setCurrentIndex(page);
             QCoreApplication::processEvents();
-            const std::string where = what + ", page " + ui.PageOnglets->widget(page)->objectName().toStdString();
+            const std::string where =
+                what + ", page " + ui.PageOnglets->widget(page)->objectName().toStdString();
             if (roomy) {
                 EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << where;
                 EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << where;
@@ -104,7 +108,8 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
             for (QWidget* w : controls) {
                 const std::string name = w->objectName().toStdString();
                 if (!isBannerPicture(w)) {
-                    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << where << ": " << name << " is cut";
+                    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                        << where << ": " << name << " is cut";
                 }
                 EXPECT_TRUE(textFits(w)) << where << ": the text of " << name << " is cut";
                 for (QWidget* other : controls) {
@@ -113,7 +118,8 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
                     // the flags and their lights stand over the right end of the tab bar
                     if (w == ui.PageOnglets || other == ui.PageOnglets) continue;
                     EXPECT_FALSE(w->geometry().intersects(other->geometry()))
-                        << where << ": " << name << " and " << other->objectName().toStdString() << " overlap";
+                        << where << ": " << name << " and " << other->objectName().toStdString()
+                        << " overlap";
                 }
             }
         }

@@ -31,8 +31,8 @@ void twoLandscapes(TestPrefix& p) {
 std::unique_ptr<TMain> windowOn(TestPrefix& p) {
     TMain::Dialogs quiet;
     quiet.message = [](const QString&) {};
-    auto window = std::make_unique<TMain>(p.host(), Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"},
-                                          quiet);
+    auto window = std::make_unique<TMain>(
+        p.host(), Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, quiet);
     window->setWaitForActions(true);
     return window;
 }
@@ -107,10 +107,14 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
     };
     const Page pages[] = {
         {ui.classesE, {"SpeedButton6", "SpeedButton4", "SpeedButton7", "SpeedButton5", "LinkBuyPlanes"}},
-        {ui.Registry, {"Regsw", "Regsw1", "Regsw2", "Regsw3", "RenReg", "DirExportRegEdit", "DirExportRegBrowse", "BitBtn1"}},
+        {ui.Registry,
+         {"Regsw", "Regsw1", "Regsw2", "Regsw3", "RenReg", "DirExportRegEdit", "DirExportRegBrowse",
+          "BitBtn1"}},
         {ui.Directories, {"ListRepertoires"}},
         {ui.Planes, {"ListPlanes"}},
-        {ui.Scenery, {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "CheckContents", "ListScenes", "Link2CondorUpdater"}},
+        {ui.Scenery,
+         {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "CheckContents", "ListScenes",
+          "Link2CondorUpdater"}},
         {ui.Reports, {"EffSpeed", "SaveSpeed", "PPSpeed", "MemoReport"}},
     };
     for (const Page& page : pages)

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QMenu>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -463,7 +463,8 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     choice.same = samePrefix;
     choice.remember = [searchHome](const std::string& p) { rememberPrefix(searchHome, p); };
     std::unique_ptr<Host> first = hostOn(a);
-    TMain window(*first, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs, choice);
+    TMain window(*first, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs,
+                 choice);
     auto& ui = window.form();
     EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
 

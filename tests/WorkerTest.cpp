@@ -85,21 +85,39 @@ TEST(Worker, EventsArriveInOrderAndTheWalksAreCounted) {
     std::vector<std::string> shown;
     for (const WorkerEvent& e : events) {
         switch (e.kind) {
-        case Kind::Line: shown.push_back("line " + e.text); break;
-        case Kind::Red: shown.push_back(e.number ? "red" : "plain"); break;
-        case Kind::ProgressMaximum: shown.push_back("max " + std::to_string(e.number)); break;
-        case Kind::Item: shown.push_back("item " + std::to_string(e.number) + "/" + std::to_string(e.count) + " " + e.text); break;
-        case Kind::Check: shown.push_back("check " + e.text); break;
-        case Kind::ShowReportPage: shown.push_back("page"); break;
-        case Kind::MessageBox: shown.push_back("box " + e.text); break;
-        case Kind::Finished: shown.push_back(e.outcome == Outcome::Done ? "done" : "not done"); break;
-        default: shown.push_back("?");
+        case Kind::Line:
+            shown.push_back("line " + e.text);
+            break;
+        case Kind::Red:
+            shown.push_back(e.number ? "red" : "plain");
+            break;
+        case Kind::ProgressMaximum:
+            shown.push_back("max " + std::to_string(e.number));
+            break;
+        case Kind::Item:
+            shown.push_back("item " + std::to_string(e.number) + "/" + std::to_string(e.count) + " " +
+                            e.text);
+            break;
+        case Kind::Check:
+            shown.push_back("check " + e.text);
+            break;
+        case Kind::ShowReportPage:
+            shown.push_back("page");
+            break;
+        case Kind::MessageBox:
+            shown.push_back("box " + e.text);
+            break;
+        case Kind::Finished:
+            shown.push_back(e.outcome == Outcome::Done ? "done" : "not done");
+            break;
+        default:
+            shown.push_back("?");
         }
     }
     // ".", "..", five files and a folder
-    EXPECT_EQ(shown, (std::vector<std::string>{"max 2", "item 1/2 AA3", "check airports", "red", "line red",
-                                               "plain", "line 8", "page", "box box", "line after the box",
-                                               "done"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"max 2", "item 1/2 AA3", "check airports", "red", "line red", "plain",
+                                        "line 8", "page", "box box", "line after the box", "done"}));
     EXPECT_EQ(t.worker.filesSeen(), 5) << "files, not folders";
 }
 
@@ -111,7 +129,8 @@ TEST(Worker, CancelStopsAtTheNextHostCall) {
     std::vector<std::string> visited; // written on the worker, read after Finished
     t.worker.start(blocking, [&](Host& host, Report& report, Interaction&) {
         report.appendLine("before");
-        host.enumerate("C:\\L\\*", attr::AllSpecialKinds, [&](const DirEntry& e) { visited.push_back(e.name); });
+        host.enumerate("C:\\L\\*", attr::AllSpecialKinds,
+                       [&](const DirEntry& e) { visited.push_back(e.name); });
         report.appendLine("never written");
     });
     ASSERT_TRUE(blocking.waitUntilBlocked());
@@ -135,7 +154,8 @@ TEST(Worker, CancelEndsAWaitForAMessageBoxAndAPause) {
     p.options().pause = nullptr;
     const Case cases[] = {
         {"message box", [](Host&, Interaction& ui) { ui.messageBox("waits"); }},
-        {"pause", [](Host& host, Interaction& ui) {
+        {"pause",
+         [](Host& host, Interaction& ui) {
              ui.progressCheck("pausing");
              host.pause(3'600'000);
          }},

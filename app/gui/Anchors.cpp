@@ -56,7 +56,8 @@ void Anchors::apply() {
             }
         }
         for (const Item& item : m_rows)
-            if (item.widget) item.widget->move(item.designed.topLeft() - QPoint(0, shift[item.designed.top()]));
+            if (item.widget)
+                item.widget->move(item.designed.topLeft() - QPoint(0, shift[item.designed.top()]));
     }
     for (const Item& item : m_items) {
         if (!item.widget) continue;

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
-#include <QImage>
-#include <QResource>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
+#include <QResource>
 
 // The pictures live in a static library, whose resources are not registered by themselves.
 static void registerPictures() {
@@ -52,7 +52,8 @@ QPixmap fromPacked(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = qUncompress(file.readAll());
     // the image only borrows `bytes`, which go: the pixmap gets pixels of its own
-    return QPixmap::fromImage(imageOf(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).copy());
+    return QPixmap::fromImage(
+        imageOf(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).copy());
 }
 
 QPixmap load(const QString& base, bool twice) {

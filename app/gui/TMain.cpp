@@ -2,12 +2,12 @@
 
 #include "app/ShellActions.h"
 #include "app/StartUp.h"
-#include "app/gui/UiTexts.h"
 #include "app/gui/Anchors.h"
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/DiskChartView.h"
 #include "app/gui/Pictures.h"
 #include "app/gui/Switch.h"
+#include "app/gui/UiTexts.h"
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
@@ -22,8 +22,8 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -136,8 +136,8 @@ class TMain::PaneReport : public Report {
 };
 
 TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefixes, QWidget* parent)
-    : QMainWindow(parent), m_host(&host), m_settings(std::move(settings)), m_ui(std::make_unique<Ui::TMain>()),
-      m_dialogs(std::move(dialogs)), m_prefixes(std::move(prefixes)) {
+    : QMainWindow(parent), m_host(&host), m_settings(std::move(settings)),
+      m_ui(std::make_unique<Ui::TMain>()), m_dialogs(std::move(dialogs)), m_prefixes(std::move(prefixes)) {
     m_ui->setupUi(this);
     setObjectName("Main");
     setUpResizing();
@@ -145,7 +145,8 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<PaneReport>(*this);
     // the worker's thread only asks Qt to call pumpSoon here; nothing of its own crosses over
-    m_worker = std::make_unique<Worker>([this] { QMetaObject::invokeMethod(this, "pumpSoon", Qt::QueuedConnection); });
+    m_worker = std::make_unique<Worker>(
+        [this] { QMetaObject::invokeMethod(this, "pumpSoon", Qt::QueuedConnection); });
     m_pumpTimer = new QTimer(this);
     m_pumpTimer->setInterval(kFrameMs);
     connect(m_pumpTimer, &QTimer::timeout, this, &TMain::pump);
@@ -189,9 +190,9 @@ void TMain::setUpLooks() {
     // headings in the highlight colour, the version and language white and bold on the banner
     // (palettes and fonts, not style sheets: those cost every label a parse and a polish)
     for (QLabel* heading :
-         {m_ui->PrincipalesInformations, m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Version,
-          m_ui->Hangar, m_ui->Label6, m_ui->PrincipalesInformations1, m_ui->Label10, m_ui->Label8, m_ui->RepNames,
-          m_ui->RepNames1}) {
+         {m_ui->PrincipalesInformations, m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
+          m_ui->Version, m_ui->Hangar, m_ui->Label6, m_ui->PrincipalesInformations1, m_ui->Label10,
+          m_ui->Label8, m_ui->RepNames, m_ui->RepNames1}) {
         QPalette colours = heading->palette();
         colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
         heading->setPalette(colours);
@@ -259,7 +260,8 @@ void TMain::setUpControls() {
         indicator->setFocusPolicy(Qt::NoFocus);
     m_ui->ListScenes->installEventFilter(this);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(m_ui->MenuItem1->menuAction()); });
+    connect(f10, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(m_ui->MenuItem1->menuAction()); });
     m_ui->MemoReport->setFont(QFont("Segoe UI", 9));
 }
 
@@ -299,8 +301,6 @@ void TMain::setUpPrefixMenu() {
     });
     connect(menu, &QMenu::aboutToShow, this, &TMain::fillPrefixMenu);
 }
-
-
 
 void TMain::setUpResizing() {
     QWidget* content = takeCentralWidget();
@@ -718,7 +718,8 @@ void TMain::DirectoryLoad() {
     m_ui->RepertUtil->setText(q(m_session.UserDir));
     m_ui->RepertInst->setText(q(m_session.InstallDir));
     auto rows = std::make_shared<std::vector<Row>>();
-    startAction([rows, &session = m_session](Host& host, Report&, Interaction&) { *rows = directoryRows(host, session); },
+    startAction([rows, &session = m_session](Host& host, Report&,
+                                             Interaction&) { *rows = directoryRows(host, session); },
                 [this, rows](WorkerEvent::Outcome outcome) {
                     if (outcome != WorkerEvent::Outcome::Done) return; // the list keeps what it showed
                     fillList(m_ui->ListRepertoires, *rows);
@@ -735,17 +736,18 @@ void TMain::DirectoryLoad() {
 
 void TMain::FillPlanes() {
     auto rows = std::make_shared<std::vector<Row>>();
-    startAction([rows, &session = m_session](Host& host, Report&, Interaction&) { *rows = planeRows(host, session); },
-                [this, rows](WorkerEvent::Outcome outcome) {
-                    if (outcome != WorkerEvent::Outcome::Done) return;
-                    fillList(m_ui->ListPlanes, *rows);
-                    for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
-                        m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
-                    m_ui->ListPlanes->setSortingEnabled(true);
-                    // kept sorted by the blank item column: no arrow to show
-                    m_ui->ListPlanes->header()->setSortIndicatorShown(false);
-                    fitColumns(m_ui->ListPlanes);
-                });
+    startAction(
+        [rows, &session = m_session](Host& host, Report&, Interaction&) { *rows = planeRows(host, session); },
+        [this, rows](WorkerEvent::Outcome outcome) {
+            if (outcome != WorkerEvent::Outcome::Done) return;
+            fillList(m_ui->ListPlanes, *rows);
+            for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
+                m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
+            m_ui->ListPlanes->setSortingEnabled(true);
+            // kept sorted by the blank item column: no arrow to show
+            m_ui->ListPlanes->header()->setSortIndicatorShown(false);
+            fitColumns(m_ui->ListPlanes);
+        });
 }
 
 void TMain::PageOngletsChange() {
@@ -782,37 +784,35 @@ void TMain::LoadClick() {
     if (actionRunning()) return;
     m_ui->ListScenes->setSelectionMode(QAbstractItemView::SingleSelection);
     auto rows = std::make_shared<std::vector<CatalogueRow>>();
-    startAction(
-        [rows, &session = m_session](Host& host, Report&, Interaction& ui) {
-            *rows = voltisk::LoadClick(host, session, ui);
-        },
-        [this, rows](WorkerEvent::Outcome outcome) {
-            if (outcome != WorkerEvent::Outcome::Done) return;
-            fillList(m_ui->ListScenes, *rows, true);
-            for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
-                for (int c : {3, 4, 5, 6, 7, 9})
-                    item->setTextAlignment(c, Qt::AlignCenter);
-                item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-            }
-            m_ui->ListScenes->setSortingEnabled(true);
-            m_ui->ListScenes->header()->setSortIndicatorShown(false);
-            fitColumns(m_ui->ListScenes);
-        });
+    startAction([rows, &session = m_session](
+                    Host& host, Report&, Interaction& ui) { *rows = voltisk::LoadClick(host, session, ui); },
+                [this, rows](WorkerEvent::Outcome outcome) {
+                    if (outcome != WorkerEvent::Outcome::Done) return;
+                    fillList(m_ui->ListScenes, *rows, true);
+                    for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
+                        for (int c : {3, 4, 5, 6, 7, 9})
+                            item->setTextAlignment(c, Qt::AlignCenter);
+                        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
+                    }
+                    m_ui->ListScenes->setSortingEnabled(true);
+                    m_ui->ListScenes->header()->setSortIndicatorShown(false);
+                    fitColumns(m_ui->ListScenes);
+                });
 }
 
 void TMain::SpeedButton2Click() {
     auto ok = std::make_shared<bool>(false);
-    startAction(
-        [ok, &session = m_session, url = m_settings.referenceListUrl()](Host& host, Report&, Interaction& ui) {
-            *ok = voltisk::SpeedButton2Click(host, session, ui, url);
-        },
-        [this, ok](WorkerEvent::Outcome outcome) {
-            if (*ok) showReferenceStatus();
-            // stopped after the page was written but before it was read: the status line and
-            // the table follow the page as it stands (the same page when it was not written)
-            if (outcome == WorkerEvent::Outcome::Cancelled && loadReference(*m_host, m_session)) showReferenceStatus();
-        });
+    startAction([ok, &session = m_session, url = m_settings.referenceListUrl()](
+                    Host& host, Report&,
+                    Interaction& ui) { *ok = voltisk::SpeedButton2Click(host, session, ui, url); },
+                [this, ok](WorkerEvent::Outcome outcome) {
+                    if (*ok) showReferenceStatus();
+                    // stopped after the page was written but before it was read: the status line and
+                    // the table follow the page as it stands (the same page when it was not written)
+                    if (outcome == WorkerEvent::Outcome::Cancelled && loadReference(*m_host, m_session))
+                        showReferenceStatus();
+                });
 }
 
 void TMain::VerifClick() {
@@ -974,19 +974,34 @@ void TMain::pump() {
 void TMain::apply(WorkerEvent& event) {
     using Kind = WorkerEvent::Kind;
     switch (event.kind) {
-    case Kind::Line: m_report->appendLine(event.text); break;
-    case Kind::Red: m_report->setRed(event.number != 0); break;
-    case Kind::ShowReportPage: m_interaction->showReportPage(); break;
-    case Kind::ProgressMaximum: m_interaction->setProgressMaximum(event.number); break;
-    case Kind::ProgressPosition: m_interaction->setProgressPosition(event.number); break;
-    case Kind::Item: m_progress = {event.number, event.count, event.text, {}}; break;
-    case Kind::Check: m_progress.check = event.text; break;
+    case Kind::Line:
+        m_report->appendLine(event.text);
+        break;
+    case Kind::Red:
+        m_report->setRed(event.number != 0);
+        break;
+    case Kind::ShowReportPage:
+        m_interaction->showReportPage();
+        break;
+    case Kind::ProgressMaximum:
+        m_interaction->setProgressMaximum(event.number);
+        break;
+    case Kind::ProgressPosition:
+        m_interaction->setProgressPosition(event.number);
+        break;
+    case Kind::Item:
+        m_progress = {event.number, event.count, event.text, {}};
+        break;
+    case Kind::Check:
+        m_progress.check = event.text;
+        break;
     case Kind::MessageBox:
         m_report->flush(); // what came before the box is shown with it
         m_dialogs.message(q(event.text));
         m_worker->answerMessageBox();
         break;
-    case Kind::Finished: break;
+    case Kind::Finished:
+        break;
     }
 }
 
@@ -1013,12 +1028,15 @@ void TMain::setActionControlsEnabled(bool enabled) {
         // every control that would start another action, reach the host or change what the
         // action reads; each gets back the state it had
         m_actionControls.clear();
-        auto keep = [this](QObject* object, bool wasEnabled) { m_actionControls.emplace_back(object, wasEnabled); };
+        auto keep = [this](QObject* object, bool wasEnabled) {
+            m_actionControls.emplace_back(object, wasEnabled);
+        };
         for (QWidget* w : std::initializer_list<QWidget*>{
                  m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->BitBtn1, m_ui->EffSpeed,
                  m_ui->SaveSpeed, m_ui->FRbtn, m_ui->ENbtn1, m_ui->LevelMinimum, m_ui->LevelStandard,
-                 m_ui->LevelMaximum, m_ui->CheckContents, m_ui->SpeedButton4, m_ui->SpeedButton5, m_ui->SpeedButton6,
-                 m_ui->SpeedButton7, m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg}) {
+                 m_ui->LevelMaximum, m_ui->CheckContents, m_ui->SpeedButton4, m_ui->SpeedButton5,
+                 m_ui->SpeedButton6, m_ui->SpeedButton7, m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater,
+                 m_ui->DirExportReg}) {
             keep(w, w->isEnabled());
             w->setEnabled(false);
         }
@@ -1064,11 +1082,12 @@ void TMain::fillPrefixMenu() {
         if (action->property("prefix").isValid()) delete action;
     QAction* before = menu->actions().value(0);
     for (const FoundPrefix& p : m_prefixes.find()) {
-        auto* action = new QAction(q(p.path + "   (" + p.tool + (p.installDir.empty() ? "" : ", " + p.installDir) + ")"),
-                                   menu);
+        auto* action = new QAction(
+            q(p.path + "   (" + p.tool + (p.installDir.empty() ? "" : ", " + p.installDir) + ")"), menu);
         action->setProperty("prefix", q(p.path));
         action->setCheckable(true);
-        action->setChecked(m_prefixes.same ? m_prefixes.same(p.path, m_prefixes.current) : p.path == m_prefixes.current);
+        action->setChecked(m_prefixes.same ? m_prefixes.same(p.path, m_prefixes.current)
+                                           : p.path == m_prefixes.current);
         const std::string path = p.path;
         connect(action, &QAction::triggered, this, [this, path] { switchPrefix(path); });
         menu->insertAction(before, action);

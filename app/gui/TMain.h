@@ -2,12 +2,12 @@
 
 #include "app/Discovery.h"
 #include "app/Interaction.h"
+#include "app/Progress.h"
 #include "app/Report.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "app/Progress.h"
-#include "app/gui/UiTexts.h"
 #include "app/Worker.h"
+#include "app/gui/UiTexts.h"
 #include "host/Host.h"
 #include "host/wine/FoundPrefix.h"
 
@@ -18,8 +18,8 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 
 namespace Ui {
 class TMain;
@@ -50,7 +50,7 @@ class TMain : public QMainWindow {
         std::function<std::vector<voltisk::FoundPrefix>()> find;
         std::function<std::unique_ptr<voltisk::Host>(const std::string& prefix)> open;
         std::function<bool(const std::string&, const std::string&)> same; // one folder?
-        std::function<void(const std::string& prefix)> remember;           // the one used last
+        std::function<void(const std::string& prefix)> remember;          // the one used last
         std::vector<std::string> placesLookedIn; // the start-up search found nothing: where it looked
     };
 
@@ -156,9 +156,9 @@ class TMain : public QMainWindow {
     QLabel* m_statusPanel0 = nullptr;
     QLabel* m_statusPanel1 = nullptr;
     std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
-    std::set<QTreeWidget*> m_unfitted; // on pages not shown since the fonts or texts changed
+    std::set<QTreeWidget*> m_unfitted;     // on pages not shown since the fonts or texts changed
     QHash<QWidget*, QRect> m_designedRows; // controls on rows fitted to their texts, as designed
-    bool m_paneStartsBlank = true; // the pane's initial empty line, gone after the first Clear
+    bool m_paneStartsBlank = true;         // the pane's initial empty line, gone after the first Clear
 
     // The long action under way
     std::unique_ptr<voltisk::Worker> m_worker;
@@ -166,7 +166,7 @@ class TMain : public QMainWindow {
     QTimer* m_pumpTimer = nullptr; // runs only while an action does
     QElapsedTimer m_lastPump;
     QElapsedTimer m_lastProgressText;
-    bool m_pumping = false;        // a message box of the action is open
+    bool m_pumping = false; // a message box of the action is open
     bool m_waitForActions = false;
     voltisk::ProgressState m_progress;
     QLabel* m_progressLabel = nullptr;

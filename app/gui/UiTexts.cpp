@@ -98,8 +98,10 @@ constexpr std::array kTexts = {
     UiText{"SpeedButton3", P::Caption, 0, "Check", "Vérifier"},
     UiText{"LevelDetail", P::Caption, 0, "Details", "Détails"},
     UiText{"CheckContents", P::Caption, 0, "Check contents", "Contrôle du contenu"},
-    UiText{"CheckContents", P::Hint, 0, "Also read the textures' headers and compare the maps' sizes: damaged files count as missing",
-           "Lire aussi les en-têtes des textures et comparer les tailles des cartes : un fichier endommagé compte comme absent"},
+    UiText{"CheckContents", P::Hint, 0,
+           "Also read the textures' headers and compare the maps' sizes: damaged files count as missing",
+           "Lire aussi les en-têtes des textures et comparer les tailles des cartes : un fichier endommagé "
+           "compte comme absent"},
     UiText{"Link2CondorUpdater", P::Hint, 0, "Condor club landscape updater",
            "Updater de scènes du club Condor, pour ajouter des scènes"},
     // Reports page and menu
@@ -120,7 +122,8 @@ constexpr std::array kTexts = {
     UiText{"SaveDialog1", P::Filter, 0, "Text|*.txt|All|*.*", "Texte|*.txt|Tous|*.*"},
     // Shown in the status bar while an action runs
     UiText{"CancelAction", P::Caption, 0, "Cancel", "Annuler"},
-    UiText{"CancelAction", P::Hint, 0, "Stop the action under way (Esc)", "Arrêter l'action en cours (Échap)"},
+    UiText{"CancelAction", P::Hint, 0, "Stop the action under way (Esc)",
+           "Arrêter l'action en cours (Échap)"},
 };
 } // namespace
 

@@ -116,7 +116,8 @@ std::string hex(const std::array<uint8_t, 32>& digest) {
 
 } // namespace
 
-std::vector<std::string> hashFiles(size_t count, HashSource& source, Sha256& sha, const Cancellation* cancel) {
+std::vector<std::string> hashFiles(size_t count, HashSource& source, Sha256& sha,
+                                   const Cancellation* cancel) {
     std::vector<std::string> hashes(count);
     if (count == 0) return hashes;
     Pipe pipe;

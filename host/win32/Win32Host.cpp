@@ -1,5 +1,5 @@
-#include "host/common/HttpRequest.h"
 #include "host/win32/Win32Host.h"
+#include "host/common/HttpRequest.h"
 
 #include "host/Cancellation.h"
 
@@ -82,8 +82,7 @@ class Win32RegKey : public RegKey {
         LONG rc = RegQueryValueExW(m_key, name.c_str(), nullptr, &type, nullptr, &size);
         if (rc == ERROR_FILE_NOT_FOUND) return {};
         if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return {};
-        if (type != REG_SZ && type != REG_EXPAND_SZ)
-            throw RegistryError::invalidType(valueName);
+        if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError::invalidType(valueName);
         std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
         DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
         if (RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
@@ -356,9 +355,9 @@ std::unique_ptr<ScratchFile> Win32Host::createScratchFile(std::string_view path)
     if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor,
                                                              nullptr))
         security.lpSecurityDescriptor = descriptor;
-    HANDLE h = CreateFileW(winPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, &security, CREATE_NEW,
-                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
-                           nullptr);
+    HANDLE h = CreateFileW(
+        winPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, &security, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (descriptor) LocalFree(descriptor);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32ScratchFile>(h);
@@ -408,7 +407,8 @@ std::string Win32Host::userDataDirectory(bool create) {
     const std::string local = specialFolder(csidl::LocalAppData);
     if (local.empty()) return {};
     const std::string dir = local + "\\Voltisk";
-    if (create && !CreateDirectoryW(winPath(dir).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    if (create && !CreateDirectoryW(winPath(dir).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return {};
     return dir;
 }
 
@@ -531,8 +531,9 @@ class Win32HashSource : public HashSource {
     explicit Win32HashSource(const std::vector<std::string>& paths) : m_paths(paths) {}
     ~Win32HashSource() override { close(); }
     bool open(size_t index) override {
-        m_file = CreateFileW(winPath(m_paths[index]).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        m_file =
+            CreateFileW(winPath(m_paths[index]).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         return m_file != INVALID_HANDLE_VALUE;
     }
     long long read(char* buffer, size_t size) override { return readFully(m_file, buffer, size); }
@@ -550,7 +551,8 @@ class Win32HashSource : public HashSource {
 class CngSha256 : public Sha256 {
   public:
     CngSha256() {
-        if (BCryptOpenAlgorithmProvider(&m_algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) m_algorithm = nullptr;
+        if (BCryptOpenAlgorithmProvider(&m_algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
+            m_algorithm = nullptr;
     }
     ~CngSha256() override {
         drop();
@@ -563,14 +565,16 @@ class CngSha256 : public Sha256 {
     bool add(const char* bytes, size_t size) override {
         while (size > 0) {
             const ULONG piece = static_cast<ULONG>(std::min<size_t>(size, 1u << 30));
-            if (BCryptHashData(m_hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes)), piece, 0) != 0) return false;
+            if (BCryptHashData(m_hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes)), piece, 0) != 0)
+                return false;
             bytes += piece;
             size -= piece;
         }
         return true;
     }
     bool finish(std::array<uint8_t, 32>& digest) override {
-        const bool done = m_hash && BCryptFinishHash(m_hash, digest.data(), static_cast<ULONG>(digest.size()), 0) == 0;
+        const bool done =
+            m_hash && BCryptFinishHash(m_hash, digest.data(), static_cast<ULONG>(digest.size()), 0) == 0;
         drop();
         return done;
     }
@@ -587,8 +591,8 @@ class CngSha256 : public Sha256 {
 } // namespace
 
 std::optional<std::string> Win32Host::readStart(std::string_view path, size_t count) {
-    HANDLE file = CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes(count, '\0');
     const long long got = readFully(file, bytes.data(), count);
@@ -598,7 +602,8 @@ std::optional<std::string> Win32Host::readStart(std::string_view path, size_t co
     return bytes;
 }
 
-std::vector<std::string> Win32Host::sha256Files(const std::vector<std::string>& paths, const Cancellation* cancel) {
+std::vector<std::string> Win32Host::sha256Files(const std::vector<std::string>& paths,
+                                                const Cancellation* cancel) {
     Win32HashSource source(paths);
     CngSha256 sha;
     return hashFiles(paths.size(), source, sha, cancel);
@@ -629,7 +634,8 @@ bool waitForSocket(SOCKET s, bool forWriting, ULONGLONG milliseconds, const Canc
         timeval wait{0, static_cast<long>(slice * 1000)};
         // a failed connection shows in the exception set; for reading that set would mean
         // out-of-band data, which this exchange never asks for
-        const int n = forWriting ? select(0, nullptr, &ready, &failed, &wait) : select(0, &ready, nullptr, nullptr, &wait);
+        const int n = forWriting ? select(0, nullptr, &ready, &failed, &wait)
+                                 : select(0, &ready, nullptr, nullptr, &wait);
         if (n < 0 || (forWriting && FD_ISSET(s, &failed))) return false;
         if (n > 0) return true;
     }

@@ -1,5 +1,5 @@
-#include "host/common/HttpRequest.h"
 #include "host/wine/CurlHttp.h"
+#include "host/common/HttpRequest.h"
 
 #include "host/Cancellation.h"
 
@@ -7,8 +7,8 @@
 
 #include <dlfcn.h>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 namespace voltisk {
 

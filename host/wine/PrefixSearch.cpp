@@ -44,7 +44,8 @@ std::vector<fs::path> filesEndingIn(const fs::path& dir, std::string_view suffix
     fs::directory_iterator it(dir, error), end;
     for (; !error && it != end; it.increment(error)) {
         std::error_code e;
-        if (it->is_regular_file(e) && endsWith(it->path().filename().string(), suffix)) out.push_back(it->path());
+        if (it->is_regular_file(e) && endsWith(it->path().filename().string(), suffix))
+            out.push_back(it->path());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -81,7 +82,8 @@ std::vector<std::string> lutrisPrefixes(const std::string& yaml, const std::stri
         pos = end + 1;
         if (!startsWith(line, "prefix:")) continue;
         std::string_view value = trimControl(line.substr(7));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         std::string path = expandHome(std::string(value), home);
         if (startsWith(path, "/")) out.push_back(path);
@@ -140,19 +142,24 @@ void forEachCandidate(const PrefixSearchHome& h, const std::function<void(const 
     if (!h.winePrefix.empty()) visit({h.winePrefix, "WINEPREFIX"});
     if (!h.home.empty()) visit({home / ".wine", "Wine"});
     guarded([&] {
-        for (const fs::path& games : {fs::path(h.configHome) / "lutris" / "games", fs::path(h.dataHome) / "lutris" / "games"})
+        for (const fs::path& games :
+             {fs::path(h.configHome) / "lutris" / "games", fs::path(h.dataHome) / "lutris" / "games"})
             for (const fs::path& file : filesEndingIn(games, ".yml"))
                 if (auto yaml = readSmallFile(file))
-                    for (const std::string& prefix : lutrisPrefixes(*yaml, h.home)) visit({prefix, "Lutris"});
-        for (const fs::path& dir : subfolders(home / "Games")) visit({dir, "Lutris"});
+                    for (const std::string& prefix : lutrisPrefixes(*yaml, h.home))
+                        visit({prefix, "Lutris"});
+        for (const fs::path& dir : subfolders(home / "Games"))
+            visit({dir, "Lutris"});
     });
     guarded([&] {
-        for (const fs::path& dir : subfolders(fs::path(h.dataHome) / "bottles" / "bottles")) visit({dir, "Bottles"});
+        for (const fs::path& dir : subfolders(fs::path(h.dataHome) / "bottles" / "bottles"))
+            visit({dir, "Bottles"});
         for (const fs::path& dir : subfolders(home / ".var/app/com.usebottles.bottles/data/bottles/bottles"))
             visit({dir, "Bottles (Flatpak)"});
     });
     guarded([&] {
-        for (const fs::path& dir : subfolders(home / ".PlayOnLinux" / "wineprefix")) visit({dir, "PlayOnLinux"});
+        for (const fs::path& dir : subfolders(home / ".PlayOnLinux" / "wineprefix"))
+            visit({dir, "PlayOnLinux"});
     });
     guarded([&] {
         struct Steam {
@@ -170,7 +177,8 @@ void forEachCandidate(const PrefixSearchHome& h, const std::function<void(const 
             for (const fs::path& root : steam.roots) {
                 libraries.push_back(root);
                 if (auto vdf = readSmallFile(root / "steamapps" / "libraryfolders.vdf"))
-                    for (const std::string& library : steamLibraries(*vdf)) libraries.push_back(library);
+                    for (const std::string& library : steamLibraries(*vdf))
+                        libraries.push_back(library);
             }
             for (const fs::path& library : libraries)
                 for (const fs::path& game : subfolders(library / "steamapps" / "compatdata"))
@@ -178,7 +186,8 @@ void forEachCandidate(const PrefixSearchHome& h, const std::function<void(const 
         }
     });
     guarded([&] {
-        for (const fs::path& dir : subfolders(home / ".cxoffice")) visit({dir, "CrossOver"});
+        for (const fs::path& dir : subfolders(home / ".cxoffice"))
+            visit({dir, "CrossOver"});
     });
 }
 

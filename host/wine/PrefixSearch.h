@@ -36,7 +36,7 @@ std::vector<std::string> prefixSearchPlaces(const PrefixSearchHome& home);
 struct StartPrefix {
     std::string path;
     std::vector<FoundPrefix> found;
-    bool searchedInVain = false; // no prefix holds the simulator: say where it was looked for
+    bool searchedInVain = false;             // no prefix holds the simulator: say where it was looked for
     std::vector<std::string> placesLookedIn; // then: where, for the report
 };
 StartPrefix chooseStartPrefix(const PrefixSearchHome& home);

@@ -96,7 +96,8 @@ std::string keyText(const ViewKey& view, const std::string& fullName) {
 
 // The key, then its subkeys of every layer merged by name and sorted without case, depth first.
 // A stack of keys still to write instead of recursion: a key may be thousands of levels deep.
-void exportTree(const ViewKey& top, const std::string& topName, const std::function<void(std::string_view)>& sink) {
+void exportTree(const ViewKey& top, const std::string& topName,
+                const std::function<void(std::string_view)>& sink) {
     struct Pending {
         ViewKey view;
         std::string fullName;

@@ -37,12 +37,12 @@ std::string makeShellLink(std::string_view target, std::string_view workingDirec
     const bool hasWorkingDir = !workingDirectory.empty();
     put32(link, (hasTarget ? HasLinkInfo : 0) | (hasWorkingDir ? HasWorkingDir : 0) | IsUnicode);
     put32(link, targetIsDirectory ? attr::Directory : attr::Archive); // the target's attributes
-    link.append(24, '\0'); // creation, access and write times
-    put32(link, 0);        // file size
-    put32(link, 0);        // icon index
-    put32(link, 1);        // SW_SHOWNORMAL
-    put16(link, 0);        // hot key
-    link.append(10, '\0'); // reserved
+    link.append(24, '\0');                                            // creation, access and write times
+    put32(link, 0);                                                   // file size
+    put32(link, 0);                                                   // icon index
+    put32(link, 1);                                                   // SW_SHOWNORMAL
+    put16(link, 0);                                                   // hot key
+    link.append(10, '\0');                                            // reserved
     if (hasTarget) link += linkInfo(target);
     if (hasWorkingDir) {
         const std::u16string workW = utf8ToUtf16(workingDirectory);
@@ -61,9 +61,9 @@ std::string linkInfo(std::string_view target) {
     std::string volume;
     put32(volume, 0); // size, patched below
     put32(volume, drive::Fixed);
-    put32(volume, 0); // serial number
+    put32(volume, 0);    // serial number
     put32(volume, 0x10); // the label's offset: right after these four fields
-    volume += '\0'; // empty label
+    volume += '\0';      // empty label
     volume[0] = static_cast<char>(volume.size());
 
     const uint32_t headerSize = 0x24;

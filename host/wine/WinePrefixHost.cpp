@@ -1,5 +1,5 @@
-#include "host/common/FileHashing.h"
 #include "host/wine/WinePrefixHost.h"
+#include "host/common/FileHashing.h"
 
 #include "host/Cancellation.h"
 
@@ -15,18 +15,18 @@
 
 #include <openssl/evp.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <pthread.h>
-#include <csignal>
 #include <pwd.h>
 #include <spawn.h>
 #include <sstream>
@@ -35,7 +35,6 @@
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -53,8 +52,7 @@ class WineRegKey : public RegKey {
         const RegValue* value = m_first ? m_first->value(valueName) : nullptr;
         if (!value && m_second) value = m_second->value(valueName);
         if (!value) return {};
-        if (!value->isString())
-            throw RegistryError::invalidType(valueName);
+        if (!value->isString()) throw RegistryError::invalidType(valueName);
         return value->text;
     }
 
@@ -509,7 +507,9 @@ std::string WinePrefixHost::expandProfileVariables(std::string text) {
 }
 
 std::string WinePrefixHost::specialFolder(int csidl) {
-    const char* valueName = csidl == csidl::Personal ? "Personal" : csidl == csidl::Desktop ? "Desktop" : nullptr;
+    const char* valueName = csidl == csidl::Personal  ? "Personal"
+                            : csidl == csidl::Desktop ? "Desktop"
+                                                      : nullptr;
     if (!valueName) return {};
     std::string path;
     for (const char* keyPath : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
@@ -520,7 +520,8 @@ std::string WinePrefixHost::specialFolder(int csidl) {
                 break;
             }
     }
-    if (path.empty()) path = "C:\\users\\" + m_options.userName + (csidl == csidl::Personal ? "\\Documents" : "\\Desktop");
+    if (path.empty())
+        path = "C:\\users\\" + m_options.userName + (csidl == csidl::Personal ? "\\Documents" : "\\Desktop");
     return withoutTrailingSeparators(path).substr(0, 260);
 }
 
@@ -654,7 +655,9 @@ class OpenSslSha256 : public Sha256 {
     OpenSslSha256() : m_context(EVP_MD_CTX_new()) {}
     ~OpenSslSha256() override { EVP_MD_CTX_free(m_context); }
     bool start() override { return m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) == 1; }
-    bool add(const char* bytes, size_t size) override { return EVP_DigestUpdate(m_context, bytes, size) == 1; }
+    bool add(const char* bytes, size_t size) override {
+        return EVP_DigestUpdate(m_context, bytes, size) == 1;
+    }
     bool finish(std::array<uint8_t, 32>& digest) override {
         unsigned int size = 0;
         return EVP_DigestFinal_ex(m_context, digest.data(), &size) == 1 && size == digest.size();
@@ -666,7 +669,8 @@ class OpenSslSha256 : public Sha256 {
 
 } // namespace
 
-std::vector<std::string> WinePrefixHost::sha256Files(const std::vector<std::string>& paths, const Cancellation* cancel) {
+std::vector<std::string> WinePrefixHost::sha256Files(const std::vector<std::string>& paths,
+                                                     const Cancellation* cancel) {
     std::vector<std::string> natives;
     natives.reserve(paths.size());
     for (const std::string& path : paths)

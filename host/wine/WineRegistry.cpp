@@ -299,7 +299,8 @@ void WineRegistryHive::loadFile(const std::string& nativePath) {
         if (size >= kHuge / 2) {
             // a region of whole huge pages, aligned to one
             const size_t span = (size + kHuge - 1) / kHuge * kHuge;
-            void* region = ::mmap(nullptr, span + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void* region =
+                ::mmap(nullptr, span + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (region != MAP_FAILED) {
                 const auto start = reinterpret_cast<uintptr_t>(region);
                 const uintptr_t aligned = (start + kHuge - 1) / kHuge * kHuge;
@@ -314,7 +315,8 @@ void WineRegistryHive::loadFile(const std::string& nativePath) {
             }
         }
         if (buffer == MAP_FAILED) {
-            buffer = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            buffer = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                            -1, 0);
             if (buffer != MAP_FAILED) {
                 m_mapping = buffer;
                 m_mappingSize = size;

@@ -2,8 +2,8 @@
 #include "landscapes/Dds.h"
 #include "tests/fuzz/FuzzCheck.h"
 
-#include <memory>
 #include <cstring>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t headerBytes = size < voltisk::kDdsHeaderBytes ? size : voltisk::kDdsHeaderBytes;

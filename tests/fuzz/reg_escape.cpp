@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // what UTF-16 can say of these bytes (bytes that are not UTF-8 become Latin-1)
     const std::string expected = utf16ToUtf8(utf8ToUtf16(text));
     const std::string escaped = escapeWineRegText(text);
-    for (char c : escaped) FUZZ_CHECK(c >= 32 && c < 127); // one printable line
+    for (char c : escaped)
+        FUZZ_CHECK(c >= 32 && c < 127); // one printable line
     std::string quoted = "\"" + escaped + "\"";
     size_t pos = 0;
     std::string read;

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace voltisk;
     const std::string_view bytes = fuzzBytes(data, size);
     std::u16string units;
-    for (size_t i = 0; i + 1 < size; i += 2) units += char16_t(data[i] | data[i + 1] << 8);
+    for (size_t i = 0; i + 1 < size; i += 2)
+        units += char16_t(data[i] | data[i + 1] << 8);
     FUZZ_CHECK(utf8ToUtf16(utf16ToUtf8(units)) == units);
     const std::u16string decoded = utf8ToUtf16(bytes);
     FUZZ_CHECK(decoded.size() <= bytes.size());

@@ -1,6 +1,6 @@
 // File-name wildcards against a plain reference: a table of which prefixes match which.
-#include "host/common/Text.h"
 #include "host/common/Wildcard.h"
+#include "host/common/Text.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <string>
@@ -17,7 +17,8 @@ bool reference(std::string_view name, std::string_view mask) {
     // row[j]: the first i units of the name match the first j units of the mask
     std::vector<char> row(m.size() + 1, 0), next(m.size() + 1, 0);
     row[0] = 1;
-    for (size_t j = 1; j <= m.size(); ++j) row[j] = row[j - 1] && m[j - 1] == u'*';
+    for (size_t j = 1; j <= m.size(); ++j)
+        row[j] = row[j - 1] && m[j - 1] == u'*';
     for (size_t i = 1; i <= n.size(); ++i) {
         next[0] = 0;
         for (size_t j = 1; j <= m.size(); ++j) {

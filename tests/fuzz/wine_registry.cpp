@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = "WINE REGISTRY Version 2\n" + std::string(fuzzBytes(data, size));
     // top-level names as the key lines spell them (escaped names are simply not tried)
     std::vector<std::string> tops;
-    for (size_t at = text.find("\n["); at != std::string::npos && tops.size() < 20; at = text.find("\n[", at + 1)) {
+    for (size_t at = text.find("\n["); at != std::string::npos && tops.size() < 20;
+         at = text.find("\n[", at + 1)) {
         const size_t end = text.find_first_of("\\]\n", at + 2);
         if (end != std::string::npos && end > at + 2) tops.push_back(text.substr(at + 2, end - at - 2));
     }
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto [path, key] = stack.back();
         stack.pop_back();
         keys.emplace_back(path, key);
-        for (const auto* child : whole.subkeys(*key)) stack.emplace_back(path + "\\" + child->name(), child);
+        for (const auto* child : whole.subkeys(*key))
+            stack.emplace_back(path + "\\" + child->name(), child);
     }
     WineRegistryHive lazy;
     lazy.loadText(text);

@@ -49,8 +49,10 @@ inline std::vector<SceneRef> sceneryPageModel(std::string_view page) {
             value = close != std::string::npos && close >= 1 ? item.substr(1, close - 1) : "";
         }
         if (value == "THISISTHEEND") break;
-        if (k % 2 == 1) all.push_back({value, {}});
-        else all.back().Version = value;
+        if (k % 2 == 1)
+            all.push_back({value, {}});
+        else
+            all.back().Version = value;
     }
     std::vector<SceneRef> kept;
     std::set<std::string> names;

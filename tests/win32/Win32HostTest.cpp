@@ -1,9 +1,9 @@
 // The Win32 host, run under Wine (or on Windows) in a throw-away folder and registry key.
-#include "cli/ConsoleOutput.h"
 #include "host/win32/Win32Host.h"
+#include "cli/ConsoleOutput.h"
 #include "host/common/Text.h"
-#include "tests/support/Sha256Cases.h"
 #include "landscapes/Catalogue.h"
+#include "tests/support/Sha256Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +212,8 @@ class LocalServer {
             send(client, m_response.data(), static_cast<int>(m_response.size()), 0);
             const std::string piece = m_mode == Mode::Drip ? std::string("ab") : std::string(65536, 'x');
             for (int sent = 0; m_mode != Mode::Answer && (m_mode == Mode::Endless || sent < 600); ++sent) {
-                if (send(client, piece.data(), static_cast<int>(piece.size()), 0) != static_cast<int>(piece.size()))
+                if (send(client, piece.data(), static_cast<int>(piece.size()), 0) !=
+                    static_cast<int>(piece.size()))
                     break;
                 if (m_mode == Mode::Drip) Sleep(100);
             }
@@ -299,10 +300,11 @@ TEST(Win32Paths, APathFromADialogHasWindowsSeparators) {
         const char* fromDialog;
         const char* expected;
     };
-    const Case cases[] = {{"C:/Backup", "C:\\Backup"},
-                          {"C:/Users/Ann Lefèvre/Documents/report.txt", "C:\\Users\\Ann Lefèvre\\Documents\\report.txt"},
-                          {"//server/share/dir", "\\\\server\\share\\dir"},
-                          {"C:\\Already\\Windows", "C:\\Already\\Windows"}};
+    const Case cases[] = {
+        {"C:/Backup", "C:\\Backup"},
+        {"C:/Users/Ann Lefèvre/Documents/report.txt", "C:\\Users\\Ann Lefèvre\\Documents\\report.txt"},
+        {"//server/share/dir", "\\\\server\\share\\dir"},
+        {"C:\\Already\\Windows", "C:\\Already\\Windows"}};
     for (const Case& c : cases)
         EXPECT_EQ(host.fromNativePath(c.fromDialog), c.expected) << c.fromDialog;
 }
@@ -313,7 +315,8 @@ TEST(ConsoleOutput, AFileAndAPipeAreNoConsoles) {
     char folder[MAX_PATH];
     ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
     const std::string name = std::string(folder) + "voltisk-console-test.txt";
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(voltisk::streamKind(file), voltisk::StreamKind::FileOrPipe);
     CloseHandle(file);
