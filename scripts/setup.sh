@@ -9,7 +9,7 @@ packages=(
 )
 [ "${1:-}" = --run ] || packages+=(
   googletest libgtest-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth python3
   imagemagick liblnk-utils attr dpkg-dev zip
   lintian desktop-file-utils appstream

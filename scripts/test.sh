@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# every source as the project's .clang-format lays it out
+find app cli host inventory landscapes registry tests tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror
 if [ "${1:-}" = --native ]; then
   cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON -DVOLTISK_WINDOWS_BUILD= >/dev/null
   cmake --build build-test
