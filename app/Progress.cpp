@@ -18,4 +18,8 @@ std::string_view interruptedLine(bool french) {
     return french ? "Action interrompue par l'utilisateur" : "Action interrupted by the user";
 }
 
+std::string failedLine(bool french, std::string_view what) {
+    return (french ? "Action échouée : " : "Action failed: ") + std::string(what);
+}
+
 } // namespace voltisk

@@ -8,20 +8,30 @@ namespace voltisk {
 StartUpOutcome startUp(Host& host, Session& session, Report& report,
                        const std::vector<std::string>& placesLookedIn, const std::string& language) {
     StartUpOutcome outcome;
+    // a registry file that cannot be read stops the start-up where it is met, as a value of
+    // the wrong type does; it also means the installation could not be read at all
+    auto failed = [&outcome](const HostError& e) {
+        outcome.error = e.what();
+        outcome.registryUnreadable = dynamic_cast<const FileError*>(&e) != nullptr;
+    };
     session.ProgramDir = folderPart(host.executablePath());
     try {
         FindLANG(host, session, report);
         outcome.languageKnown = true;
-    } catch (const RegistryError& e) {
-        outcome.error = e.what();
+    } catch (const HostError& e) {
+        failed(e);
     }
     if (!language.empty()) session.UiLanguage = language;
     if (!placesLookedIn.empty()) report.appendLine(noSimulatorPrefixLine(session, placesLookedIn));
     if (outcome.error) return outcome;
     outcome.referenceLoaded = loadReference(host, session);
-    DiscoveryOutcome discovery = discoverInstallation(host, session);
-    outcome.page = std::move(discovery.page);
-    outcome.error = std::move(discovery.error);
+    try {
+        DiscoveryOutcome discovery = discoverInstallation(host, session);
+        outcome.page = std::move(discovery.page);
+        outcome.error = std::move(discovery.error);
+    } catch (const HostError& e) {
+        failed(e);
+    }
     return outcome;
 }
 

@@ -16,8 +16,11 @@ struct StartUpOutcome {
     bool languageKnown = false;   // FindLANG ran to its end
     bool referenceLoaded = false; // a reference page was read into AllScenesRef
     FirstPageValues page;
-    // The message of a registry value of a non-string type: the start-up stopped there.
+    // The message of a registry value of a non-string type, or of a registry file that cannot
+    // be read: the start-up stopped there.
     std::optional<std::string> error;
+    // The registry's file could not be read: nothing of the installation is known.
+    bool registryUnreadable = false;
 };
 
 // The start-up of both front ends, in order: the program's directory; the interface language

@@ -66,9 +66,12 @@ void Worker::start(Host& host, Action action) {
             action(*m_host, report, ui);
         } catch (const Cancelled&) {
             finished.outcome = WorkerEvent::Outcome::Cancelled;
+        } catch (const std::exception& e) {
+            finished.outcome = WorkerEvent::Outcome::Failed;
+            finished.failureText = e.what();
         } catch (...) {
             finished.outcome = WorkerEvent::Outcome::Failed;
-            finished.failure = std::current_exception();
+            finished.failureText = "unknown error";
         }
         push(std::move(finished));
     });

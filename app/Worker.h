@@ -36,7 +36,7 @@ struct WorkerEvent {
     int number = 0;
     int count = 0;
     Outcome outcome = Outcome::Done;
-    std::exception_ptr failure; // an unexpected exception of the action, for Outcome::Failed
+    std::string failureText; // what ended the action, for Outcome::Failed
 };
 
 // Runs one action at a time on a thread of its own, so that the interface thread stays free

@@ -524,10 +524,8 @@ std::span<const Command> commands() {
     return kCommands;
 }
 
-} // namespace
-
-int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err,
-           const CliPlatform& platform) {
+int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err,
+               const CliPlatform& platform) {
     Context c(host, out, err, platform);
     std::string lang;
     std::vector<std::string> args;
@@ -574,8 +572,24 @@ int runCli(Host& host, const std::vector<std::string>& argsIn, std::ostream& out
         for (size_t k = c.discovery.languageKnown ? 1 : 0; k < c.startReport.lines.size(); ++k)
             err << c.startReport.lines[k] << "\n";
         if (c.discovery.error) err << *c.discovery.error << "\n";
+        if (c.discovery.registryUnreadable) return 1;
     }
     return command->run(c);
+}
+
+} // namespace
+
+int runCli(Host& host, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const CliPlatform& platform) {
+    // Nothing a file or a system call does ends the companion: the failure is said in one line.
+    try {
+        return runCommand(host, args, out, err, platform);
+    } catch (const std::exception& e) {
+        err << "voltisk-cli: " << e.what() << "\n";
+    } catch (const Cancelled&) {
+        err << "voltisk-cli: interrupted\n";
+    }
+    return 1;
 }
 
 } // namespace voltisk

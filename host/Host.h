@@ -42,12 +42,43 @@ class ScratchFile : public InputFile {
 // Every service through which the program reaches the operating system. Paths in and out are
 // Windows paths in UTF-8; a doubled separator is accepted as one and names compare without case.
 // One implementation per host: the Wine prefix (Linux) and Win32.
+//
+// How each call reports failure. What is absent is a finding, never an error; what exists but
+// cannot be read is an error the caller hears of; nothing ends the program.
+//
+//   call                                   absent / failed reads as    raises
+//   openKey                                nullptr (key absent)        FileError: a registry file
+//                                                                      exists but cannot be read
+//   RegKey::readString                     "" (value absent)           RegistryError: not a string
+//   fileExists, directoryExists            false                       -
+//   directoryIdentity, modificationTime    nullopt                     -
+//   enumerate                              nothing delivered           -
+//   fileSize                               -1                          -
+//   readFile, openForReading, readIniKey   -                           FileError: not a regular
+//                                                                      file, cannot be opened/read
+//   InputFile::read                        fewer bytes (end)           -
+//   readStart                              nullopt                     -
+//   replaceFile, deleteFile                false, errno set            -
+//   createScratchFile                      nullptr                     -
+//   driveType / diskSpace                  drive::Unknown / -1         -
+//   executablePath, specialFolder,         ""                          -
+//     environment, privateTempDirectory,
+//     userDataDirectory, runAndCapture
+//   startHidden, openInShell               nothing happens             -
+//   createShortcut                         a failed save is silent     HostError: no link object
+//   httpGet                                answered/complete false     -
+//   sha256Files                            "" for that file            -
+//
+// Only regular files are ever opened for reading: a named pipe, a device or a folder fails at
+// once instead of blocking. Through an ActionHost every call may also throw Cancelled (no
+// std::exception) once the pilot has stopped the action.
 class Host {
   public:
     virtual ~Host() = default;
 
     // --- Registry (read only)
-    // Null when the key is absent or cannot be opened.
+    // Null when the key is absent. Throws FileError when the registry's file exists but
+    // cannot be read.
     virtual std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) = 0;
     bool keyExists(RegRoot root, std::string_view path) { return openKey(root, path) != nullptr; }
 
@@ -113,7 +144,7 @@ class Host {
     virtual std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) = 0;
     // `target` is "explorer.exe" (with a directory as parameters) or a web address.
     virtual void openInShell(std::string_view target, std::string_view parameters) = 0;
-    // Throws std::runtime_error when the shell link object cannot be made; a failed save is silent.
+    // Throws HostError when the shell link object cannot be made; a failed save is silent.
     virtual void createShortcut(std::string_view linkPath, std::string_view target,
                                 std::string_view workingDirectory) = 0;
     // Sleeps; a cancelled `cancel` ends the sleep at once.

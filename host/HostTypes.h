@@ -67,10 +67,18 @@ constexpr uint32_t CdRom = 5;
 constexpr uint32_t RamDisk = 6;
 } // namespace drive
 
-// A registry value of a non-string type was read as a string; the message names the value.
-class RegistryError : public std::runtime_error {
+// A host call that failed in a way its caller must hear of (see the failure table in
+// Host.h); the message names what failed. Callers that carry on after a failure catch the
+// kind they expect; the front ends catch this one last and report it.
+class HostError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// A registry value of a non-string type was read as a string; the message names the value.
+class RegistryError : public HostError {
+  public:
+    using HostError::HostError;
     // The error of the value `valueName` ("" for the key's default value).
     static RegistryError invalidType(std::string_view valueName) {
         return RegistryError("Invalid data type for registry value \"" +
@@ -78,10 +86,11 @@ class RegistryError : public std::runtime_error {
     }
 };
 
-// A file that exists could not be opened or read.
-class FileError : public std::runtime_error {
+// A file that exists could not be opened or read: it is no regular file (a folder, a named
+// pipe, a device), or the system refused it.
+class FileError : public HostError {
   public:
-    using std::runtime_error::runtime_error;
+    using HostError::HostError;
 };
 
 // One HTTP exchange. `answered` is false when no status line came back at all

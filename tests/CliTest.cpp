@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace voltisk;
@@ -475,4 +476,42 @@ TEST(CliManifest, WrittenCheckedAndDifferencesFound) {
     Result bad = runWith(env, {"verify", "--manifest", manifest.string(), "AA3"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("line 1 is no manifest line"), std::string::npos) << bad.err;
+}
+
+// A file that is no regular file is refused at once, with one line on stderr and status 1:
+// never a crash, never a wait for a writer that does not come.
+TEST(CliFailures, SpecialFilesEndWithOneLineAndStatus1) {
+    TempDir dir;
+    const fs::path good = dir.path() / "good";
+    buildDemoPrefix(good, "pilot");
+    const fs::path pipe = dir.path() / "pipe.sha256";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // a prefix whose user.reg is a named pipe
+    const fs::path piped = dir.path() / "piped";
+    buildDemoPrefix(piped, "pilot");
+    fs::remove(piped / "user.reg");
+    ASSERT_EQ(::mkfifo((piped / "user.reg").c_str(), 0600), 0);
+
+    struct Case {
+        const char* what;
+        fs::path prefix;
+        std::vector<std::string> args;
+        std::string named; // in the message
+    };
+    const Case cases[] = {
+        {"manifest is a named pipe", good, {"verify", "--manifest", pipe.string(), "AA3"}, "pipe.sha256"},
+        {"manifest is a device", good, {"verify", "--manifest", "/dev/zero", "AA3"}, "zero"},
+        {"manifest is a folder", good, {"verify", "--manifest", dir.path().string(), "AA3"}, ""},
+        {"user.reg is a named pipe: info", piped, {"info"}, "user.reg"},
+        {"user.reg is a named pipe: landscapes", piped, {"landscapes"}, "user.reg"},
+        {"user.reg is a named pipe: verify", piped, {"verify", "--all"}, "user.reg"},
+    };
+    for (const Case& c : cases) {
+        // the guard only ends a hang, which is the fault looked for
+        Result r = run(c.prefix, "pilot", c.args, "timeout 120 ");
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err, "") << c.what;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.err.find("terminate"), std::string::npos) << c.what;
+    }
 }

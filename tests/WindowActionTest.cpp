@@ -3,6 +3,8 @@
 #include "app/gui/TMain.h"
 #include "landscapes/Verification.h"
 #include "tests/support/BlockingHost.h"
+#include "tests/support/FailingHost.h"
+#include "tests/support/SmallInstallation.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
 
@@ -258,4 +260,77 @@ TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
         // with the action still under way, the destructor stops it and waits for its thread
         w.reset();
     }
+}
+
+// Every host call of every long action failed once, as the host's failure table says that call
+// fails: the action ends, the window stays usable, and a failure that ended the action is named
+// in the report and in a message box.
+TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
+    TestPrefix p;
+    buildSmallInstallation(p.build());
+    p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, "<html></html>"}; };
+    FailingHost host(p.host());
+    QStringList messages;
+    TMain::Dialogs dialogs;
+    dialogs.message = [&messages](const QString& t) { messages << t; };
+    TMain window(host, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
+    window.setWaitForActions(true);
+    Ui::TMain& ui = window.form();
+    ui.CheckContents->setChecked(true);
+    for (QAbstractButton* sw : {ui.Regsw1, ui.Regsw2, ui.Regsw3})
+        sw->setChecked(true);
+    auto tickAll = [&] {
+        window.LoadClick();
+        for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
+            ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare; // run with no failure
+        std::function<void()> act;     // each of its calls failed in turn
+    };
+    const Case cases[] = {
+        {"catalogue", [] {}, [&] { window.LoadClick(); }},
+        {"update", [] {}, [&] { window.SpeedButton2Click(); }},
+        {"verify with content checks", tickAll, [&] { window.VerifClick(); }},
+        {"disks", [] {}, [&] { window.PageOngletsChange(); }},
+        {"directories", [] {}, [&] { window.DirectoryLoad(); }},
+        {"aircraft", [] {}, [&] { window.FillPlanes(); }},
+        {"export", [] {}, [&] { window.BitBtn2Click(); }},
+    };
+    int runs = 0, failures = 0;
+    for (const Case& c : cases) {
+        host.failAt(0);
+        c.prepare();
+        host.failAt(0);
+        c.act();
+        const int64_t calls = host.calls();
+        ASSERT_GT(calls, 3) << c.what;
+        for (int64_t n = 1; n <= calls; ++n) {
+            host.failAt(0);
+            c.prepare();
+            messages.clear();
+            host.failAt(n);
+            c.act();
+            ++runs;
+            const std::string where = std::string(c.what) + ", call " + std::to_string(n);
+            EXPECT_TRUE(host.failed()) << where;
+            EXPECT_FALSE(window.actionRunning()) << where;
+            const QStringList pane = paneOf(window);
+            if (!pane.isEmpty() && pane.back().startsWith("Action échouée : ")) {
+                ++failures;
+                EXPECT_TRUE(pane.back().contains("injected failure")) << where;
+                EXPECT_EQ(messages.value(0), pane.back()) << where;
+            }
+            EXPECT_TRUE(ui.SpeedButton1->isEnabled()) << where << ": the controls are back";
+        }
+    }
+    // usable afterwards: an action runs to its end and fills its list
+    host.failAt(0);
+    window.LoadClick();
+    EXPECT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+    // the registry export meets a registry file it cannot read: that ends the action
+    EXPECT_GT(failures, 0);
+    std::cout << "fault injection: " << runs << " window actions, one failed call each; " << failures
+              << " ended by the failure\n";
 }

@@ -187,7 +187,7 @@ TEST(Worker, AFailureIsHandedOverAndANewActionCanStart) {
     t.worker.start(p.host(), [](Host&, Report&, Interaction&) { throw std::runtime_error("broken"); });
     std::vector<WorkerEvent> events = t.untilFinished();
     ASSERT_EQ(events.back().outcome, Outcome::Failed);
-    EXPECT_THROW(std::rethrow_exception(events.back().failure), std::runtime_error);
+    EXPECT_EQ(events.back().failureText, "broken");
 
     t.worker.start(p.host(), [](Host& host, Report& report, Interaction&) {
         report.appendLine(host.fileExists("C:\\windows") ? "yes" : "no");

@@ -1013,10 +1013,17 @@ void TMain::endAction(const WorkerEvent& finished) {
     m_statusPanel1->show();
     QApplication::restoreOverrideCursor();
     setActionControlsEnabled(true);
-    if (finished.outcome == WorkerEvent::Outcome::Failed) std::rethrow_exception(finished.failure);
     if (finished.outcome == WorkerEvent::Outcome::Cancelled) {
         m_report->appendLine(interruptedLine(m_session.french()));
         m_report->flush();
+    }
+    if (finished.outcome == WorkerEvent::Outcome::Failed) {
+        // the window stays as it was before the action, and says what stopped it
+        const std::string line = failedLine(m_session.french(), finished.failureText);
+        m_report->appendLine(line);
+        m_report->flush();
+        m_finished = nullptr;
+        m_dialogs.message(q(line));
     }
     if (auto done = std::exchange(m_finished, nullptr)) done(finished.outcome);
     QWidget* page = std::exchange(m_pageToRebuild, nullptr);

@@ -160,9 +160,17 @@ bool attributesOf(std::string_view path, DWORD& attributes) {
     return true;
 }
 
-HANDLE openRead(std::string_view path) {
-    return CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// A file opened for reading only when it is a file on a disk: a pipe, a console or another
+// device (\\.\pipe\x, CON, NUL) could block a read for ever or never end, and a folder has
+// nothing to read. INVALID_HANDLE_VALUE otherwise.
+HANDLE openRead(std::string_view path, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+    HANDLE h = CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, flags, nullptr);
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
 }
 
 bool writeAll(HANDLE h, std::string_view bytes) {
@@ -491,11 +499,11 @@ void Win32Host::createShortcut(std::string_view linkPath, std::string_view targe
     IShellLinkW* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link))))
-        throw std::runtime_error("Cannot create the shell link object");
+        throw HostError("Cannot create the shell link object");
     IPersistFile* file = nullptr;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
         link->Release();
-        throw std::runtime_error("The shell link object has no IPersistFile interface");
+        throw HostError("The shell link object has no IPersistFile interface");
     }
     link->SetPath(wide(target).c_str());
     link->SetWorkingDirectory(wide(workingDirectory).c_str());
@@ -531,9 +539,7 @@ class Win32HashSource : public HashSource {
     explicit Win32HashSource(const std::vector<std::string>& paths) : m_paths(paths) {}
     ~Win32HashSource() override { close(); }
     bool open(size_t index) override {
-        m_file =
-            CreateFileW(winPath(m_paths[index]).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        m_file = openRead(m_paths[index], FILE_FLAG_SEQUENTIAL_SCAN);
         return m_file != INVALID_HANDLE_VALUE;
     }
     long long read(char* buffer, size_t size) override { return readFully(m_file, buffer, size); }
@@ -591,8 +597,7 @@ class CngSha256 : public Sha256 {
 } // namespace
 
 std::optional<std::string> Win32Host::readStart(std::string_view path, size_t count) {
-    HANDLE file = CreateFileW(winPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = openRead(path, 0);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes(count, '\0');
     const long long got = readFully(file, bytes.data(), count);

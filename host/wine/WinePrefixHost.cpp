@@ -155,20 +155,34 @@ const WineRegistryHive& WinePrefixHost::userHive() {
     return *m_user;
 }
 
+namespace {
+// A hive whose file is there but could not be read is no empty registry: the caller hears of it.
+const WineRegistryHive& readable(const WineRegistryHive& hive, const WinePaths& paths, const char* file) {
+    if (hive.unreadable())
+        throw FileError("Cannot read the registry file \"" + paths.prefix() + "/" + file +
+                        "\": it is no regular file or cannot be opened");
+    return hive;
+}
+} // namespace
+
 std::unique_ptr<RegKey> WinePrefixHost::openKey(RegRoot root, std::string_view path) {
+    auto machine = [this]() -> const WineRegistryHive& {
+        return readable(machineHive(), m_paths, "system.reg");
+    };
+    auto user = [this]() -> const WineRegistryHive& { return readable(userHive(), m_paths, "user.reg"); };
     switch (root) {
     case RegRoot::LocalMachine:
-        if (auto* key = machineHive().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
+        if (auto* key = machine().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
         return nullptr;
     case RegRoot::CurrentUser:
-        if (auto* key = userHive().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
+        if (auto* key = user().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
         return nullptr;
     case RegRoot::ClassesRoot: {
         std::string classes = "Software\\Classes\\" + std::string(path);
-        auto* user = userHive().find(classes);
-        auto* machine = machineHive().find(classes);
-        if (!user && !machine) return nullptr;
-        return std::make_unique<WineRegKey>(user, machine);
+        auto* userKey = user().find(classes);
+        auto* machineKey = machine().find(classes);
+        if (!userKey && !machineKey) return nullptr;
+        return std::make_unique<WineRegKey>(userKey, machineKey);
     }
     }
     return nullptr;

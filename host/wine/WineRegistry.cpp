@@ -285,9 +285,13 @@ void WineRegistryHive::release() {
 
 void WineRegistryHive::loadFile(const std::string& nativePath) {
     release();
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    m_unreadable = false;
+    // not blocking: a named pipe in the file's place would wait for a writer for ever
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 ? !regular : errno != ENOENT && errno != ENOTDIR) m_unreadable = true;
+    if (regular && ::fcntl(fd, F_SETFL, 0) == 0 && st.st_size > 0) {
         // Read into memory of its own whose pages are made at once: page by page, a prefix's
         // megabytes of registry cost more in page faults than in reading, and a large file goes
         // into huge pages where the system offers them (a few page faults instead of hundreds).
@@ -327,6 +331,7 @@ void WineRegistryHive::loadFile(const std::string& nativePath) {
             while (got < size) {
                 const ssize_t n = ::read(fd, static_cast<char*>(buffer) + got, size - got);
                 if (n < 0 && errno == EINTR) continue;
+                if (n < 0) m_unreadable = true;
                 if (n <= 0) break;
                 got += static_cast<size_t>(n);
             }

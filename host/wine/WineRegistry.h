@@ -48,6 +48,9 @@ class WineRegistryHive {
 
     // A missing, unreadable or foreign file leaves the hive empty; bad lines are skipped.
     void loadFile(const std::string& nativePath);
+    // The last loadFile found a file there that it could not read (no regular file, refused,
+    // a read error): the hive is empty without the registry being so.
+    bool unreadable() const { return m_unreadable; }
     void loadText(std::string_view text);
 
     // `path` with "\" separators; leading and doubled separators are ignored.
@@ -69,6 +72,7 @@ class WineRegistryHive {
     void* m_mapping = nullptr;
     size_t m_mappingSize = 0;
     bool m_valid = false;
+    bool m_unreadable = false;
     struct KeyLine {
         size_t offset;                  // of the "["
         std::array<uint32_t, 3> hashes; // of the folded first one, two and three components (see the .cpp)

@@ -1,0 +1,40 @@
+#include "tests/support/SmallInstallation.h"
+
+namespace voltisk::testing {
+
+void buildSmallInstallation(PrefixBuilder& b) {
+    b.standardWindows("040C");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "Language", "French");
+    b.setString(RegRoot::LocalMachine, "SOFTWARE\\Classes\\cndr2\\Version", "", "2.2.0");
+    b.setString(RegRoot::LocalMachine, "SOFTWARE\\Classes\\cndr2\\DefaultIcon", "",
+                "C:\\Condor2\\Condor.exe");
+    b.file("C:\\Condor2\\Condor.exe", "MZ");
+    const std::string d = "C:\\Condor2\\Landscapes\\AA3";
+    b.file(d + "\\AA3.ini", "[General]\r\nVersion=1.2\r\n");
+    for (const char* ext : {".cup", ".fha", ".obj", ".tdm", ".tha", ".trn"})
+        b.file(d + "\\AA3" + ext, "x");
+    std::string apt;
+    for (const std::string name : {"Alpha", "Beta"}) {
+        std::string record(72, '\0'); // a length byte, then the name
+        record[0] = static_cast<char>(name.size());
+        record.replace(1, name.size(), name);
+        apt += record;
+    }
+    b.file(d + "\\AA3.apt", apt);
+    b.file(d + "\\Airports\\Alpha.c3d", "x");
+    b.file(d + "\\Airports\\Alpha.obj", "x");
+    b.file(d + "\\Airports\\Beta.c3d", "x");
+    b.bmp(d + "\\AA3.bmp", 256 * 2, 256 * 1);
+    for (const char* tile : {"0000", "0100"}) {
+        b.file(d + "\\Textures\\t" + tile + ".dds", "not a texture");
+        b.file(d + "\\ForestMaps\\" + tile + ".for", std::string(64, 'f'));
+        b.file(d + "\\HeightMaps\\h" + tile + ".tr3", std::string(100, 'h'));
+    }
+    b.file("C:\\Condor2\\Planes\\ASW28\\ASW28.cfg", "x");
+    b.file("C:\\Condor2\\Planes\\ASW28\\Skins\\one.dds", "x");
+    b.file("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\task.fpl", "x");
+    b.dir("C:\\export");
+}
+
+} // namespace voltisk::testing
