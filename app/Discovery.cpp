@@ -34,34 +34,34 @@ void FindLANG(Host& host, Session& session, Report& report) {
 
 namespace {
 
-void readUserKey(Host& host, Session& session, FirstPageValues& page) {
+void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     auto key = host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2");
     if (!key) return;
     auto orDashes = [](const std::string& v) { return v.empty() ? std::string("---") : v; };
     session.InstallDir = key->readString("InstallDir");
-    page.RepCondor2 = orDashes(session.InstallDir);
+    page.installDir = orDashes(session.InstallDir);
     session.SimLanguage = key->readString("Language");
-    page.Langue = orDashes(session.SimLanguage);
+    page.simulatorLanguage = orDashes(session.SimLanguage);
     session.LastPlayer = key->readString("LastPlayer");
-    page.Pilote = orDashes(session.LastPlayer);
+    page.lastPilot = orDashes(session.LastPlayer);
     session.UserDir = SpecialFolder(host, csidl::Personal) + "\\Condor";
-    page.RepUtil = session.UserDir;
-    page.ValidCndr = page.installButtonsEnabled = host.directoryExists(session.InstallDir);
-    page.ValidUtil = page.userButtonsEnabled = host.directoryExists(session.UserDir);
+    page.userDir = session.UserDir;
+    page.installDirFound = page.installActionsEnabled = host.directoryExists(session.InstallDir);
+    page.userDirFound = page.userActionsEnabled = host.directoryExists(session.UserDir);
 }
 
-void readVersions(Host& host, FirstPageValues& page) {
+void readVersions(Host& host, InstallationFacts& page) {
     if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\Version"))
-        page.Vercn = key->readString("");
+        page.simulatorVersion = key->readString("");
     if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\HangarVersion"))
-        page.VerHangar = key->readString("");
+        page.hangarVersion = key->readString("");
 }
 
-void readIconLink(Host& host, FirstPageValues& page) {
+void readIconLink(Host& host, InstallationFacts& page) {
     auto key = host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon");
     if (!key) return;
-    page.lienCndr = key->readString("");
-    page.ValidCndr1 = host.fileExists(page.lienCndr);
+    page.iconLink = key->readString("");
+    page.iconLinkFound = host.fileExists(page.iconLink);
 }
 
 } // namespace
@@ -69,10 +69,10 @@ void readIconLink(Host& host, FirstPageValues& page) {
 DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
     DiscoveryOutcome outcome;
     try {
-        readUserKey(host, session, outcome.page);
-        readVersions(host, outcome.page);
-        readIconLink(host, outcome.page);
-        outcome.page.exportDirectory = SpecialFolder(host, csidl::Personal);
+        readUserKey(host, session, outcome.facts);
+        readVersions(host, outcome.facts);
+        readIconLink(host, outcome.facts);
+        outcome.facts.documentsFolder = SpecialFolder(host, csidl::Personal);
     } catch (const RegistryError& error) {
         outcome.error = error.what();
     }

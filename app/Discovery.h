@@ -10,23 +10,25 @@
 
 namespace voltisk {
 
-// What the first page shows after start-up. The first four are empty where the simulator's
-// user key was not found (or the readings stopped before them): the window then keeps its
-// initial captions ("RepCondor2", ...), the companion shows nothing.
-struct FirstPageValues {
-    std::optional<std::string> RepCondor2;
-    std::optional<std::string> RepUtil;
-    std::optional<std::string> Langue;
-    std::optional<std::string> Pilote;
-    std::string Vercn = "---";
-    std::string VerHangar = "---";
-    std::string lienCndr = "---";
-    bool ValidCndr = false; // green tick when true, red cross otherwise
-    bool ValidUtil = false;
-    bool ValidCndr1 = false;
-    bool installButtonsEnabled = true; // SpeedButton4, SpeedButton6
-    bool userButtonsEnabled = true;    // SpeedButton5, SpeedButton7
-    std::string exportDirectory;       // the Documents folder, for DirExportReg
+// The installation's facts as the start-up reads them (the first page, the companion's "info").
+// The first four are empty where the simulator's user key was not found (or the readings
+// stopped before them): the window then keeps its initial captions, the companion shows nothing.
+struct InstallationFacts {
+    std::optional<std::string> installDir;        // InstallDir, "---" when empty
+    std::optional<std::string> userDir;           // UserDir
+    std::optional<std::string> simulatorLanguage; // the simulator's own language, "---" when empty
+    std::optional<std::string> lastPilot;         // the pilot who flew last, "---" when empty
+    std::string simulatorVersion = "---";
+    std::string hangarVersion = "---";
+    std::string iconLink = "---"; // the file the simulator's files are shown with
+    bool installDirFound = false; // each shown as a green tick when true, a red cross otherwise
+    bool userDirFound = false;
+    bool iconLinkFound = false;
+    // Whether opening the folder and a shortcut to it are offered: not when the folder is known
+    // to be missing.
+    bool installActionsEnabled = true;
+    bool userActionsEnabled = true;
+    std::string documentsFolder; // the default export folder
 };
 
 // The shell's special folder (5 Documents, 16 desktop) without trailing separator.
@@ -39,7 +41,7 @@ bool isFrenchLanguageId(std::string_view id);
 void FindLANG(Host& host, Session& session, Report& report);
 
 struct DiscoveryOutcome {
-    FirstPageValues page;
+    InstallationFacts facts;
     // The message of a registry value of a non-string type; the readings stopped there.
     std::optional<std::string> error;
 };

@@ -4,14 +4,13 @@
 
 namespace voltisk {
 
-// What the logic asks of the interface: message boxes, the busy cursor, bringing the report
-// page forward and a progress bar. The window implements it with widgets; the headless
+// What the logic asks of the interface: message boxes, bringing the report page forward and
+// the progress of a long action. The window implements it with widgets; the headless
 // companion and the tests with plain code, so that nothing needs a screen.
 class Interaction {
   public:
     virtual ~Interaction() = default;
     virtual void messageBox(std::string_view text) = 0;
-    virtual void setBusy(bool busy) { (void)busy; }
     virtual void showReportPage() {}
     virtual void setProgressMaximum(int maximum) { (void)maximum; }
     virtual void setProgressPosition(int position) { (void)position; }
@@ -21,18 +20,6 @@ class Interaction {
     }
     // What is being done to that item, in the interface language ("aéroports", "airports").
     virtual void progressCheck(std::string_view what) { (void)what; }
-};
-
-// Shows the busy cursor for its lifetime, so that it is restored however the work ends.
-class BusyCursor {
-  public:
-    explicit BusyCursor(Interaction& ui) : m_ui(ui) { m_ui.setBusy(true); }
-    ~BusyCursor() { m_ui.setBusy(false); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-  private:
-    Interaction& m_ui;
 };
 
 } // namespace voltisk

@@ -36,7 +36,6 @@ struct Session {
     // The verification also reads what the tiles hold: the textures' headers against their
     // size, and the forest and height maps' sizes against their set's.
     bool CheckContents = false;
-    bool SectionOk = true;
 
     // No fixed capacity: every landscape directory has its entry.
     std::vector<InfoSceneryEntry> InfoScenery;

@@ -27,7 +27,7 @@ StartUpOutcome startUp(Host& host, Session& session, Report& report,
     outcome.referenceLoaded = loadReference(host, session);
     try {
         DiscoveryOutcome discovery = discoverInstallation(host, session);
-        outcome.page = std::move(discovery.page);
+        outcome.facts = std::move(discovery.facts);
         outcome.error = std::move(discovery.error);
     } catch (const HostError& e) {
         failed(e);

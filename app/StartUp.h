@@ -15,7 +15,7 @@ namespace voltisk {
 struct StartUpOutcome {
     bool languageKnown = false;   // FindLANG ran to its end
     bool referenceLoaded = false; // a reference page was read into AllScenesRef
-    FirstPageValues page;
+    InstallationFacts facts;
     // The message of a registry value of a non-string type, or of a registry file that cannot
     // be read: the start-up stopped there.
     std::optional<std::string> error;

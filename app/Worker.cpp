@@ -24,8 +24,6 @@ class Worker::QueueInteraction : public Interaction {
         m_worker.push(WorkerEvent(Kind::MessageBox, std::string(text)));
         m_worker.waitForAnswer();
     }
-    // the window shows its own cursor for the whole action
-    void setBusy(bool) override {}
     void showReportPage() override { m_worker.push(WorkerEvent(Kind::ShowReportPage)); }
     void setProgressMaximum(int maximum) override {
         m_worker.push(WorkerEvent(Kind::ProgressMaximum, {}, maximum));

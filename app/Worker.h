@@ -62,7 +62,6 @@ class Worker {
     bool running() const { return m_thread.joinable(); }
     // The action stops at its next host call (a message box it waits on is answered).
     void cancel();
-    bool cancelled() const { return m_cancel && m_cancel->cancelled(); }
     // The events since the last call, in order. After Finished, the thread has been joined.
     std::vector<WorkerEvent> take();
     // The message box of the last MessageBox event has been closed.

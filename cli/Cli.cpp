@@ -244,18 +244,18 @@ int runPrefixes(Context& c) {
 
 int runInfo(Context& c) {
     if (!c.args.empty()) return noArguments(c, "info");
-    const FirstPageValues& p = c.discovery.page;
+    const InstallationFacts& p = c.discovery.facts;
     const std::vector<std::pair<std::string, std::variant<std::string, bool>>> fields = {
-        {"InstallDir", p.RepCondor2.value_or("")},
-        {"InstallDirValid", p.ValidCndr},
-        {"UserDir", p.RepUtil.value_or("")},
-        {"UserDirValid", p.ValidUtil},
-        {"Language", p.Langue.value_or("")},
-        {"Pilot", p.Pilote.value_or("")},
-        {"Version", p.Vercn},
-        {"HangarVersion", p.VerHangar},
-        {"IconLink", p.lienCndr},
-        {"IconLinkValid", p.ValidCndr1},
+        {"InstallDir", p.installDir.value_or("")},
+        {"InstallDirValid", p.installDirFound},
+        {"UserDir", p.userDir.value_or("")},
+        {"UserDirValid", p.userDirFound},
+        {"Language", p.simulatorLanguage.value_or("")},
+        {"Pilot", p.lastPilot.value_or("")},
+        {"Version", p.simulatorVersion},
+        {"HangarVersion", p.hangarVersion},
+        {"IconLink", p.iconLink},
+        {"IconLinkValid", p.iconLinkFound},
         {"UiLanguage", c.session.UiLanguage},
         {"ReportLine", c.discovery.languageKnown ? c.startReport.lines.front() : std::string()},
     };
@@ -292,7 +292,7 @@ int runPlanes(Context& c) {
 int runLandscapes(Context& c) {
     if (!c.args.empty()) return noArguments(c, "landscapes");
     c.startProgress();
-    const auto rows = LoadClick(c.counted, c.session, c.ui);
+    const auto rows = listLandscapes(c.counted, c.session, c.ui);
     c.endProgress();
     c.table({"name", "installedVersion", "referenceVersion", "terrain", "airport", "textures", "date", "size",
              "drive", "type"},
@@ -303,12 +303,12 @@ int runLandscapes(Context& c) {
 int runDisks(Context& c) {
     if (!c.args.empty()) return noArguments(c, "disks");
     c.startProgress();
-    const DiskChart chart = PageOngletsChange(c.counted, c.session, c.ui);
+    const DiskChart chart = measureDisks(c.counted, c.session, c.ui);
     c.endProgress();
     Json array = Json::array();
     for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
         const DriveInfo& d = chart.DriveTable[k];
-        const auto simulator = static_cast<long long>(chart.Autres[k].y);
+        const auto simulator = static_cast<long long>(chart.simulatorUse[k].y);
         if (c.json)
             array.push_back({{"drive", d.root},
                              {"capacityGiB", d.capacityGiB},
@@ -413,7 +413,7 @@ int runVerify(Context& c) {
             if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' ||
                 args[i + 1][0] > '3')
                 return usage(c.err, "--level takes 1, 2 or 3");
-            LevelDetailClick(c.session, args[++i][0] - '1');
+            setDetailLevel(c.session, args[++i][0] - '1');
         } else if (args[i] == "--all") {
             all = true;
         } else if (args[i] == "--content") {
@@ -445,7 +445,7 @@ int runVerify(Context& c) {
     }
     Json lines = Json::array();
     StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
-    VerifClick(c.counted, c.session, report, c.ui, rows);
+    verifyLandscapes(c.counted, c.session, report, c.ui, rows);
     c.endProgress();
     const int status = c.ui.failed ? 1 : report.negative ? 3 : 0;
     if (c.json) c.reportDocument(lines, status == 1 ? "failed" : status == 3 ? "findings" : "ok");
@@ -456,7 +456,7 @@ int runUpdate(Context& c) {
     if (!c.args.empty()) return noArguments(c, "update");
     std::string status;
     const bool done =
-        SpeedButton2Click(c.host, c.session, c.ui, Settings::fromEnvironment().referenceListUrl(), &status);
+        downloadReference(c.host, c.session, c.ui, Settings::fromEnvironment().referenceListUrl(), &status);
     if (c.json) {
         Json lines = Json::array();
         if (done) lines.push_back(status);
@@ -497,7 +497,7 @@ int runExportRegistry(Context& c) {
     c.startProgress();
     Json lines = Json::array();
     StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
-    BitBtn2Click(c.counted, c.session, report, c.ui, request);
+    exportRegistry(c.counted, c.session, report, c.ui, request);
     c.endProgress();
     if (c.json) c.reportDocument(lines, c.ui.failed ? "failed" : "ok");
     return c.ui.failed ? 1 : 0;

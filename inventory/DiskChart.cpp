@@ -30,8 +30,7 @@ std::string driveOf(const std::string& path) {
 
 } // namespace
 
-DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
-    BusyCursor busy(ui);
+DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
     RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes", &ui);
     DiskChart chart;
     {
@@ -61,15 +60,15 @@ DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui) {
                     if (entry.Drive + "\\" == root) simulatorGiB += entry.Size / kGiB;
             }
             int64_t userGiB = info.holdsUserDirectory ? GetDirSize(host, session.UserDir, true) / kGiB : 0;
-            chart.Autres.push_back({static_cast<double>(chart.DriveTable.size()),
-                                    static_cast<double>(simulatorGiB + userGiB), ""});
+            chart.simulatorUse.push_back({static_cast<double>(chart.DriveTable.size()),
+                                          static_cast<double>(simulatorGiB + userGiB), ""});
         }
     }
     for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
         const DriveInfo& info = chart.DriveTable[k];
-        chart.OccupDisk.push_back(
+        chart.usedSpace.push_back(
             {static_cast<double>(k + 1), static_cast<double>(info.capacityGiB - info.freeGiB), ""});
-        chart.TotalDisk.push_back(
+        chart.capacity.push_back(
             {static_cast<double>(k + 1), static_cast<double>(info.capacityGiB), info.root});
     }
     return chart;

@@ -13,10 +13,11 @@ namespace voltisk {
 // A list row as the page shows it: the visible cells, column 1 onward.
 using Row = std::vector<std::string>;
 
-// The seven rows of the base directories page (DirectoryLoad).
+// The seven rows of the base directories inventory: what each base directory holds under the
+// installation and under the user's folder.
 std::vector<Row> directoryRows(Host& host, const Session& session);
 
-// The 41 rows of the aircraft page in table order (FillPlanes).
+// The 41 rows of the aircraft inventory, in table order: presence, skins and size of each.
 std::vector<Row> planeRows(Host& host, const Session& session);
 
 struct AircraftInfo {
@@ -45,15 +46,15 @@ struct ChartPoint {
     std::string label;
 };
 
-// What the disks page draws (PageOngletsChange).
+// The disk resources chart: one bar of each series per fixed drive, in DriveTable's order.
 struct DiskChart {
-    std::vector<DriveInfo> DriveTable; // 24 at most
-    std::vector<ChartPoint> Autres;    // the simulator's share
-    std::vector<ChartPoint> OccupDisk; // used space
-    std::vector<ChartPoint> TotalDisk; // capacity, labelled with the root
+    std::vector<DriveInfo> DriveTable;    // 24 at most
+    std::vector<ChartPoint> simulatorUse; // GiB the simulator's files take on the drive
+    std::vector<ChartPoint> usedSpace;    // GiB used on the drive
+    std::vector<ChartPoint> capacity;     // GiB of the drive, labelled with its root
 };
 
 // Refreshes InfoScenery (RecupInfosScenes) and measures every fixed drive.
-DiskChart PageOngletsChange(Host& host, Session& session, Interaction& ui);
+DiskChart measureDisks(Host& host, Session& session, Interaction& ui);
 
 } // namespace voltisk

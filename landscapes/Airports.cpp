@@ -48,7 +48,7 @@ std::unique_ptr<ScratchFile> newWorkingCopy(Host& host, const std::string& path)
 
 } // namespace
 
-void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
+bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name) {
     const std::string dir = landscapesDir + name;
     const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
@@ -58,8 +58,9 @@ void ChercheAirports(Host& host, Session& session, Report& report, Interaction& 
     report.appendLine(std::string(27, '-'));
     if (!copied) {
         ui.messageBox("Fichier " + copyPath + " Non accessible");
-        return;
+        return true; // nothing was found wanting
     }
+    bool allComplete = true;
     const int level = session.DetailLevel;
     int number = 0;
     while (std::optional<std::string> next = nextAirportName(*file)) {
@@ -69,7 +70,7 @@ void ChercheAirports(Host& host, Session& session, Report& report, Interaction& 
         code += host.fileExists(dir + "\\Airports\\" + airport + "G.c3d") ? 'G' : '-';
         code += host.fileExists(dir + "\\Airports\\" + airport + "O.c3d") ? 'O' : '-';
         const bool complete = code == "GO";
-        if (!complete) session.SectionOk = false;
+        if (!complete) allComplete = false;
         const char* prefix = nullptr;
         if (level == 2 && !complete) prefix = session.pick("   -  Aéroport  n° ", "   -  Airport   # ");
         if (level == 3)
@@ -77,6 +78,7 @@ void ChercheAirports(Host& host, Session& session, Report& report, Interaction& 
                               : session.pick("   -  Aéroport  n° ", "   -  Airport  # ");
         if (prefix) report.appendLine(prefix + std::to_string(number) + "  " + code + ": " + airport);
     }
+    return allComplete;
 }
 
 } // namespace voltisk

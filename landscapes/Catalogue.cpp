@@ -50,10 +50,9 @@ const InfoSceneryEntry* pairedEntry(const Session& session, size_t n, const std:
 
 } // namespace
 
-std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& ui) {
+std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interaction& ui) {
     ui.setProgressMaximum(0);
     ui.setProgressPosition(0);
-    BusyCursor busy(ui);
     const std::string landscapes = session.InstallDir + "\\Landscapes";
     ui.setProgressMaximum(static_cast<int>(landscapeNames(host, session).size()));
 

@@ -28,8 +28,8 @@ std::vector<std::string> landscapeNames(Host& host, const Session& session);
 // One row of the catalogue: the visible cells, column 1 onward.
 using CatalogueRow = std::vector<std::string>;
 
-// Lists every landscape directory of InstallDir\Landscapes (LoadClick), refreshing InfoScenery.
+// Lists every landscape directory of InstallDir\Landscapes, refreshing InfoScenery.
 // Each landscape is measured once: its row shows the size InfoScenery holds for it.
-std::vector<CatalogueRow> LoadClick(Host& host, Session& session, Interaction& ui);
+std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interaction& ui);
 
 } // namespace voltisk

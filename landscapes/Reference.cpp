@@ -169,11 +169,6 @@ void fillscenes(Host& host, Session& session, std::string_view dir) {
     session.AllScenesRef = parseSceneryPage(text);
 }
 
-bool DownloadHTTP(Host& host, std::string_view url, std::string_view fileName) {
-    std::optional<std::string> body = fetch(host, url);
-    return body && host.replaceFile(fileName, *body);
-}
-
 std::string referenceStatusLine(Host& host, const Session& session) {
     std::string prefix =
         session.pick("Référentiel scènes Aerhub chargé: ", "Aerhub landscapes repository loaded: ");
@@ -182,7 +177,7 @@ std::string referenceStatusLine(Host& host, const Session& session) {
     return prefix + (when ? host.formatDateTime(*when) : std::string());
 }
 
-bool SpeedButton2Click(Host& host, Session& session, Interaction& ui, std::string_view url,
+bool downloadReference(Host& host, Session& session, Interaction& ui, std::string_view url,
                        std::string* statusLine) {
     std::optional<std::string> body = fetch(host, url);
     if (!body) {

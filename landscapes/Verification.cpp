@@ -2,14 +2,16 @@
 
 #include "inventory/Measurement.h"
 
+#include <algorithm>
+
 namespace voltisk {
 
-void LevelDetailClick(Session& session, int itemIndex) {
-    if (itemIndex >= 0 && itemIndex <= 2) session.DetailLevel = itemIndex + 1;
+void setDetailLevel(Session& session, int level) {
+    if (level >= 1 && level <= 3) session.DetailLevel = level;
 }
 
-void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
-                const std::vector<VerifyRow>& rows) {
+void verifyLandscapes(Host& host, Session& session, Report& report, Interaction& ui,
+                      const std::vector<VerifyRow>& rows) {
     ui.showReportPage();
     const std::string base = session.InstallDir;
     size_t ticked = 0;
@@ -19,7 +21,6 @@ void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
                       std::to_string(ticked));
     int index = 0;
     for (const VerifyRow& row : rows) {
-        BusyCursor busy(ui);
         if (!row.checked) continue;
         ui.progressItem(++index, static_cast<int>(ticked), row.name);
         verifyLandscape(host, session, report, ui, base, row.name);
@@ -69,8 +70,9 @@ void LandscapeCheck::writeHeader() const {
     }
     static const char* const levelFr[] = {"Détail minimum", "Détail standard", "Détail maximum"};
     static const char* const levelEn[] = {"Minimum detail", "Standard detail ", "Maximum detail "};
-    const int level = session.DetailLevel;
-    report.appendLine(fr ? levelFr[level - 1] : levelEn[level - 1]);
+    // a level from outside 1 to 3 is read as the nearest one: the tables have three rows
+    const size_t level = static_cast<size_t>(std::clamp(session.DetailLevel, 1, 3)) - 1;
+    report.appendLine(fr ? levelFr[level] : levelEn[level]);
     report.appendLine(rule);
     report.setRed(true);
     report.appendLine(session.pick("Niveau Basique", "Basic check"));
@@ -109,12 +111,12 @@ void LandscapeCheck::basicFiles() const {
     ui.progressCheck(session.pick("fichiers de base", "basic files"));
     report.appendLine(
         session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
-    session.SectionOk = true;
+    bool allFound = true;
     if (level >= 2)
         for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"})
-            VerifFichier(host, session, report, base, name, name + ext);
+            allFound = VerifFichier(host, session, report, base, name, name + ext) && allFound;
     report.appendLine(
-        session.SectionOk
+        allFound
             ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
             : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
 }
@@ -124,16 +126,16 @@ void LandscapeCheck::airports() const {
     ui.progressCheck(session.pick("aéroports", "airports"));
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
-    session.SectionOk = true;
+    bool complete = true;
     if (host.fileExists(dir + "\\" + name + ".apt"))
-        ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name);
+        complete = ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name);
     else
         report.appendLine(fr ? "   - Fichier " + name + ".apt absent "
                              : "   - File " + name + ".apt missing ");
-    report.appendLine(session.SectionOk ? session.pick("   + Tous les aéroports sont complets",
-                                                       "   +  All airports are complete")
-                                        : session.pick("   - Certains aéroports sont incomplets",
-                                                       "   - Several airports are incomplete"));
+    report.appendLine(
+        complete ? session.pick("   + Tous les aéroports sont complets", "   +  All airports are complete")
+                 : session.pick("   - Certains aéroports sont incomplets",
+                                "   - Several airports are incomplete"));
 }
 
 // Folders nested by mistake, and the four a landscape needs.
@@ -228,16 +230,17 @@ void ListeRep(Host& host, Report& report, std::string directory) {
     listDirectories(host, report, directory, walk);
 }
 
-void VerifFichier(Host& host, Session& session, Report& report, const std::string& base,
+bool VerifFichier(Host& host, const Session& session, Report& report, const std::string& base,
                   const std::string& name, const std::string& fileName) {
     const std::string word = session.pick("Fichier", "File");
     if (host.fileExists(base + "\\Landscapes\\" + name + "\\" + fileName)) {
         report.appendLine("   + " + word + " " + fileName + " " + session.pick("présent", "present"));
     } else {
         report.appendLine("   - " + word + " " + fileName + " " + session.pick("absent", "missing"));
-        session.SectionOk = false;
         VerifAutreFichier(host, report, base, name, fileName);
+        return false;
     }
+    return true;
 }
 
 void VerifAutreFichier(Host& host, Report& report, const std::string& base, const std::string& name,

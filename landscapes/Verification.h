@@ -18,12 +18,12 @@ struct VerifyRow {
     std::string name;
 };
 
-// Sets DetailLevel from the index of the chosen item (0 to 2); other indexes change nothing.
-void LevelDetailClick(Session& session, int itemIndex);
+// Sets DetailLevel: 1 Minimum, 2 Standard, 3 Maximum; any other value changes nothing.
+void setDetailLevel(Session& session, int level);
 
 // Verifies every ticked row, in display order, into the report.
-void VerifClick(Host& host, Session& session, Report& report, Interaction& ui,
-                const std::vector<VerifyRow>& rows);
+void verifyLandscapes(Host& host, Session& session, Report& report, Interaction& ui,
+                      const std::vector<VerifyRow>& rows);
 
 // One landscape (the sections after the count line).
 void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
@@ -32,13 +32,17 @@ void verifyLandscape(Host& host, Session& session, Report& report, Interaction& 
 // The directory tree below `directory`, depth first, one line per subdirectory with its file count.
 void ListeRep(Host& host, Report& report, std::string directory);
 
-void VerifFichier(Host& host, Session& session, Report& report, const std::string& base,
+// Checks one base file of the landscape ("VerifFichier": check file): a line saying whether it
+// is present, and when it is not, the files of the same extension that are. True when present.
+bool VerifFichier(Host& host, const Session& session, Report& report, const std::string& base,
                   const std::string& name, const std::string& fileName);
+// Lists the files of the landscape's folder with the extension of `fileName` ("other file").
 void VerifAutreFichier(Host& host, Report& report, const std::string& base, const std::string& name,
                        const std::string& fileName);
 
-// The airport check: every airport of the landscape's ".apt" file needs its two object files.
-void ChercheAirports(Host& host, Session& session, Report& report, Interaction& ui,
+// The airport check ("ChercheAirports": look for airports): every airport of the landscape's
+// ".apt" file needs its two object files. False when an airport lacks one.
+bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name);
 // The name of the next record of an airport file (72 bytes: a length, then up to 71 bytes of
 // name); nullopt at the end. A short last record reads its missing bytes as empty.

@@ -43,8 +43,8 @@ void ExportRegistryKey(Host& host, std::string_view file, std::string_view key) 
     host.startHidden("regedit.exe", "/e \"" + std::string(file) + "\" \"" + std::string(key) + "\"");
 }
 
-void BitBtn2Click(Host& host, const Session& session, Report& report, Interaction& ui,
-                  const RegistryExportRequest& request) {
+void exportRegistry(Host& host, const Session& session, Report& report, Interaction& ui,
+                    const RegistryExportRequest& request) {
     const std::string suffix = request.suffix == CheckState::Checked ? ".txt" : "";
     const bool selected[] = {request.classesRoot, request.currentUser, request.localMachine};
     if (!selected[0] && !selected[1] && !selected[2]) {

@@ -52,20 +52,20 @@ TEST(Discovery, UserKeyVersionsAndIconLink) {
     DiscoveryOutcome out = discoverInstallation(p.host(), session);
     ASSERT_FALSE(out.error);
     EXPECT_EQ(session.InstallDir, "C:\\Condor2");
-    EXPECT_EQ(out.page.RepCondor2, "C:\\Condor2");
-    EXPECT_EQ(out.page.Langue, "---");
-    EXPECT_EQ(out.page.Pilote, "Ann");
+    EXPECT_EQ(out.facts.installDir, "C:\\Condor2");
+    EXPECT_EQ(out.facts.simulatorLanguage, "---");
+    EXPECT_EQ(out.facts.lastPilot, "Ann");
     EXPECT_EQ(session.UserDir, "C:\\users\\ann\\Documents\\Condor");
-    EXPECT_EQ(out.page.RepUtil, session.UserDir);
-    EXPECT_TRUE(out.page.ValidCndr);
-    EXPECT_TRUE(out.page.installButtonsEnabled);
-    EXPECT_FALSE(out.page.ValidUtil) << "Documents\\Condor does not exist";
-    EXPECT_FALSE(out.page.userButtonsEnabled);
-    EXPECT_EQ(out.page.Vercn, "") << "a Version key without default value";
-    EXPECT_EQ(out.page.VerHangar, "---") << "a missing key";
-    EXPECT_EQ(out.page.lienCndr, "C:\\Condor2\\Condor.exe,0");
-    EXPECT_FALSE(out.page.ValidCndr1) << "an icon index names no file";
-    EXPECT_EQ(out.page.exportDirectory, "C:\\users\\ann\\Documents");
+    EXPECT_EQ(out.facts.userDir, session.UserDir);
+    EXPECT_TRUE(out.facts.installDirFound);
+    EXPECT_TRUE(out.facts.installActionsEnabled);
+    EXPECT_FALSE(out.facts.userDirFound) << "Documents\\Condor does not exist";
+    EXPECT_FALSE(out.facts.userActionsEnabled);
+    EXPECT_EQ(out.facts.simulatorVersion, "") << "a Version key without default value";
+    EXPECT_EQ(out.facts.hangarVersion, "---") << "a missing key";
+    EXPECT_EQ(out.facts.iconLink, "C:\\Condor2\\Condor.exe,0");
+    EXPECT_FALSE(out.facts.iconLinkFound) << "an icon index names no file";
+    EXPECT_EQ(out.facts.documentsFolder, "C:\\users\\ann\\Documents");
 }
 
 TEST(Discovery, MissingUserKeyKeepsInitialCaptions) {
@@ -73,13 +73,13 @@ TEST(Discovery, MissingUserKeyKeepsInitialCaptions) {
     p.build().standardWindows();
     Session session;
     DiscoveryOutcome out = discoverInstallation(p.host(), session);
-    EXPECT_EQ(out.page.RepCondor2, std::nullopt) << "the window keeps its initial caption";
-    EXPECT_EQ(out.page.RepUtil, std::nullopt);
-    EXPECT_EQ(out.page.Langue, std::nullopt);
-    EXPECT_EQ(out.page.Pilote, std::nullopt);
-    EXPECT_TRUE(out.page.installButtonsEnabled);
-    EXPECT_TRUE(out.page.userButtonsEnabled);
-    EXPECT_FALSE(out.page.ValidCndr);
+    EXPECT_EQ(out.facts.installDir, std::nullopt) << "the window keeps its initial caption";
+    EXPECT_EQ(out.facts.userDir, std::nullopt);
+    EXPECT_EQ(out.facts.simulatorLanguage, std::nullopt);
+    EXPECT_EQ(out.facts.lastPilot, std::nullopt);
+    EXPECT_TRUE(out.facts.installActionsEnabled);
+    EXPECT_TRUE(out.facts.userActionsEnabled);
+    EXPECT_FALSE(out.facts.installDirFound);
     EXPECT_EQ(session.InstallDir, "");
     EXPECT_EQ(session.UserDir, "");
 }
@@ -93,8 +93,8 @@ TEST(Discovery, NonStringValueStopsTheReadings) {
     DiscoveryOutcome out = discoverInstallation(p.host(), session);
     ASSERT_TRUE(out.error);
     EXPECT_NE(out.error->find("Language"), std::string::npos);
-    EXPECT_EQ(out.page.RepCondor2, "C:\\Condor2") << "steps before the error stay";
-    EXPECT_EQ(out.page.Vercn, "---") << "steps after it are skipped";
+    EXPECT_EQ(out.facts.installDir, "C:\\Condor2") << "steps before the error stay";
+    EXPECT_EQ(out.facts.simulatorVersion, "---") << "steps after it are skipped";
 }
 
 // The program's directory and a shortcut's working directory: the path cut after its last

@@ -110,26 +110,25 @@ TEST(DiskChart, LinkedLandscapesCountOnTheirOwnDrive) {
     s.InstallDir = "C:\\Condor2";
     s.UserDir = "C:\\users\\pilot\\Documents\\Condor";
     RecordingInteraction ui;
-    auto chart = PageOngletsChange(host, s, ui);
+    auto chart = measureDisks(host, s, ui);
     ASSERT_EQ(chart.DriveTable.size(), 2u) << "C: and D: are fixed; E: is a floppy and Z: a network drive";
     EXPECT_EQ(chart.DriveTable[0].root, "C:\\");
     EXPECT_TRUE(chart.DriveTable[0].holdsInstallation);
     EXPECT_TRUE(chart.DriveTable[0].holdsUserDirectory);
     // C: installation measured through the links (2 + 1.5 + 3.5 + 0.8 GiB = 7) minus the linked
     // landscapes' own truncated sizes (3 + 0), plus the user directory (1)
-    EXPECT_EQ(chart.Autres[0].y, 7 - 3 - 0 + 1);
-    EXPECT_EQ(chart.Autres[1].y, 3) << "D: holds Big (3 GiB); Small is under 1 GiB";
-    EXPECT_EQ(chart.TotalDisk[1].label, "D:\\");
-    EXPECT_EQ(chart.TotalDisk[0].x, 1);
-    EXPECT_EQ(chart.TotalDisk[1].x, 2);
-    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_EQ(chart.simulatorUse[0].y, 7 - 3 - 0 + 1);
+    EXPECT_EQ(chart.simulatorUse[1].y, 3) << "D: holds Big (3 GiB); Small is under 1 GiB";
+    EXPECT_EQ(chart.capacity[1].label, "D:\\");
+    EXPECT_EQ(chart.capacity[0].x, 1);
+    EXPECT_EQ(chart.capacity[1].x, 2);
 
-    auto again = PageOngletsChange(host, s, ui);
-    EXPECT_EQ(again.Autres.size(), chart.Autres.size()) << "a second showing has the same points";
+    auto again = measureDisks(host, s, ui);
+    EXPECT_EQ(again.simulatorUse.size(), chart.simulatorUse.size()) << "a second showing has the same points";
 
     s.InstallDir = "c:\\Condor2";
-    auto lower = PageOngletsChange(host, s, ui);
+    auto lower = measureDisks(host, s, ui);
     EXPECT_FALSE(lower.DriveTable[0].holdsInstallation) << "the drive test keeps letter case";
-    EXPECT_EQ(lower.Autres[0].y, 1 + 1) << "the plain landscape (1.5 GiB) and the user directory";
-    EXPECT_EQ(lower.Autres[1].y, 3);
+    EXPECT_EQ(lower.simulatorUse[0].y, 1 + 1) << "the plain landscape (1.5 GiB) and the user directory";
+    EXPECT_EQ(lower.simulatorUse[1].y, 3);
 }

@@ -52,14 +52,13 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     s.UiLanguage = "EN";
     s.AllScenesRef = {{"aa3", "9"}, {"AA3", "2.1.3"}, {"AA3", "second"}};
     RecordingInteraction ui;
-    auto rows = LoadClick(host, s, ui);
+    auto rows = listLandscapes(host, s, ui);
     std::map<std::string, CatalogueRow> byName;
     for (auto& r : rows)
         byName[r[0]] = r;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(ui.progressMaximum, 3);
     EXPECT_EQ(ui.progressPosition, 3);
-    EXPECT_EQ(ui.busyDepth, 0) << "the busy cursor is restored";
     const std::string today =
         host.formatDatePattern(*host.modificationTime("C:\\Condor2\\Landscapes\\AA3\\AA3.ini"));
     EXPECT_EQ(byName["AA3"],
@@ -74,10 +73,10 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     ASSERT_NE(alps, s.InfoScenery.end());
     EXPECT_EQ(alps->Target, "D:\\Scenery\\Alps");
 
-    auto again = LoadClick(host, s, ui);
+    auto again = listLandscapes(host, s, ui);
     EXPECT_EQ(again.size(), 3u) << "a second press rebuilds, it does not add";
     s.UiLanguage = "FR";
-    EXPECT_EQ(LoadClick(host, s, ui)[0].size(), 10u);
+    EXPECT_EQ(listLandscapes(host, s, ui)[0].size(), 10u);
 }
 
 TEST(Catalogue, MissingLandscapesFolder) {
@@ -86,9 +85,8 @@ TEST(Catalogue, MissingLandscapesFolder) {
     Session s;
     s.InstallDir = "C:\\Nowhere";
     RecordingInteraction ui;
-    EXPECT_TRUE(LoadClick(host, s, ui).empty());
+    EXPECT_TRUE(listLandscapes(host, s, ui).empty());
     EXPECT_EQ(ui.progressMaximum, 0);
-    EXPECT_EQ(ui.busyDepth, 0);
     EXPECT_EQ(s.InfoSceneryCount(), 0u);
 }
 
@@ -214,7 +212,7 @@ TEST(Reference, DownloadAgainstALocalServer) {
         s.ProgramDir = "C:\\Tools\\Voltisk\\";
         RecordingInteraction ui;
         std::string status;
-        bool ok = SpeedButton2Click(host, s, ui, server.url(), &status);
+        bool ok = downloadReference(host, s, ui, server.url(), &status);
         EXPECT_EQ(ok, c.success) << c.what;
         const std::vector<std::string> requests = server.requests();
         ASSERT_EQ(static_cast<int>(requests.size()), c.expectedAttempts) << c.what;
@@ -285,7 +283,7 @@ TEST(Reference, ThePageGoesWhereItCanBeWrittenAndIsReadFromThere) {
         s.ProgramDir = c.programDir;
         RecordingInteraction ui;
         std::string status;
-        const bool ok = SpeedButton2Click(host, s, ui, "http://127.0.0.1:9/", &status);
+        const bool ok = downloadReference(host, s, ui, "http://127.0.0.1:9/", &status);
         EXPECT_EQ(ok, std::string(c.message).empty()) << c.what;
         const std::string data = host.userDataDirectory(false);
         EXPECT_EQ(host.fileExists(std::string(c.programDir) + "scenery.html"), c.beside) << c.what;
@@ -360,7 +358,7 @@ TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
     s.InstallDir = "C:\\C2";
     RecordingInteraction ui;
     std::map<std::string, std::vector<std::string>> driveAndKind;
-    for (const auto& row : LoadClick(host, s, ui))
+    for (const auto& row : listLandscapes(host, s, ui))
         driveAndKind[row[0]] = {row[8], row[9]};
     EXPECT_EQ(driveAndKind["Linked"], (std::vector<std::string>{"D:", "SYMLINKD"}));
     ASSERT_TRUE(driveAndKind.count("Outside"));
@@ -380,7 +378,7 @@ TEST(Reference, ADownloadShowsInTheNextCatalogue) {
     s.ProgramDir = "C:\\Tools\\Voltisk\\";
     p.build().dir("C:\\Tools\\Voltisk");
     RecordingInteraction ui;
-    EXPECT_EQ(LoadClick(host, s, ui)[0][2], "Réf. absente");
-    ASSERT_TRUE(SpeedButton2Click(host, s, ui, server.url()));
-    EXPECT_EQ(LoadClick(host, s, ui)[0][2], "2.1.3");
+    EXPECT_EQ(listLandscapes(host, s, ui)[0][2], "Réf. absente");
+    ASSERT_TRUE(downloadReference(host, s, ui, server.url()));
+    EXPECT_EQ(listLandscapes(host, s, ui)[0][2], "2.1.3");
 }

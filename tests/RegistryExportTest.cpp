@@ -27,13 +27,13 @@ TEST(RegistryExport, BranchesSuffixesAndMessages) {
     RecordingInteraction ui;
     LinesReport report;
 
-    BitBtn2Click(host, s, report, ui, {false, false, false, CheckState::Checked, "C:\\Backup"});
-    BitBtn2Click(host, s, report, ui, {true, false, false, CheckState::Checked, "Choose export directory"});
+    exportRegistry(host, s, report, ui, {false, false, false, CheckState::Checked, "C:\\Backup"});
+    exportRegistry(host, s, report, ui, {true, false, false, CheckState::Checked, "Choose export directory"});
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"No registry selected",
                                                      "Directory Choose export directory does not exist"}));
     EXPECT_TRUE(report.lines.empty());
 
-    BitBtn2Click(host, s, report, ui, {true, true, true, CheckState::Grayed, "C:\\Backup\\"});
+    exportRegistry(host, s, report, ui, {true, true, true, CheckState::Grayed, "C:\\Backup\\"});
     const std::vector<std::string> expected = {
         "12/15/2026 1:45:10 PM",
         "Key  HKEY_CLASSES_ROOT\\Cndr2 saved in C:\\Backup\\\\cndr2R.reg",
@@ -65,7 +65,7 @@ TEST(RegistryExport, MissingBranchGivesOnlyItsLineInFrench) {
     s.UiLanguage = "FR";
     RecordingInteraction ui;
     LinesReport report;
-    BitBtn2Click(host, s, report, ui, {false, true, false, CheckState::Checked, "C:\\Backup"});
+    exportRegistry(host, s, report, ui, {false, true, false, CheckState::Checked, "C:\\Backup"});
     EXPECT_EQ(report.lines,
               std::vector<std::string>{"Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée"});
     EXPECT_EQ(ui.reportPageShown, 0);
@@ -91,7 +91,7 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
     Session s;
     RecordingInteraction ui;
     LinesReport report;
-    BitBtn2Click(host, s, report, ui, {true, false, true, CheckState::Unchecked, "C:\\Backup"});
+    exportRegistry(host, s, report, ui, {true, false, true, CheckState::Unchecked, "C:\\Backup"});
     auto utf16File = [&](const std::string& path) {
         std::string bytes = host.readFile(path);
         EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << path;
@@ -144,7 +144,7 @@ TEST(RegistryExport, KeyNamesBeyondAsciiRoundTrip) {
     Session s;
     RecordingInteraction ui;
     LinesReport report;
-    BitBtn2Click(host, s, report, ui, {false, true, false, CheckState::Unchecked, "C:\\Backup"});
+    exportRegistry(host, s, report, ui, {false, true, false, CheckState::Unchecked, "C:\\Backup"});
     const std::string bytes = host.readFile("C:\\Backup\\Condor2.reg");
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -167,7 +167,7 @@ TEST(RegistryExport, ALoneSurrogateIsExportedAsTheSameCodeUnit) {
     Session s;
     RecordingInteraction ui;
     LinesReport report;
-    BitBtn2Click(host, s, report, ui, {false, false, true, CheckState::Unchecked, "C:\\Backup"});
+    exportRegistry(host, s, report, ui, {false, false, true, CheckState::Unchecked, "C:\\Backup"});
     const std::string bytes = host.readFile("C:\\Backup\\Cndr2.reg");
     const std::string expected("\"\0O\0d\0d\0\"\0=\0\"\0A\0\0\xD8"
                                "B\0\"\0",
@@ -187,11 +187,11 @@ TEST(RegistryExport, AnEarlierFileCountsAsSuccessAndAFailedExportAsFailure) {
     Session s;
     RecordingInteraction ui;
     LinesReport report;
-    BitBtn2Click(host, s, report, ui, {true, false, false, CheckState::Checked, "C:\\Backup"});
+    exportRegistry(host, s, report, ui, {true, false, false, CheckState::Checked, "C:\\Backup"});
     EXPECT_EQ(report.lines.back(), "Key  HKEY_CLASSES_ROOT\\Cndr2 saved in C:\\Backup\\cndr2R.reg.txt");
     report.lines.clear();
     s.UiLanguage = "FR";
-    BitBtn2Click(host, s, report, ui, {false, false, true, CheckState::Checked, "C:\\ReadOnly\\"});
+    exportRegistry(host, s, report, ui, {false, false, true, CheckState::Checked, "C:\\ReadOnly\\"});
     EXPECT_EQ(report.lines,
               (std::vector<std::string>{"12/15/2026 1:45:10 PM",
                                         "Problèmes rencontrés pour sauvegarder la clé "

@@ -59,8 +59,8 @@ struct Fixture {
     }
     std::vector<std::string> run() {
         auto& host = p.host();
-        LoadClick(host, s, ui);
-        VerifClick(host, s, report, ui, {{false, "Other"}, {true, "Test"}});
+        listLandscapes(host, s, ui);
+        verifyLandscapes(host, s, report, ui, {{false, "Other"}, {true, "Test"}});
         return report.lines;
     }
 };
@@ -178,16 +178,15 @@ TEST(Verification, NoRowTickedAndMissingLandscape) {
     s.InstallDir = "C:\\Condor2";
     RecordingInteraction ui;
     LinesReport report;
-    VerifClick(p.host(), s, report, ui, {{false, "A"}});
+    verifyLandscapes(p.host(), s, report, ui, {{false, "A"}});
     EXPECT_EQ(report.lines, std::vector<std::string>{"Number of landscapes selected: 0"});
     report.lines.clear();
-    VerifClick(p.host(), s, report, ui, {{true, "Gone"}});
+    verifyLandscapes(p.host(), s, report, ui, {{true, "Gone"}});
     const std::string all = joinLines(report.lines);
     EXPECT_NE(all.find("Installed version :    - File Gone.ini missing\n"), std::string::npos) << all;
     EXPECT_NE(all.find("   - File Gone.apt missing \n   +  All airports are complete\n"), std::string::npos)
         << all;
     EXPECT_NE(all.find("   - File Gone.bmp missing \n"), std::string::npos) << all;
-    EXPECT_EQ(ui.busyDepth, 0);
 }
 
 // The three sets of small grids: what each line says, by language and level.
@@ -375,14 +374,13 @@ TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
         auto& host = p.host();
         Session s;
         s.DetailLevel = c.level;
-        s.SectionOk = true;
         LinesReport report;
         RecordingInteraction ui;
-        ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+        const bool complete = ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
         std::vector<std::string> expected = {"Base Airport file : L.apt", "---------------------------"};
         expected.insert(expected.end(), c.airportLines.begin(), c.airportLines.end());
         EXPECT_EQ(report.lines, expected) << c.what;
-        EXPECT_EQ(s.SectionOk, c.sectionOk) << c.what;
+        EXPECT_EQ(complete, c.sectionOk) << c.what;
         EXPECT_FALSE(host.fileExists("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt")) << c.what;
     }
 }
@@ -394,9 +392,8 @@ TEST(Airports, WithoutTempUsesAPrivateFolderAndUnreachableCopyIsReported) {
     Session s;
     LinesReport report;
     RecordingInteraction ui;
-    ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L");
+    EXPECT_FALSE(ChercheAirports(host, s, report, ui, "C:\\C2\\Landscapes\\", "L"));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(s.SectionOk);
     EXPECT_FALSE(host.fileExists(host.privateTempDirectory() + "\\airportemp.apt"));
 }
 
@@ -501,7 +498,7 @@ TEST(Verification, AnUnreadableIniGivesALineAndTheRunGoesOn) {
         s.UiLanguage = lang;
         RecordingInteraction ui;
         LinesReport report;
-        VerifClick(host, s, report, ui, {{true, "Pipe"}});
+        verifyLandscapes(host, s, report, ui, {{true, "Pipe"}});
         const std::string all = joinLines(report.lines);
         EXPECT_NE(all.find(s.french() ? "Version installée:    - Fichier Pipe.ini illisible\n"
                                       : "Installed version :    - File Pipe.ini unreadable\n"),
@@ -509,7 +506,7 @@ TEST(Verification, AnUnreadableIniGivesALineAndTheRunGoesOn) {
             << all;
         EXPECT_EQ(report.lines.back(),
                   s.french() ? "   - Fichier Pipe.bmp absent " : "   - File Pipe.bmp missing ");
-        auto rows = LoadClick(host, s, ui);
+        auto rows = listLandscapes(host, s, ui);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][1], s.french() ? ".ini illisible" : ".ini unreadable");
     }
@@ -558,7 +555,7 @@ TEST(Verification, AnomaliesAndLinkLinesOfEveryEntryOfTheName) {
                      {"L", "JONCTION", "D:", "D:\\L", 0}};
     RecordingInteraction ui;
     LinesReport report;
-    VerifClick(host, s, report, ui, {{true, "L"}});
+    verifyLandscapes(host, s, report, ui, {{true, "L"}});
     const std::string all = joinLines(report.lines);
     EXPECT_NE(all.find("Répertoire sélectionné : C:\\C2\nType de lien : Directory\nDrive : C:\n"
                        "Type de lien : JONCTION\nDrive : D:\nCible : D:\\L\nDétail standard\n"),
@@ -571,7 +568,7 @@ TEST(Verification, AnomaliesAndLinkLinesOfEveryEntryOfTheName) {
               std::string::npos);
     s.UiLanguage = "EN";
     report.lines.clear();
-    VerifClick(host, s, report, ui, {{true, "L"}});
+    verifyLandscapes(host, s, report, ui, {{true, "L"}});
     EXPECT_EQ(joinLines(report.lines).find("Type de lien"), std::string::npos) << "no link lines in English";
     EXPECT_NE(joinLines(report.lines)
                   .find("   - Directory  Textures found under  C:\\C2\\Landscapes\\L\\Textures==> KO\n"),

@@ -118,7 +118,7 @@ TEST(WindowAction, TheWindowAnswersAndShowsLinesWhileAVerificationRuns) {
     Session copy = w.window->session();
     LinesReport expected;
     RecordingInteraction quiet;
-    voltisk::VerifClick(p.host(), copy, expected, quiet, {{true, "Slow"}});
+    voltisk::verifyLandscapes(p.host(), copy, expected, quiet, {{true, "Slow"}});
     const QStringList before = paneOf(*w.window);
 
     w.blocking.blockAt("Slow\\Textures");

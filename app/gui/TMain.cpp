@@ -66,17 +66,11 @@ constexpr int kFrameMs = 16;
 constexpr int kProgressMs = 100;
 } // namespace
 
-// Message boxes, the busy cursor, the report page and the progress bar, for the logic.
+// Message boxes, the report page and the progress bar, for the logic.
 class TMain::WindowInteraction : public Interaction {
   public:
     explicit WindowInteraction(TMain& window) : m_window(window) {}
     void messageBox(std::string_view text) override { m_window.m_dialogs.message(q(text)); }
-    void setBusy(bool busy) override {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
     void showReportPage() override {
         m_window.m_ui->PageOnglets->setCurrentWidget(m_window.m_ui->Reports);
         // the pane, never "Effacer": a Space pressed next must not clear what was just written
@@ -488,29 +482,29 @@ void TMain::FormCreate() {
         m_ui->ULEDUK->setEnabled(!m_session.french());
         m_ui->NLS->setText(q(m_session.UiLanguage));
         if (outcome.referenceLoaded) showReferenceStatus();
-        applyFirstPage(outcome.page);
+        applyFirstPage(outcome.facts);
     }
     if (outcome.error) m_dialogs.message(q(*outcome.error));
 }
 
-void TMain::applyFirstPage(const FirstPageValues& page) {
+void TMain::applyFirstPage(const InstallationFacts& page) {
     // the initial captions where nothing was found
-    m_ui->RepCondor2->setText(q(page.RepCondor2.value_or("RepCondor2")));
-    m_ui->RepUtil->setText(q(page.RepUtil.value_or("RepUtil")));
-    m_ui->Langue->setText(q(page.Langue.value_or("Langue")));
-    m_ui->Pilote->setText(q(page.Pilote.value_or("Pilote")));
-    m_ui->Vercn->setText(q(page.Vercn));
-    m_ui->VerHangar->setText(q(page.VerHangar));
-    m_ui->lienCndr->setText(q(page.lienCndr));
-    setIndicator("ValidCndr", page.ValidCndr);
-    setIndicator("ValidUtil", page.ValidUtil);
-    setIndicator("ValidCndr1", page.ValidCndr1);
-    m_ui->SpeedButton4->setEnabled(page.installButtonsEnabled);
-    m_ui->SpeedButton6->setEnabled(page.installButtonsEnabled);
-    m_ui->SpeedButton5->setEnabled(page.userButtonsEnabled);
-    m_ui->SpeedButton7->setEnabled(page.userButtonsEnabled);
-    if (!page.exportDirectory.empty())
-        static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(q(page.exportDirectory));
+    m_ui->RepCondor2->setText(q(page.installDir.value_or("RepCondor2")));
+    m_ui->RepUtil->setText(q(page.userDir.value_or("RepUtil")));
+    m_ui->Langue->setText(q(page.simulatorLanguage.value_or("Langue")));
+    m_ui->Pilote->setText(q(page.lastPilot.value_or("Pilote")));
+    m_ui->Vercn->setText(q(page.simulatorVersion));
+    m_ui->VerHangar->setText(q(page.hangarVersion));
+    m_ui->lienCndr->setText(q(page.iconLink));
+    setIndicator("ValidCndr", page.installDirFound);
+    setIndicator("ValidUtil", page.userDirFound);
+    setIndicator("ValidCndr1", page.iconLinkFound);
+    m_ui->SpeedButton4->setEnabled(page.installActionsEnabled);
+    m_ui->SpeedButton6->setEnabled(page.installActionsEnabled);
+    m_ui->SpeedButton5->setEnabled(page.userActionsEnabled);
+    m_ui->SpeedButton7->setEnabled(page.userActionsEnabled);
+    if (!page.documentsFolder.empty())
+        static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(q(page.documentsFolder));
 }
 
 void TMain::setIndicator(const char* name, bool valid) {
@@ -754,14 +748,14 @@ void TMain::PageOngletsChange() {
     auto chart = std::make_shared<DiskChart>();
     startAction(
         [chart, &session = m_session](Host& host, Report&, Interaction& ui) {
-            *chart = voltisk::PageOngletsChange(host, session, ui);
+            *chart = voltisk::measureDisks(host, session, ui);
         },
         [this, chart](WorkerEvent::Outcome outcome) {
             if (outcome != WorkerEvent::Outcome::Done) return;
             std::vector<DiskChartView::Drive> drives;
             for (size_t k = 0; k < chart->DriveTable.size(); ++k)
-                drives.push_back({chart->Autres[k].y, chart->OccupDisk[k].y, chart->TotalDisk[k].y,
-                                  QString::fromStdString(chart->TotalDisk[k].label)});
+                drives.push_back({chart->simulatorUse[k].y, chart->usedSpace[k].y, chart->capacity[k].y,
+                                  QString::fromStdString(chart->capacity[k].label)});
             m_ui->OccupationDisks->setDrives(std::move(drives));
         });
 }
@@ -784,28 +778,30 @@ void TMain::LoadClick() {
     if (actionRunning()) return;
     m_ui->ListScenes->setSelectionMode(QAbstractItemView::SingleSelection);
     auto rows = std::make_shared<std::vector<CatalogueRow>>();
-    startAction([rows, &session = m_session](
-                    Host& host, Report&, Interaction& ui) { *rows = voltisk::LoadClick(host, session, ui); },
-                [this, rows](WorkerEvent::Outcome outcome) {
-                    if (outcome != WorkerEvent::Outcome::Done) return;
-                    fillList(m_ui->ListScenes, *rows, true);
-                    for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
-                        QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
-                        for (int c : {3, 4, 5, 6, 7, 9})
-                            item->setTextAlignment(c, Qt::AlignCenter);
-                        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-                    }
-                    m_ui->ListScenes->setSortingEnabled(true);
-                    m_ui->ListScenes->header()->setSortIndicatorShown(false);
-                    fitColumns(m_ui->ListScenes);
-                });
+    startAction(
+        [rows, &session = m_session](Host& host, Report&, Interaction& ui) {
+            *rows = voltisk::listLandscapes(host, session, ui);
+        },
+        [this, rows](WorkerEvent::Outcome outcome) {
+            if (outcome != WorkerEvent::Outcome::Done) return;
+            fillList(m_ui->ListScenes, *rows, true);
+            for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
+                for (int c : {3, 4, 5, 6, 7, 9})
+                    item->setTextAlignment(c, Qt::AlignCenter);
+                item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
+            }
+            m_ui->ListScenes->setSortingEnabled(true);
+            m_ui->ListScenes->header()->setSortIndicatorShown(false);
+            fitColumns(m_ui->ListScenes);
+        });
 }
 
 void TMain::SpeedButton2Click() {
     auto ok = std::make_shared<bool>(false);
     startAction([ok, &session = m_session, url = m_settings.referenceListUrl()](
                     Host& host, Report&,
-                    Interaction& ui) { *ok = voltisk::SpeedButton2Click(host, session, ui, url); },
+                    Interaction& ui) { *ok = voltisk::downloadReference(host, session, ui, url); },
                 [this, ok](WorkerEvent::Outcome outcome) {
                     if (*ok) showReferenceStatus();
                     // stopped after the page was written but before it was read: the status line and
@@ -822,13 +818,13 @@ void TMain::VerifClick() {
         rows.push_back({item->checkState(0) == Qt::Checked, s(item->text(1))});
     }
     startAction([rows = std::move(rows), &session = m_session](Host& host, Report& report, Interaction& ui) {
-        voltisk::VerifClick(host, session, report, ui, rows);
+        voltisk::verifyLandscapes(host, session, report, ui, rows);
     });
 }
 
 void TMain::LevelDetailClick(int index) {
     waitForAction(); // the verification under way keeps its level
-    voltisk::LevelDetailClick(m_session, index);
+    voltisk::setDetailLevel(m_session, index + 1);
 }
 
 // ---- Registry page
@@ -850,7 +846,7 @@ void TMain::BitBtn2Click() {
                                                      : CheckState::Unchecked;
     request.directory = s(static_cast<DirectoryEdit*>(m_ui->DirExportReg)->text());
     startAction([request, &session = m_session](Host& host, Report& report, Interaction& ui) {
-        voltisk::BitBtn2Click(host, session, report, ui, request);
+        voltisk::exportRegistry(host, session, report, ui, request);
     });
 }
 
@@ -1113,7 +1109,7 @@ void TMain::switchPrefix(const std::string& prefix) {
     if (m_prefixes.remember) m_prefixes.remember(prefix);
     // what the old prefix filled in is gone; the report pane keeps its lines
     m_session = Session{};
-    applyFirstPage(FirstPageValues{}); // also when a registry value stops the start-up early
+    applyFirstPage(InstallationFacts{}); // also when a registry value stops the start-up early
     for (QTreeWidget* list : {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes})
         list->clear();
     m_interaction->setProgressMaximum(0);

@@ -76,7 +76,6 @@ class TMain : public QMainWindow {
     void waitForAction();
 
     voltisk::Session& session() { return m_session; }
-    Dialogs& dialogs() { return m_dialogs; }
     Ui::TMain& form() { return *m_ui; }
 
     // The start-up sequence, run once before the window is first shown.
@@ -125,7 +124,7 @@ class TMain : public QMainWindow {
     void setUpConnections();
     void applyTexts(bool french);
     void switchLanguage(bool french);
-    void applyFirstPage(const voltisk::FirstPageValues& page);
+    void applyFirstPage(const voltisk::InstallationFacts& page);
     void setIndicator(const char* name, bool valid);
     void showReferenceStatus();
     void fitColumns(QTreeWidget* list);

@@ -27,17 +27,11 @@ class TempDir {
 class RecordingInteraction : public Interaction {
   public:
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
-    void setBusy(bool busy) override {
-        busyDepth += busy ? 1 : -1;
-        ++busyChanges;
-    }
     void showReportPage() override { ++reportPageShown; }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
 
     std::vector<std::string> messages;
-    int busyDepth = 0;
-    int busyChanges = 0;
     int reportPageShown = 0;
     int progressMaximum = -1;
     int progressPosition = -1;
