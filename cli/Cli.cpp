@@ -413,7 +413,7 @@ int runVerify(Context& c) {
             if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '1' ||
                 args[i + 1][0] > '3')
                 return usage(c.err, "--level takes 1, 2 or 3");
-            setDetailLevel(c.session, args[++i][0] - '1');
+            setDetailLevel(c.session, args[++i][0] - '0');
         } else if (args[i] == "--all") {
             all = true;
         } else if (args[i] == "--content") {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 
 using namespace voltisk;
 using namespace voltisk::testing;
@@ -137,6 +138,14 @@ TEST_F(Cli, VerifyStatusAndErrors) {
     EXPECT_EQ(good.status, 0) << good.out;
     EXPECT_EQ(good.out.substr(0, good.out.find('\n')), "Number of landscapes selected: 1");
     EXPECT_NE(good.out.find("Selected Scenery : AA3\n"), std::string::npos);
+    // each level as asked, and what it lists
+    for (const auto& [level, line, lists] :
+         {std::tuple{"1", "\nMinimum detail\n", false}, std::tuple{"2", "\nStandard detail \n", true},
+          std::tuple{"3", "\nMaximum detail \n", true}}) {
+        Result r = run(demo(), "pilot", {"--lang", "EN", "verify", "--level", level, "AA3"});
+        EXPECT_NE(r.out.find(line), std::string::npos) << level << "\n" << r.out;
+        EXPECT_EQ(r.out.find("* Directories list\n") != std::string::npos, lists) << level;
+    }
 
     Result bad = run(demo(), "pilot", {"verify", "--level", "3", "Slovenia3"});
     EXPECT_EQ(bad.status, 3);
