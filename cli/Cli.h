@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/FoundPrefix.h"
 #include "host/Host.h"
-#include "host/wine/FoundPrefix.h"
 
 #include <functional>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "cli/ConsoleOutput.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <windows.h>
 

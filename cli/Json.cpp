@@ -1,6 +1,6 @@
 #include "cli/Json.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 namespace voltisk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Progress.h"
+#include "app/model/Progress.h"
 #include "host/ActionHost.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "app/startup/Settings.h"
 #include "cli/Cli.h"
-#include "host/PlatformHost.h"
+#include "host/platform/PlatformHost.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,27 +3,18 @@
 # ("host/Host.h"), and that folder alone is its include path. Nothing adds the source root to
 # any include path, so an include in the wrong direction does not find its header.
 #
-#   voltisk_header_view(<target> <pattern>... [EXCLUDE <header>...])
+#   voltisk_header_view(<target> <pattern>...)
 #
-# <pattern>: a glob relative to the source root ("host/*.h"; "host/**" for a folder and all
-# below it). The headers are linked, not copied: an edit shows at once.
+# <pattern>: a glob relative to the source root ("host/*.h": the library's own folder, not the
+# libraries in folders below it). The headers are linked, not copied: an edit shows at once.
 function(voltisk_header_view target)
-  cmake_parse_arguments(V "" "" "EXCLUDE" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/headers/${target})
   file(REMOVE_RECURSE ${root})
   set(headers)
-  foreach(pattern IN LISTS V_UNPARSED_ARGUMENTS)
-    if(pattern MATCHES "^(.*)/\\*\\*$")
-      file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-           ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}/*.h)
-    else()
-      file(GLOB found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${pattern})
-    endif()
+  foreach(pattern IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${pattern})
     list(APPEND headers ${found})
   endforeach()
-  if(V_EXCLUDE)
-    list(REMOVE_ITEM headers ${V_EXCLUDE})
-  endif()
   foreach(header IN LISTS headers)
     get_filename_component(folder ${root}/${header} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})

@@ -1,9 +1,9 @@
 #include "host/Host.h"
 
-#include "host/common/Bmp.h"
-#include "host/common/Ini.h"
-#include "host/common/Regional.h"
-#include "host/common/Text.h"
+#include "host/Regional.h"
+#include "host/text/Bmp.h"
+#include "host/text/Ini.h"
+#include "host/text/Text.h"
 
 namespace voltisk {
 

@@ -1,5 +1,5 @@
 #include "inventory/Inventories.h"
-#include "inventory/Measurement.h"
+#include "inventory/measure/Measurement.h"
 
 namespace voltisk {
 

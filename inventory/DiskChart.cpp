@@ -1,8 +1,8 @@
 #include "inventory/Inventories.h"
-#include "inventory/Measurement.h"
+#include "inventory/measure/Measurement.h"
 #include "landscapes/Catalogue.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 namespace voltisk {
 

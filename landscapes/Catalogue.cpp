@@ -1,6 +1,6 @@
 #include "landscapes/Catalogue.h"
 
-#include "inventory/Measurement.h"
+#include "inventory/measure/Measurement.h"
 #include "landscapes/Reference.h"
 
 namespace voltisk {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Interaction.h"
-#include "app/Session.h"
+#include "app/model/Interaction.h"
+#include "app/model/Session.h"
 #include "host/Host.h"
 
 #include <string>

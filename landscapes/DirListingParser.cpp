@@ -1,4 +1,4 @@
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
 
 namespace voltisk {

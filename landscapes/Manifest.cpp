@@ -1,6 +1,6 @@
 #include "landscapes/Manifest.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <algorithm>
 #include <functional>

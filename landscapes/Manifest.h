@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Report.h"
-#include "app/Session.h"
+#include "app/model/Report.h"
+#include "app/model/Session.h"
 #include "host/Host.h"
 
 #include <optional>

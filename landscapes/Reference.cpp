@@ -1,6 +1,6 @@
 #include "landscapes/Reference.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <optional>
 #include <tuple>

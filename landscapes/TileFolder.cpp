@@ -1,6 +1,6 @@
 #include "landscapes/TileFolder.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 namespace voltisk {
 

@@ -3,8 +3,8 @@
 #include "landscapes/Dds.h"
 #include "landscapes/TileFolder.h"
 
-#include "host/common/Text.h"
-#include "inventory/Measurement.h"
+#include "host/text/Text.h"
+#include "inventory/measure/Measurement.h"
 
 #include <algorithm>
 #include <unordered_map>

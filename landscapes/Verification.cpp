@@ -1,6 +1,6 @@
 #include "landscapes/Verification.h"
 
-#include "inventory/Measurement.h"
+#include "inventory/measure/Measurement.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Interaction.h"
-#include "app/Report.h"
-#include "app/Session.h"
+#include "app/model/Interaction.h"
+#include "app/model/Report.h"
+#include "app/model/Session.h"
 #include "host/Host.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // What the verification reads of the tiles themselves: DDS headers, the maps' sizes, and the
 // spellings of tile names answered as the host answers them.
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "landscapes/Dds.h"
 #include "landscapes/TileFolder.h"
 #include "landscapes/Verification.h"

@@ -1,7 +1,7 @@
-#include "app/Discovery.h"
-#include "app/ShellActions.h"
-#include "app/StartUp.h"
-#include "host/common/Text.h"
+#include "app/startup/Discovery.h"
+#include "app/startup/ShellActions.h"
+#include "app/startup/StartUp.h"
+#include "host/text/Text.h"
 #include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
 

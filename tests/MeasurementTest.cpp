@@ -1,5 +1,5 @@
-#include "inventory/Measurement.h"
-#include "app/Report.h"
+#include "inventory/measure/Measurement.h"
+#include "app/model/Report.h"
 #include "landscapes/Verification.h"
 #include "tests/support/TestPrefix.h"
 

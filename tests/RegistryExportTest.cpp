@@ -1,7 +1,7 @@
 // The export of the simulator's registry branches: which branches, file names and their
 // suffix, the messages, and the files themselves as regedit writes them.
 #include "registry/RegistryExport.h"
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>

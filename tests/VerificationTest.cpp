@@ -1,5 +1,5 @@
 #include "landscapes/Verification.h"
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
 #include "tests/support/TestPrefix.h"
 

@@ -1,5 +1,5 @@
 // The worker that runs long actions off the interface thread, and the host that cancels them.
-#include "app/Worker.h"
+#include "app/worker/Worker.h"
 #include "tests/support/BlockingHost.h"
 #include "tests/support/TestPrefix.h"
 

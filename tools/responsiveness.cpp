@@ -3,9 +3,9 @@
 // carries the action's time and the longest gap between two ticks of a 10 ms timer on the
 // interface thread while it ran. Then quits.
 //   voltisk-responsiveness disks|directories|explore|verify
-#include "app/Settings.h"
 #include "app/gui/TMain.h"
-#include "host/PlatformHost.h"
+#include "app/startup/Settings.h"
+#include "host/platform/PlatformHost.h"
 #include "ui_TMain.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 //   voltisk-screenshots --dump DIR   writes the text of every page in French and in English
 //                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
 //                                    so that two platforms can be compared line by line.
-#include "app/Settings.h"
 #include "app/gui/DiskChartView.h"
 #include "app/gui/TMain.h"
-#include "host/PlatformHost.h"
+#include "app/startup/Settings.h"
+#include "host/platform/PlatformHost.h"
 #include "ui_TMain.h"
 
 #include <QAbstractButton>

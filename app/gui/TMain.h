@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/Discovery.h"
-#include "app/Interaction.h"
-#include "app/Progress.h"
-#include "app/Report.h"
-#include "app/Session.h"
-#include "app/Settings.h"
-#include "app/Worker.h"
 #include "app/gui/UiTexts.h"
+#include "app/model/Interaction.h"
+#include "app/model/Progress.h"
+#include "app/model/Report.h"
+#include "app/model/Session.h"
+#include "app/startup/Discovery.h"
+#include "app/startup/Settings.h"
+#include "app/worker/Worker.h"
+#include "host/FoundPrefix.h"
 #include "host/Host.h"
-#include "host/wine/FoundPrefix.h"
 
 #include <QElapsedTimer>
 #include <QHash>

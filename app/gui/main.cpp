@@ -1,6 +1,6 @@
-#include "app/Settings.h"
 #include "app/gui/TMain.h"
-#include "host/PlatformHost.h"
+#include "app/startup/Settings.h"
+#include "host/platform/PlatformHost.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -5,7 +5,7 @@
 
 #include "host/common/FileHashing.h"
 #include "host/common/ScratchBuffer.h"
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 // Winsock before windows.h, and windows.h before the shell's headers.
 #include <winsock2.h>

@@ -1,7 +1,7 @@
 #include "host/wine/DirListing.h"
 
-#include "host/common/Regional.h"
-#include "host/common/Text.h"
+#include "host/Regional.h"
+#include "host/text/Text.h"
 #include "host/wine/WinePrefixHost.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "host/wine/PrefixSearch.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "host/wine/WineRegistry.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/wine/FoundPrefix.h"
+#include "host/FoundPrefix.h"
 
 #include <string>
 #include <vector>

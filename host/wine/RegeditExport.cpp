@@ -1,6 +1,6 @@
 #include "host/wine/RegeditExport.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "host/wine/WinePrefixHost.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "host/wine/ShellLink.h"
 
 #include "host/HostTypes.h"
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <cstdint>
 

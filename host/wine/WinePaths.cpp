@@ -1,6 +1,6 @@
 #include "host/wine/WinePaths.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <cerrno>
 #include <climits>

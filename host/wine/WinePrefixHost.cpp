@@ -3,10 +3,10 @@
 
 #include "host/Cancellation.h"
 
-#include "host/common/Regional.h"
+#include "host/Regional.h"
 #include "host/common/ScratchBuffer.h"
-#include "host/common/Text.h"
-#include "host/common/Wildcard.h"
+#include "host/text/Text.h"
+#include "host/text/Wildcard.h"
 #include "host/wine/CurlHttp.h"
 #include "host/wine/DirListing.h"
 #include "host/wine/PendingFiles.h"

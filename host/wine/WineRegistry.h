@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/common/RegText.h"
+#include "host/text/RegText.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The map image's header: a size is believed only when the file could hold its pixels.
-#include "host/common/Bmp.h"
+#include "host/text/Bmp.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // INI values: the value found is a piece of one line of the text, and what was written is read.
-#include "host/common/Ini.h"
+#include "host/text/Ini.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // Registry text escaping: what is written reads back as the same text, alone and in a hive.
-#include "host/common/RegText.h"
-#include "host/common/Text.h"
+#include "host/text/RegText.h"
+#include "host/text/Text.h"
 #include "host/wine/WineRegistry.h"
 #include "tests/fuzz/FuzzCheck.h"
 

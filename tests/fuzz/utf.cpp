@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16: every UTF-16 string comes back unchanged, valid UTF-8 comes back unchanged,
 // and folding case is stable and agrees with the comparison without case.
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <string>

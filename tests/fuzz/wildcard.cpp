@@ -1,6 +1,6 @@
 // File-name wildcards against a plain reference: a table of which prefixes match which.
-#include "host/common/Wildcard.h"
-#include "host/common/Text.h"
+#include "host/text/Wildcard.h"
+#include "host/text/Text.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // Registry files: a key found by its path, before the tree of keys exists, is the key the tree
 // holds at that path, with the same values.
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "host/wine/WineRegistry.h"
 #include "tests/fuzz/FuzzCheck.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Session.h"
-#include "host/common/Text.h"
+#include "app/model/Session.h"
+#include "host/text/Text.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Interaction.h"
-#include "app/Report.h"
+#include "app/model/Interaction.h"
+#include "app/model/Report.h"
 #include "host/wine/WinePrefixHost.h"
 #include "tools/demo/PrefixBuilder.h"
 

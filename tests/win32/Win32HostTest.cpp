@@ -1,7 +1,7 @@
 // The Win32 host, run under Wine (or on Windows) in a throw-away folder and registry key.
 #include "host/win32/Win32Host.h"
 #include "cli/ConsoleOutput.h"
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
 #include "tests/support/Sha256Cases.h"
 

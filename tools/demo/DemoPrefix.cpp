@@ -1,6 +1,6 @@
 #include "tools/demo/DemoPrefix.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "landscapes/Verification.h"
 #include "tools/demo/PrefixBuilder.h"
 

@@ -1,6 +1,6 @@
 #include "tools/demo/PrefixBuilder.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/HostTypes.h"
-#include "host/common/RegText.h"
+#include "host/text/RegText.h"
 
 #include <filesystem>
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "app/model/Session.h"
 
 namespace voltisk {
 

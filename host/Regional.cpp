@@ -1,6 +1,6 @@
-#include "host/common/Regional.h"
+#include "host/Regional.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Session.h"
+#include "app/model/Session.h"
 #include "host/Host.h"
 
 #include <optional>

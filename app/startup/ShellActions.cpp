@@ -1,7 +1,7 @@
-#include "app/ShellActions.h"
+#include "app/startup/ShellActions.h"
 
-#include "app/Discovery.h"
-#include "host/common/Text.h"
+#include "app/startup/Discovery.h"
+#include "host/text/Text.h"
 
 #include <stdexcept>
 

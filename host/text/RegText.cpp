@@ -1,6 +1,6 @@
-#include "host/common/RegText.h"
+#include "host/text/RegText.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "inventory/Measurement.h"
+#include "inventory/measure/Measurement.h"
 
-#include "host/common/Text.h"
-#include "host/common/Wildcard.h"
+#include "host/text/Text.h"
+#include "host/text/Wildcard.h"
 
 #include <cmath>
 #include <cstdio>

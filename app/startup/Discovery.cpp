@@ -1,6 +1,6 @@
-#include "app/Discovery.h"
+#include "app/startup/Discovery.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <array>
 

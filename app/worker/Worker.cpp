@@ -1,4 +1,4 @@
-#include "app/Worker.h"
+#include "app/worker/Worker.h"
 
 namespace voltisk {
 

@@ -1,4 +1,4 @@
-#include "host/common/Bmp.h"
+#include "host/text/Bmp.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
-#include "host/common/Ini.h"
+#include "host/text/Ini.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 namespace voltisk {
 

@@ -1,4 +1,4 @@
-#include "app/Progress.h"
+#include "app/model/Progress.h"
 
 namespace voltisk {
 

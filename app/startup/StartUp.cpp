@@ -1,6 +1,6 @@
-#include "app/StartUp.h"
+#include "app/startup/StartUp.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 #include "landscapes/Reference.h"
 
 namespace voltisk {

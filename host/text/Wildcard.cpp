@@ -1,6 +1,6 @@
-#include "host/common/Wildcard.h"
+#include "host/text/Wildcard.h"
 
-#include "host/common/Text.h"
+#include "host/text/Text.h"
 
 #include <string>
 

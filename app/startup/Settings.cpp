@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/startup/Settings.h"
 
 #include <cstdio>
 #include <cstdlib>
