@@ -10,7 +10,7 @@ void setDetailLevel(Session& session, int level) {
     if (level >= 1 && level <= 3) session.DetailLevel = level;
 }
 
-void verifyLandscapes(Host& host, Session& session, Report& report, Interaction& ui,
+void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
                       const std::vector<VerifyRow>& rows) {
     ui.showReportPage();
     const std::string base = session.InstallDir;
@@ -32,7 +32,7 @@ namespace {
 // What every section of one landscape's verification works with.
 struct LandscapeCheck {
     Host& host;
-    Session& session;
+    const Session& session;
     Report& report;
     Interaction& ui;
     const std::string& base;
@@ -192,8 +192,8 @@ void LandscapeCheck::tileSets() const {
 
 } // namespace
 
-void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
-                     const std::string& name) {
+void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
+                     const std::string& base, const std::string& name) {
     const LandscapeCheck check{
         host, session, report, ui, base, name, base + "\\Landscapes\\" + name, session.french()};
     check.writeHeader();

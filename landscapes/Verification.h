@@ -22,12 +22,12 @@ struct VerifyRow {
 void setDetailLevel(Session& session, int level);
 
 // Verifies every ticked row, in display order, into the report.
-void verifyLandscapes(Host& host, Session& session, Report& report, Interaction& ui,
+void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
                       const std::vector<VerifyRow>& rows);
 
 // One landscape (the sections after the count line).
-void verifyLandscape(Host& host, Session& session, Report& report, Interaction& ui, const std::string& base,
-                     const std::string& name);
+void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
+                     const std::string& base, const std::string& name);
 
 // The directory tree below `directory`, depth first, one line per subdirectory with its file count.
 void ListeRep(Host& host, Report& report, std::string directory);

@@ -334,3 +334,33 @@ TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
     std::cout << "fault injection: " << runs << " window actions, one failed call each; " << failures
               << " ended by the failure\n";
 }
+
+// An action works on a copy of the session: one that is stopped half-way leaves the window's
+// as it was, and one that runs to its end hands over what it found.
+TEST(WindowAction, AStoppedActionChangesNothingButTheReport) {
+    TestPrefix p;
+    slowInstallation(p);
+    ActionWindow w(p);
+    const std::vector<InfoSceneryEntry> listed = w.window->session().InfoScenery;
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_GT(listed[0].Size, 0) << "the catalogue measured the landscape";
+
+    // the disks page measures the landscapes again: stopped while it walks one
+    w.blocking.blockAt("Slow\\Textures");
+    w.window->PageOngletsChange();
+    ASSERT_TRUE(w.blocking.waitUntilBlocked());
+    w.window->cancelAction();
+    w.blocking.release();
+    w.window->waitForAction();
+    EXPECT_EQ(paneOf(*w.window).last(), "Action interrompue par l'utilisateur");
+    const std::vector<InfoSceneryEntry>& after = w.window->session().InfoScenery;
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].Size, listed[0].Size) << "the half-measured copy was not taken over";
+
+    // run to its end, the same action's findings are the window's
+    w.window->session().InfoScenery.clear();
+    w.window->setWaitForActions(true);
+    w.window->PageOngletsChange();
+    ASSERT_EQ(w.window->session().InfoScenery.size(), 1u);
+    EXPECT_EQ(w.window->session().InfoScenery[0].Size, listed[0].Size);
+}

@@ -487,6 +487,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     ui.PageOnglets->setCurrentWidget(ui.classesE);
     const QStringList before = paneOf(window);
     entries[1]->trigger();
+    window.waitForAction(); // the start-up reads the new prefix on the worker
     EXPECT_EQ(window.currentPrefix(), b);
     EXPECT_EQ(ui.RepCondor2->text(), "C:\\Other");
     EXPECT_EQ(ui.NLS->text(), "EN");
@@ -509,6 +510,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
 
     // any folder: the start-up as on a prefix without the simulator, nothing left of the last one
     menu->actions().last()->trigger();
+    window.waitForAction();
     EXPECT_EQ(window.currentPrefix(), (dir.path() / "plain").string());
     EXPECT_EQ(ui.RepCondor2->text(), "RepCondor2");
     EXPECT_EQ(ui.Vercn->text(), "---");

@@ -236,9 +236,9 @@ void TMain::setUpControls() {
     regsw->setAlwaysBold(true);
     m_ui->RenReg->setCheckState(Qt::Checked);
     auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
-    dir->setRootDirectory(q(m_host->toNativePath("c:\\")));
-    dir->setPathConversion([this](QString w) { return q(m_host->toNativePath(s(w))); },
-                           [this](QString n) { return q(m_host->fromNativePath(s(n))); });
+    dir->setRootDirectory(q(host()->toNativePath("c:\\")));
+    dir->setPathConversion([this](QString w) { return q(host()->toNativePath(s(w))); },
+                           [this](QString n) { return q(host()->fromNativePath(s(n))); });
     m_ui->Version->setText("Version");
     m_ui->Hangar->setText("Hangar");
     m_ui->Image10->setToolTip("About");
@@ -415,21 +415,21 @@ void TMain::setUpConnections() {
     connect(m_ui->MenuItem2, &QAction::triggered, this, &TMain::MenuItem2Click);
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
     connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
-            [this] { openInExplorer(*m_host, m_session.InstallDir); });
+            [this] { openInExplorer(*host(), m_session.InstallDir); });
     connect(m_ui->classesE, &QWidget::customContextMenuRequested, this, [this] {
-        if (!actionRunning()) openInExplorer(*m_host, m_session.InstallDir);
+        if (Host* h = host(WhileBusy::Refuse)) openInExplorer(*h, m_session.InstallDir);
     });
     connect(m_ui->SpeedButton5, &QToolButton::clicked, this,
-            [this] { openInExplorer(*m_host, m_session.UserDir); });
+            [this] { openInExplorer(*host(), m_session.UserDir); });
     auto shortcut = [this](bool install) {
-        if (auto error = createDesktopShortcut(*m_host, m_session, install)) m_dialogs.message(q(*error));
+        if (auto error = createDesktopShortcut(*host(), m_session, install)) m_dialogs.message(q(*error));
     };
     connect(m_ui->SpeedButton6, &QToolButton::clicked, this, [shortcut] { shortcut(true); });
     connect(m_ui->SpeedButton7, &QToolButton::clicked, this, [shortcut] { shortcut(false); });
     connect(m_ui->Link2CondorUpdater, &QPushButton::clicked, this,
-            [this] { m_host->openInShell(m_settings.updaterPageUrl, ""); });
+            [this] { host()->openInShell(m_settings.updaterPageUrl, ""); });
     connect(m_ui->LinkBuyPlanes, &QPushButton::clicked, this,
-            [this] { m_host->openInShell(m_settings.shopPageUrl, ""); });
+            [this] { host()->openInShell(m_settings.shopPageUrl, ""); });
 }
 
 void TMain::showEvent(QShowEvent* event) {
@@ -459,7 +459,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
         // the host is the action's while one runs
-        if (!actionRunning()) m_host->openInShell(m_settings.updaterPageUrl, "");
+        if (Host* h = host(WhileBusy::Refuse)) h->openInShell(m_settings.updaterPageUrl, "");
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -468,14 +468,22 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 // ---- Start-up
 
 void TMain::FormCreate() {
+    prepareStartUp();
+    const StartUpOutcome outcome = startUp(*host(), m_session, *m_report, m_prefixes.placesLookedIn);
+    m_report->flush();
+    applyStartUp(outcome);
+}
+
+void TMain::prepareStartUp() {
     m_session.DetailLevel = 2;
     m_ui->LevelStandard->setChecked(true);
     m_ui->vcc2->setText(VOLTISK_VERSION);
     // the same in every case, also when a registry value below stops the start-up
     setWindowTitle(QString("Voltisk  ") + VOLTISK_VERSION);
     m_ui->PageOnglets->setCurrentWidget(m_ui->classesE);
-    const StartUpOutcome outcome = startUp(*m_host, m_session, *m_report, m_prefixes.placesLookedIn);
-    m_report->flush();
+}
+
+void TMain::applyStartUp(const StartUpOutcome& outcome) {
     if (outcome.languageKnown) {
         applyTexts(m_session.french());
         m_ui->ULEDFR->setEnabled(m_session.french());
@@ -514,7 +522,7 @@ void TMain::setIndicator(const char* name, bool valid) {
 }
 
 void TMain::showReferenceStatus() {
-    m_statusPanel0->setText(q(referenceStatusLine(*m_host, m_session)));
+    m_statusPanel0->setText(q(referenceStatusLine(*host(), m_session)));
 }
 
 // ---- Interface language
@@ -625,7 +633,7 @@ void TMain::switchLanguage(bool french) {
     applyTexts(french);
     m_ui->NLS->setText(french ? "FR" : "EN");
     m_session.UiLanguage = french ? "FR" : "EN";
-    if (!referenceFile(*m_host, m_session).empty()) showReferenceStatus();
+    if (!referenceFile(*host(), m_session).empty()) showReferenceStatus();
     m_ui->ULEDFR->setEnabled(french);
     m_ui->ULEDUK->setEnabled(!french);
 }
@@ -707,15 +715,18 @@ void TMain::fitColumns(QTreeWidget* list) {
     }
 }
 
+// Each action works on its own copy of the session and hands back what it found; the window
+// takes it over only when the action has run to its end. A stopped or failed action changes
+// nothing but the report.
+
 void TMain::DirectoryLoad() {
     if (actionRunning()) return;
     m_ui->RepertUtil->setText(q(m_session.UserDir));
     m_ui->RepertInst->setText(q(m_session.InstallDir));
     auto rows = std::make_shared<std::vector<Row>>();
-    startAction([rows, &session = m_session](Host& host, Report&,
-                                             Interaction&) { *rows = directoryRows(host, session); },
-                [this, rows](WorkerEvent::Outcome outcome) {
-                    if (outcome != WorkerEvent::Outcome::Done) return; // the list keeps what it showed
+    startAction([rows, session = m_session](Host& host, Report&,
+                                            Interaction&) { *rows = directoryRows(host, session); },
+                [this, rows] {
                     fillList(m_ui->ListRepertoires, *rows);
                     for (int i = 0; i < m_ui->ListRepertoires->topLevelItemCount(); ++i) {
                         QTreeWidgetItem* item = m_ui->ListRepertoires->topLevelItem(i);
@@ -731,9 +742,8 @@ void TMain::DirectoryLoad() {
 void TMain::FillPlanes() {
     auto rows = std::make_shared<std::vector<Row>>();
     startAction(
-        [rows, &session = m_session](Host& host, Report&, Interaction&) { *rows = planeRows(host, session); },
-        [this, rows](WorkerEvent::Outcome outcome) {
-            if (outcome != WorkerEvent::Outcome::Done) return;
+        [rows, session = m_session](Host& host, Report&, Interaction&) { *rows = planeRows(host, session); },
+        [this, rows] {
             fillList(m_ui->ListPlanes, *rows);
             for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
                 m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
@@ -745,19 +755,19 @@ void TMain::FillPlanes() {
 }
 
 void TMain::PageOngletsChange() {
-    auto chart = std::make_shared<DiskChart>();
-    startAction(
-        [chart, &session = m_session](Host& host, Report&, Interaction& ui) {
-            *chart = voltisk::measureDisks(host, session, ui);
-        },
-        [this, chart](WorkerEvent::Outcome outcome) {
-            if (outcome != WorkerEvent::Outcome::Done) return;
-            std::vector<DiskChartView::Drive> drives;
-            for (size_t k = 0; k < chart->DriveTable.size(); ++k)
-                drives.push_back({chart->simulatorUse[k].y, chart->usedSpace[k].y, chart->capacity[k].y,
-                                  QString::fromStdString(chart->capacity[k].label)});
-            m_ui->OccupationDisks->setDrives(std::move(drives));
-        });
+    // the chart, and the landscapes' links and sizes it measured them with
+    auto found = std::make_shared<std::pair<DiskChart, Session>>(DiskChart{}, m_session);
+    startAction([found](Host& host, Report&,
+                        Interaction& ui) { found->first = measureDisks(host, found->second, ui); },
+                [this, found] {
+                    m_session.InfoScenery = std::move(found->second.InfoScenery);
+                    const DiskChart& chart = found->first;
+                    std::vector<DiskChartView::Drive> drives;
+                    for (size_t k = 0; k < chart.DriveTable.size(); ++k)
+                        drives.push_back({chart.simulatorUse[k].y, chart.usedSpace[k].y, chart.capacity[k].y,
+                                          QString::fromStdString(chart.capacity[k].label)});
+                    m_ui->OccupationDisks->setDrives(std::move(drives));
+                });
 }
 
 void TMain::pageShown(QWidget* page) {
@@ -777,38 +787,38 @@ void TMain::pageShown(QWidget* page) {
 void TMain::LoadClick() {
     if (actionRunning()) return;
     m_ui->ListScenes->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto rows = std::make_shared<std::vector<CatalogueRow>>();
-    startAction(
-        [rows, &session = m_session](Host& host, Report&, Interaction& ui) {
-            *rows = voltisk::listLandscapes(host, session, ui);
-        },
-        [this, rows](WorkerEvent::Outcome outcome) {
-            if (outcome != WorkerEvent::Outcome::Done) return;
-            fillList(m_ui->ListScenes, *rows, true);
-            for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
-                for (int c : {3, 4, 5, 6, 7, 9})
-                    item->setTextAlignment(c, Qt::AlignCenter);
-                item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-            }
-            m_ui->ListScenes->setSortingEnabled(true);
-            m_ui->ListScenes->header()->setSortIndicatorShown(false);
-            fitColumns(m_ui->ListScenes);
-        });
+    // the rows, and the landscapes' links and sizes they were made with
+    auto found = std::make_shared<std::pair<std::vector<CatalogueRow>, Session>>(std::vector<CatalogueRow>{},
+                                                                                 m_session);
+    startAction([found](Host& host, Report&,
+                        Interaction& ui) { found->first = listLandscapes(host, found->second, ui); },
+                [this, found] {
+                    m_session.InfoScenery = std::move(found->second.InfoScenery);
+                    fillList(m_ui->ListScenes, found->first, true);
+                    for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
+                        for (int c : {3, 4, 5, 6, 7, 9})
+                            item->setTextAlignment(c, Qt::AlignCenter);
+                        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
+                    }
+                    m_ui->ListScenes->setSortingEnabled(true);
+                    m_ui->ListScenes->header()->setSortIndicatorShown(false);
+                    fitColumns(m_ui->ListScenes);
+                });
 }
 
 void TMain::SpeedButton2Click() {
-    auto ok = std::make_shared<bool>(false);
-    startAction([ok, &session = m_session, url = m_settings.referenceListUrl()](
-                    Host& host, Report&,
-                    Interaction& ui) { *ok = voltisk::downloadReference(host, session, ui, url); },
-                [this, ok](WorkerEvent::Outcome outcome) {
-                    if (*ok) showReferenceStatus();
-                    // stopped after the page was written but before it was read: the status line and
-                    // the table follow the page as it stands (the same page when it was not written)
-                    if (outcome == WorkerEvent::Outcome::Cancelled && loadReference(*m_host, m_session))
-                        showReferenceStatus();
-                });
+    // whether the page was downloaded and written, and the table read from it
+    auto found = std::make_shared<std::pair<bool, Session>>(false, m_session);
+    startAction(
+        [found, url = m_settings.referenceListUrl()](Host& host, Report&, Interaction& ui) {
+            found->first = downloadReference(host, found->second, ui, url);
+        },
+        [this, found] {
+            if (!found->first) return;
+            m_session.AllScenesRef = std::move(found->second.AllScenesRef);
+            showReferenceStatus();
+        });
 }
 
 void TMain::VerifClick() {
@@ -817,7 +827,7 @@ void TMain::VerifClick() {
         QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
         rows.push_back({item->checkState(0) == Qt::Checked, s(item->text(1))});
     }
-    startAction([rows = std::move(rows), &session = m_session](Host& host, Report& report, Interaction& ui) {
+    startAction([rows = std::move(rows), session = m_session](Host& host, Report& report, Interaction& ui) {
         voltisk::verifyLandscapes(host, session, report, ui, rows);
     });
 }
@@ -845,7 +855,7 @@ void TMain::BitBtn2Click() {
                      : state == Qt::PartiallyChecked ? CheckState::Grayed
                                                      : CheckState::Unchecked;
     request.directory = s(static_cast<DirectoryEdit*>(m_ui->DirExportReg)->text());
-    startAction([request, &session = m_session](Host& host, Report& report, Interaction& ui) {
+    startAction([request, session = m_session](Host& host, Report& report, Interaction& ui) {
         voltisk::exportRegistry(host, session, report, ui, request);
     });
 }
@@ -875,7 +885,7 @@ void TMain::SaveSpeedClick() {
                                .toString()
                                .replace("|*.txt|", " (*.txt);;")
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
-    const QString name = m_dialogs.saveFileName(q(m_host->toNativePath(m_session.UserDir)), filter);
+    const QString name = m_dialogs.saveFileName(q(host()->toNativePath(m_session.UserDir)), filter);
     if (name.isEmpty()) return;
     QStringList lines;
     for (QTextBlock block = m_ui->MemoReport->document()->begin(); block.isValid(); block = block.next())
@@ -883,7 +893,7 @@ void TMain::SaveSpeedClick() {
     QString text = m_ui->MemoReport->document()->isEmpty() ? QString() : lines.join("\r\n");
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
-    const std::string windowsName = m_host->fromNativePath(s(name));
+    const std::string windowsName = host()->fromNativePath(s(name));
     auto error = std::make_shared<int>(0); // errno of the failed write, on the worker's thread
     auto saved = std::make_shared<bool>(false);
     startAction(
@@ -892,8 +902,8 @@ void TMain::SaveSpeedClick() {
             *saved = !windowsName.empty() && host.replaceFile(windowsName, text);
             *error = errno;
         },
-        [this, name, error, saved](WorkerEvent::Outcome outcome) {
-            if (*saved || outcome != WorkerEvent::Outcome::Done) return;
+        [this, name, error, saved] {
+            if (*saved) return;
             const QString reason =
                 *error ? QString::fromLocal8Bit(std::strerror(*error)) : QString("cannot be written");
             m_dialogs.message(QString("%1: %2").arg(name, reason));
@@ -916,9 +926,9 @@ void TMain::PPSpeedClick() {
 
 // ---- Long actions
 
-bool TMain::startAction(Worker::Action action, std::function<void(WorkerEvent::Outcome)> finished) {
+bool TMain::startAction(Worker::Action action, std::function<void()> done) {
     if (actionRunning()) return false;
-    m_finished = std::move(finished);
+    m_done = std::move(done);
     m_progress = {};
     m_pageToRebuild = nullptr;
     setActionControlsEnabled(false);
@@ -1018,12 +1028,20 @@ void TMain::endAction(const WorkerEvent& finished) {
         const std::string line = failedLine(m_session.french(), finished.failureText);
         m_report->appendLine(line);
         m_report->flush();
-        m_finished = nullptr;
         m_dialogs.message(q(line));
     }
-    if (auto done = std::exchange(m_finished, nullptr)) done(finished.outcome);
+    // what the action found is taken over only when it ran to its end
+    if (auto done = std::exchange(m_done, nullptr); done && finished.outcome == WorkerEvent::Outcome::Done)
+        done();
     QWidget* page = std::exchange(m_pageToRebuild, nullptr);
     if (page && page == m_ui->PageOnglets->currentWidget()) pageShown(page);
+}
+
+Host* TMain::host(WhileBusy whileBusy) {
+    if (!actionRunning()) return m_host;
+    Q_ASSERT_X(whileBusy == WhileBusy::Refuse, "TMain::host",
+               "a control that reaches the host is enabled during an action");
+    return nullptr;
 }
 
 void TMain::setActionControlsEnabled(bool enabled) {
@@ -1099,11 +1117,11 @@ void TMain::fillPrefixMenu() {
 
 void TMain::switchPrefix(const std::string& prefix) {
     waitForAction(); // the action works on the current host until its end
-    std::unique_ptr<Host> host = m_prefixes.open(prefix);
-    if (!host) return;
+    std::unique_ptr<Host> opened = m_prefixes.open(prefix);
+    if (!opened) return;
     // the new host first, then the old one goes: nothing points to a destroyed host
-    m_host = host.get();
-    m_ownedHost = std::move(host);
+    m_host = opened.get();
+    m_ownedHost = std::move(opened);
     m_prefixes.current = prefix;
     m_prefixes.placesLookedIn.clear();
     if (m_prefixes.remember) m_prefixes.remember(prefix);
@@ -1116,6 +1134,14 @@ void TMain::switchPrefix(const std::string& prefix) {
     m_interaction->setProgressPosition(0);
     m_statusPanel0->setText(q(ShellTexts::referenceNotLoaded));
     auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
-    dir->setRootDirectory(q(m_host->toNativePath("c:\\")));
-    FormCreate();
+    dir->setRootDirectory(q(host()->toNativePath("c:\\")));
+    prepareStartUp();
+    // the new prefix's registry is read on the worker; the window takes over what it found
+    auto found = std::make_shared<std::pair<StartUpOutcome, Session>>(StartUpOutcome{}, m_session);
+    startAction([found](Host& host, Report& report,
+                        Interaction&) { found->first = startUp(host, found->second, report, {}); },
+                [this, found] {
+                    m_session = std::move(found->second);
+                    applyStartUp(found->first);
+                });
 }

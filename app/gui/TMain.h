@@ -7,6 +7,7 @@
 #include "app/model/Session.h"
 #include "app/startup/Discovery.h"
 #include "app/startup/Settings.h"
+#include "app/startup/StartUp.h"
 #include "app/worker/Worker.h"
 #include "host/FoundPrefix.h"
 #include "host/Host.h"
@@ -100,7 +101,7 @@ class TMain : public QMainWindow {
     void MenuItem3Click();
     // The prefix menu's entries, made anew each time it opens.
     void fillPrefixMenu();
-    // Runs the start-up again on another prefix; the report pane keeps its lines.
+    // Runs the start-up again on another prefix, on the worker; the report pane keeps its lines.
     void switchPrefix(const std::string& prefix);
     const std::string& currentPrefix() const { return m_prefixes.current; }
 
@@ -125,6 +126,9 @@ class TMain : public QMainWindow {
     void applyTexts(bool french);
     void switchLanguage(bool french);
     void applyFirstPage(const voltisk::InstallationFacts& page);
+    // The start-up's steps before its readings, and what the window shows of their outcome.
+    void prepareStartUp();
+    void applyStartUp(const voltisk::StartUpOutcome& outcome);
     void setIndicator(const char* name, bool valid);
     void showReferenceStatus();
     void fitColumns(QTreeWidget* list);
@@ -132,18 +136,24 @@ class TMain : public QMainWindow {
     void fitTextRows();
     void pageShown(QWidget* page);
 
-    // Starts `action` on the worker, `finished` runs on this thread once it has ended (not
-    // after a failure). False, and nothing started, while another action runs.
-    bool startAction(voltisk::Worker::Action action,
-                     std::function<void(voltisk::WorkerEvent::Outcome)> finished = {});
+    // Starts `action` on the worker; `done` runs on this thread once it has run to its end (not
+    // when it was stopped or failed), to take over what it found. False, and nothing started,
+    // while another action runs.
+    bool startAction(voltisk::Worker::Action action, std::function<void()> done = {});
     void pump(); // shows what the worker has sent since the last time
     // Called (queued) from the worker's thread when it has sent something.
     Q_INVOKABLE void pumpSoon();
     void apply(voltisk::WorkerEvent& event);
     void endAction(const voltisk::WorkerEvent& finished);
     void setActionControlsEnabled(bool enabled);
+    // The window's one way to its host. A running action has the host to itself on the
+    // worker's thread: the gate then refuses (nullptr). The controls that reach the host are
+    // disabled during actions, so debug builds stop where one asks anyway; Refuse marks the few
+    // that stay usable (a click on the banner), which are simply refused.
+    enum class WhileBusy { Fault, Refuse };
+    voltisk::Host* host(WhileBusy whileBusy = WhileBusy::Fault);
 
-    voltisk::Host* m_host;                      // the current prefix's host
+    voltisk::Host* m_host; // the current prefix's host: through host(), or handed to an action
     std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
     voltisk::Settings m_settings;
     voltisk::Session m_session;
@@ -161,7 +171,7 @@ class TMain : public QMainWindow {
 
     // The long action under way
     std::unique_ptr<voltisk::Worker> m_worker;
-    std::function<void(voltisk::WorkerEvent::Outcome)> m_finished;
+    std::function<void()> m_done;
     QTimer* m_pumpTimer = nullptr; // runs only while an action does
     QElapsedTimer m_lastPump;
     QElapsedTimer m_lastProgressText;
