@@ -1,9 +1,12 @@
 #include "app/gui/TMain.h"
 
+#include "app/gui/ActionRunner.h"
 #include "app/gui/Anchors.h"
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/DiskChartView.h"
+#include "app/gui/LayoutFitting.h"
 #include "app/gui/Pictures.h"
+#include "app/gui/ReportPane.h"
 #include "app/gui/Switch.h"
 #include "app/gui/UiTexts.h"
 #include "app/startup/ShellActions.h"
@@ -31,9 +34,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
@@ -60,10 +60,6 @@ constexpr QSize kSmallestContent(900, 556);
 // Where the window's frame is not known yet (before it is first mapped): what Windows 10 and the
 // common Linux desktops add around a window at 100 %.
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
-
-// The pane repaints at most once a frame, the progress text ten times a second.
-constexpr int kFrameMs = 16;
-constexpr int kProgressMs = 100;
 } // namespace
 
 // Message boxes, the report page and the progress bar, for the logic.
@@ -87,48 +83,6 @@ class TMain::WindowInteraction : public Interaction {
     TMain& m_window;
 };
 
-// Appends whole lines to the report pane. Lines are gathered and laid out in one go at each
-// flush (at most once a frame while an action runs), so that thousands of lines cost one layout.
-class TMain::PaneReport : public Report {
-  public:
-    explicit PaneReport(TMain& window) : m_window(window) {}
-    ~PaneReport() override { flush(); }
-    void appendLine(std::string_view line) override {
-        if (!m_pending.isEmpty() || m_hasPending) m_pending += QChar::ParagraphSeparator;
-        m_pending += q(line);
-        m_hasPending = true;
-    }
-    void setRed(bool red) override {
-        if (red == m_red) return;
-        flush();
-        m_red = red;
-    }
-    void flush() {
-        if (!m_hasPending) return;
-        QPlainTextEdit* pane = m_window.m_ui->MemoReport;
-        // a reader who scrolled up is left where they are; otherwise the pane follows the end
-        QScrollBar* bar = pane->verticalScrollBar();
-        const bool following = bar->value() == bar->maximum();
-        QTextCursor cursor(pane->document());
-        cursor.movePosition(QTextCursor::End);
-        const bool empty = pane->document()->isEmpty();
-        if (!empty || m_window.m_paneStartsBlank) cursor.insertBlock();
-        m_window.m_paneStartsBlank = false;
-        QTextCharFormat format;
-        if (m_red) format.setForeground(Qt::red);
-        cursor.insertText(m_pending, format);
-        m_pending.clear();
-        m_hasPending = false;
-        if (following) bar->setValue(bar->maximum());
-    }
-
-  private:
-    TMain& m_window;
-    QString m_pending;
-    bool m_hasPending = false;
-    bool m_red = false;
-};
-
 TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefixes, QWidget* parent)
     : QMainWindow(parent), m_host(&host), m_settings(std::move(settings)),
       m_ui(std::make_unique<Ui::TMain>()), m_dialogs(std::move(dialogs)), m_prefixes(std::move(prefixes)) {
@@ -137,13 +91,7 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     setUpResizing();
     resize(kDesignedSize);
     m_interaction = std::make_unique<WindowInteraction>(*this);
-    m_report = std::make_unique<PaneReport>(*this);
-    // the worker's thread only asks Qt to call pumpSoon here; nothing of its own crosses over
-    m_worker = std::make_unique<Worker>(
-        [this] { QMetaObject::invokeMethod(this, "pumpSoon", Qt::QueuedConnection); });
-    m_pumpTimer = new QTimer(this);
-    m_pumpTimer->setInterval(kFrameMs);
-    connect(m_pumpTimer, &QTimer::timeout, this, &TMain::pump);
+    m_report = std::make_unique<ReportPane>(m_ui->MemoReport);
     setUpDialogs();
     setUpLooks();
     setUpStatusBar();
@@ -212,22 +160,34 @@ void TMain::setUpStatusBar() {
     m_statusPanel1->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(m_statusPanel0);
     statusBar()->addWidget(m_statusPanel1);
-    // what a long action is doing, and the button that stops it: shown while one runs
-    m_progressLabel = new QLabel(this);
-    m_progressLabel->setObjectName("ActionProgress");
-    m_progressLabel->setMinimumWidth(1); // a long landscape name never widens the window
-    m_progressLabel->hide();
-    statusBar()->addWidget(m_progressLabel, 1);
-    m_cancelButton = new QToolButton(this);
-    m_cancelButton->setObjectName("CancelAction");
-    m_cancelButton->setText("Annuler");
-    m_cancelButton->setFocusPolicy(Qt::NoFocus);
-    m_cancelButton->hide();
-    statusBar()->addPermanentWidget(m_cancelButton);
-    connect(m_cancelButton, &QToolButton::clicked, this, &TMain::cancelAction);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &TMain::cancelAction);
+    // the long actions: their progress and Cancel follow the two panels
+    ActionRunner::Screen screen;
+    screen.pane = m_report.get();
+    screen.interaction = m_interaction.get();
+    screen.message = [this](const QString& text) { m_dialogs.message(text); };
+    screen.french = [this] { return m_session.french(); };
+    screen.controls = [this] { return actionControls(); };
+    screen.hiddenMeanwhile = m_statusPanel1;
+    m_actions = new ActionRunner(std::move(screen), statusBar(), this);
+    connect(m_actions, &ActionRunner::ended, this, [this] {
+        // a page shown during the action is rebuilt now, as a click on it would have waited
+        QWidget* page = std::exchange(m_pageToRebuild, nullptr);
+        if (page && page == m_ui->PageOnglets->currentWidget()) pageShown(page);
+    });
     statusBar()->setSizeGripEnabled(false);
+}
+
+std::vector<QObject*> TMain::actionControls() {
+    // every control that would start another action, reach the host or change what the action
+    // reads
+    std::vector<QObject*> controls = {
+        m_ui->SpeedButton1,  m_ui->SpeedButton2,       m_ui->SpeedButton3, m_ui->BitBtn1,
+        m_ui->EffSpeed,      m_ui->SaveSpeed,          m_ui->FRbtn,        m_ui->ENbtn1,
+        m_ui->LevelMinimum,  m_ui->LevelStandard,      m_ui->LevelMaximum, m_ui->CheckContents,
+        m_ui->SpeedButton4,  m_ui->SpeedButton5,       m_ui->SpeedButton6, m_ui->SpeedButton7,
+        m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg};
+    if (auto* menu = findChild<QMenu*>("MenuPrefix")) controls.push_back(menu->menuAction());
+    return controls;
 }
 
 // What the designer's properties cannot say of some controls.
@@ -261,22 +221,18 @@ void TMain::setUpControls() {
 
 // The lists' column widths.
 void TMain::setUpListColumns() {
-    // The layout's column widths; fitColumns widens what the fonts at hand would cut.
-    m_layoutWidths[m_ui->ListRepertoires] = {1, 90, 90, 200, 200, 86, 80, 125};
-    m_layoutWidths[m_ui->ListPlanes] = {1, 150, 150, 120, 100, 80, 70, 209};
-    m_layoutWidths[m_ui->ListScenes] = {0, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160};
-    for (auto& [list, widths] : m_layoutWidths) {
+    for (QTreeWidget* list : {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes}) {
         list->header()->setStretchLastSection(true);
         // the blank item column stays practically hidden (the style's minimum is wider)
         list->header()->setMinimumSectionSize(1);
-        for (int c = 0; c < static_cast<int>(widths.size()); ++c)
-            list->setColumnWidth(c, widths[static_cast<size_t>(c)]);
     }
     // room for the check box and nothing more
     const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
                     2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
-    m_layoutWidths[m_ui->ListScenes][0] = box;
-    m_ui->ListScenes->setColumnWidth(0, box);
+    // The layout's column widths; the fitting widens what the fonts at hand would cut.
+    m_fitting.setColumnWidths(m_ui->ListRepertoires, {1, 90, 90, 200, 200, 86, 80, 125});
+    m_fitting.setColumnWidths(m_ui->ListPlanes, {1, 150, 150, 120, 100, 80, 70, 209});
+    m_fitting.setColumnWidths(m_ui->ListScenes, {box, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160});
 }
 
 // Linux: the menu of the Wine prefixes holding the simulator.
@@ -346,9 +302,8 @@ void TMain::placeOn(const QRect& available) {
 }
 
 TMain::~TMain() {
-    // the action's thread holds the session, the host and the pane's queue: it ends first
-    m_worker.reset();
-    if (!m_actionControls.empty()) QApplication::restoreOverrideCursor();
+    // the action's thread holds the host and the pane's queue: it ends first
+    delete m_actions;
 }
 
 void TMain::setUpPictures() {
@@ -384,13 +339,7 @@ void TMain::setUpPictures() {
 
 void TMain::setUpConnections() {
     connect(m_ui->PageOnglets, &QTabWidget::currentChanged, this, [this](int) {
-        for (auto it = m_unfitted.begin(); it != m_unfitted.end();)
-            if ((*it)->isVisible()) {
-                fitColumns(*it);
-                it = m_unfitted.erase(it);
-            } else {
-                ++it;
-            }
+        m_fitting.fitListsNowShown();
         pageShown(m_ui->PageOnglets->currentWidget());
     });
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, &TMain::LoadClick);
@@ -437,17 +386,8 @@ void TMain::showEvent(QShowEvent* event) {
     // the style's fonts and margins are final once the window is shown: fit the titles again
     if (!event->spontaneous()) {
         fitTextRows();
-        fitShownLists();
+        m_fitting.fitShownLists();
     }
-}
-
-void TMain::fitShownLists() {
-    // a list on a page not shown is fitted when its page is
-    for (auto& entry : m_layoutWidths)
-        if (entry.first->isVisible())
-            fitColumns(entry.first);
-        else
-            m_unfitted.insert(entry.first);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -528,96 +468,22 @@ void TMain::showReferenceStatus() {
 // ---- Interface language
 
 void TMain::applyTexts(bool french) {
-    // the window's objects by name, gathered in one walk rather than searched for every text
-    QHash<QString, QObject*> byName;
-    for (QObject* object : findChildren<QObject*>())
-        if (!object->objectName().isEmpty()) byName.insert(object->objectName(), object);
-    for (const UiText& t : uiTexts()) {
-        const QString text = q(french ? t.french : t.english);
-        const QString name = q(t.control);
-        QObject* object = byName.value(name);
-        switch (t.property) {
-        case UiProperty::Caption:
-            // the menu's entries are reached with Alt and their first letter
-            if (auto* action = qobject_cast<QAction*>(object))
-                action->setText("&" + text);
-            else if (auto* menu = qobject_cast<QMenu*>(object))
-                menu->setTitle("&" + text);
-            else if (auto* group = qobject_cast<QGroupBox*>(object))
-                group->setTitle(text);
-            else if (auto* label = qobject_cast<QLabel*>(object))
-                label->setText(text);
-            else if (auto* button = qobject_cast<QAbstractButton*>(object))
-                button->setText(text);
-            break;
-        case UiProperty::Hint:
-            if (auto* w = qobject_cast<QWidget*>(object)) w->setToolTip(text);
-            break;
-        case UiProperty::TabCaption:
-            if (auto* page = qobject_cast<QWidget*>(object))
-                m_ui->PageOnglets->setTabText(m_ui->PageOnglets->indexOf(page), text);
-            break;
-        case UiProperty::Column:
-            if (auto* list = qobject_cast<QTreeWidget*>(object)) list->headerItem()->setText(t.column, text);
-            break;
-        case UiProperty::ChartTitle:
-            m_ui->OccupationDisks->setTitle(text);
-            break;
-        case UiProperty::AxisTitle:
-            m_ui->OccupationDisks->setAxisTitle(text);
-            break;
-        case UiProperty::SeriesTitle:
-            // OccupationDisksBarSeries1 to 3: simulator, used, capacity
-            m_ui->OccupationDisks->setSeriesTitle(
-                static_cast<DiskChartView::Series>(name.back().digitValue() - 1), text);
-            break;
-        case UiProperty::Directory:
-            static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(text);
-            break;
-        case UiProperty::Filter:
-            setProperty("saveFilter", text);
-            break;
-        }
-    }
+    applyUiTexts(*m_ui, *this, french);
     fitTextRows();
     // before the window is first shown, its show event fits them with the final fonts
-    if (isVisible()) fitShownLists();
+    if (isVisible()) m_fitting.fitShownLists();
 }
-
-namespace {
-// The width a control needs to show its text whole.
-int textWidth(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2;
-    return w->sizeHint().width();
-}
-} // namespace
 
 void TMain::fitTextRows() {
     // Controls side by side on one row keep their designed places and widths while their texts
     // fit; one that needs more grows, and those after it move along (fonts differ from one
     // desktop to another, and French texts are longer).
-    const std::initializer_list<std::initializer_list<QWidget*>> rows = {
+    m_fitting.fitRows({
         {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS},
         {m_ui->Label6, m_ui->ValidCndr1, m_ui->lienCndr},
         {m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
         {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail, m_ui->CheckContents},
-    };
-    for (const auto& row : rows) {
-        int shift = 0;
-        for (QWidget* w : row) {
-            if (!m_designedRows.contains(w)) m_designedRows.insert(w, w->geometry());
-            // across only: a row that closed up on a short screen stays where it is
-            QRect r = m_designedRows.value(w).translated(shift, 0);
-            r.moveTop(w->y());
-            if (!qobject_cast<QGroupBox*>(w)) {
-                const int grow = std::max(0, textWidth(w) - r.width());
-                r.setWidth(r.width() + grow);
-                shift += grow;
-            }
-            w->setGeometry(r);
-        }
-    }
+    });
 }
 
 void TMain::ENbtn1Click() {
@@ -661,64 +527,6 @@ void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& ro
 }
 } // namespace
 
-namespace {
-// The widest cell of a column, as the list's delegate would draw it.
-int cellsWidth(QTreeWidget* list, int column) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.font = list->font();
-    option.fontMetrics = list->fontMetrics();
-    QAbstractItemDelegate* delegate = list->itemDelegateForColumn(column);
-    if (!delegate) delegate = list->itemDelegate();
-    QAbstractItemModel* model = list->model();
-    int widest = 0;
-    for (int r = 0; r < model->rowCount(); ++r)
-        widest = std::max(widest, delegate->sizeHint(option, model->index(r, column)).width());
-    return widest;
-}
-} // namespace
-
-void TMain::fitColumns(QTreeWidget* list) {
-    const std::vector<int>& layout = m_layoutWidths.at(list);
-    QHeaderView* header = list->header();
-    const int columns = static_cast<int>(layout.size());
-    // what each column needs to show its title and cells uncut, and what it would like
-    std::vector<int> need(layout.size()), want(layout.size());
-    int total = 0, slack = 0;
-    for (int c = 0; c < columns; ++c) {
-        const size_t i = static_cast<size_t>(c);
-        need[i] = c == 0 ? layout[0] : std::max(header->sectionSizeHint(c), cellsWidth(list, c));
-        want[i] = std::max(layout[i], need[i]);
-        total += want[i];
-        slack += want[i] - need[i];
-    }
-    int room = list->width() - 2 * list->frameWidth();
-    const int rowHeight = list->topLevelItemCount() ? list->sizeHintForRow(0) : 0;
-    if (rowHeight * list->topLevelItemCount() >
-        list->height() - header->sizeHint().height() - 2 * list->frameWidth())
-        room -= list->verticalScrollBar()->sizeHint().width();
-    // too wide: give back what columns hold beyond their need, in proportion
-    const int excess = std::min(total - room, slack);
-    int given = 0;
-    for (int c = 0; c < columns; ++c) {
-        const size_t i = static_cast<size_t>(c);
-        int width = want[i];
-        if (excess > 0 && slack > 0) {
-            const int share =
-                c == columns - 1
-                    ? excess - given
-                    : static_cast<int>(static_cast<long long>(excess) * (want[i] - need[i]) / slack);
-            width -= std::min(share, want[i] - need[i]);
-            given += share;
-        }
-        list->setColumnWidth(c, width);
-    }
-}
-
-// Each action works on its own copy of the session and hands back what it found; the window
-// takes it over only when the action has run to its end. A stopped or failed action changes
-// nothing but the report.
-
 void TMain::DirectoryLoad() {
     if (actionRunning()) return;
     m_ui->RepertUtil->setText(q(m_session.UserDir));
@@ -735,7 +543,7 @@ void TMain::DirectoryLoad() {
                         for (int c : {5, 6})
                             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
                     }
-                    fitColumns(m_ui->ListRepertoires);
+                    m_fitting.fitColumns(m_ui->ListRepertoires);
                 });
 }
 
@@ -750,7 +558,7 @@ void TMain::FillPlanes() {
             m_ui->ListPlanes->setSortingEnabled(true);
             // kept sorted by the blank item column: no arrow to show
             m_ui->ListPlanes->header()->setSortIndicatorShown(false);
-            fitColumns(m_ui->ListPlanes);
+            m_fitting.fitColumns(m_ui->ListPlanes);
         });
 }
 
@@ -803,7 +611,7 @@ void TMain::LoadClick() {
                     }
                     m_ui->ListScenes->setSortingEnabled(true);
                     m_ui->ListScenes->header()->setSortIndicatorShown(false);
-                    fitColumns(m_ui->ListScenes);
+                    m_fitting.fitColumns(m_ui->ListScenes);
                 });
 }
 
@@ -863,34 +671,18 @@ void TMain::BitBtn2Click() {
 // ---- Report pane
 
 void TMain::EffSpeedClick() {
-    m_report->flush();
-    QPlainTextEdit* pane = m_ui->MemoReport;
-    pane->clear();
-    m_paneStartsBlank = false;
-    // five tab stops of 80, 124, 168, 212 and 256 dialog units (a unit is a quarter of the
-    // average character width)
-    const qreal unit = pane->fontMetrics().averageCharWidth() / 4.0;
-    QTextOption option = pane->document()->defaultTextOption();
-    QList<QTextOption::Tab> tabs;
-    for (int du : {80, 124, 168, 212, 256})
-        tabs.append(QTextOption::Tab(du * unit, QTextOption::LeftTab));
-    option.setTabs(tabs);
-    pane->document()->setDefaultTextOption(option);
+    m_report->clear();
 }
 
 void TMain::SaveSpeedClick() {
     if (actionRunning()) return;
-    m_report->flush();
     const QString filter = property("saveFilter")
                                .toString()
                                .replace("|*.txt|", " (*.txt);;")
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
     const QString name = m_dialogs.saveFileName(q(host()->toNativePath(m_session.UserDir)), filter);
     if (name.isEmpty()) return;
-    QStringList lines;
-    for (QTextBlock block = m_ui->MemoReport->document()->begin(); block.isValid(); block = block.next())
-        lines << block.text();
-    QString text = m_ui->MemoReport->document()->isEmpty() ? QString() : lines.join("\r\n");
+    const QString text = m_report->text();
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
     const std::string windowsName = host()->fromNativePath(s(name));
@@ -911,130 +703,31 @@ void TMain::SaveSpeedClick() {
 }
 
 void TMain::PPSpeedClick() {
-    m_report->flush();
-    QPlainTextEdit* pane = m_ui->MemoReport;
-    // from now on the selection is not shown while the pane has no focus
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Inactive, QPalette::Base));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Inactive, QPalette::Text));
-    pane->setPalette(palette);
-    pane->selectAll();
-    pane->copy();
+    m_report->copyAll();
 }
 
 // ---- Long actions
 
 bool TMain::startAction(Worker::Action action, std::function<void()> done) {
     if (actionRunning()) return false;
-    m_done = std::move(done);
-    m_progress = {};
     m_pageToRebuild = nullptr;
-    setActionControlsEnabled(false);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    m_progressLabel->setText(q(progressText(m_session.french(), m_progress, 0)));
-    m_lastProgressText.start();
-    m_statusPanel1->hide(); // its room goes to the progress text
-    m_progressLabel->show();
-    m_cancelButton->show();
-    m_worker->start(*m_host, std::move(action));
-    m_lastPump.start();
-    m_pumpTimer->start();
-    if (m_waitForActions) waitForAction();
-    return true;
+    return m_actions->start(*m_host, std::move(action), std::move(done));
 }
 
-void TMain::waitForAction() {
-    while (actionRunning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+bool TMain::actionRunning() const {
+    return m_actions->running();
 }
 
 void TMain::cancelAction() {
-    if (actionRunning()) m_worker->cancel();
+    m_actions->cancel();
 }
 
-void TMain::pumpSoon() {
-    // a frame after the last pump at the earliest; the timer comes back for what waits
-    if (m_lastPump.elapsed() >= kFrameMs) pump();
+void TMain::waitForAction() {
+    m_actions->waitForEnd();
 }
 
-void TMain::pump() {
-    if (m_pumping || !actionRunning()) return;
-    m_pumping = true;
-    m_lastPump.restart();
-    std::vector<WorkerEvent> events = m_worker->take();
-    for (WorkerEvent& event : events)
-        apply(event);
-    m_report->flush();
-    // a status text changes ten times a second at most: every change costs a layout and a paint
-    if (actionRunning() && m_lastProgressText.elapsed() >= kProgressMs) {
-        m_lastProgressText.restart();
-        m_progressLabel->setText(q(progressText(m_session.french(), m_progress, m_worker->filesSeen())));
-    }
-    m_pumping = false;
-    // the action's end, after this pump is done with the pane
-    if (!events.empty() && events.back().kind == WorkerEvent::Kind::Finished) endAction(events.back());
-}
-
-void TMain::apply(WorkerEvent& event) {
-    using Kind = WorkerEvent::Kind;
-    switch (event.kind) {
-    case Kind::Line:
-        m_report->appendLine(event.text);
-        break;
-    case Kind::Red:
-        m_report->setRed(event.number != 0);
-        break;
-    case Kind::ShowReportPage:
-        m_interaction->showReportPage();
-        break;
-    case Kind::ProgressMaximum:
-        m_interaction->setProgressMaximum(event.number);
-        break;
-    case Kind::ProgressPosition:
-        m_interaction->setProgressPosition(event.number);
-        break;
-    case Kind::Item:
-        m_progress = {event.number, event.count, event.text, {}};
-        break;
-    case Kind::Check:
-        m_progress.check = event.text;
-        break;
-    case Kind::MessageBox:
-        m_report->flush(); // what came before the box is shown with it
-        m_dialogs.message(q(event.text));
-        m_worker->answerMessageBox();
-        break;
-    case Kind::Finished:
-        break;
-    }
-}
-
-void TMain::endAction(const WorkerEvent& finished) {
-    m_pumpTimer->stop();
-    m_progressLabel->hide();
-    m_progressLabel->clear(); // nothing of this action is left to read
-    m_cancelButton->hide();
-    m_statusPanel1->show();
-    QApplication::restoreOverrideCursor();
-    setActionControlsEnabled(true);
-    if (finished.outcome == WorkerEvent::Outcome::Cancelled) {
-        m_report->appendLine(interruptedLine(m_session.french()));
-        m_report->flush();
-    }
-    if (finished.outcome == WorkerEvent::Outcome::Failed) {
-        // the window stays as it was before the action, and says what stopped it
-        const std::string line = failedLine(m_session.french(), finished.failureText);
-        m_report->appendLine(line);
-        m_report->flush();
-        m_dialogs.message(q(line));
-    }
-    // what the action found is taken over only when it ran to its end
-    if (auto done = std::exchange(m_done, nullptr); done && finished.outcome == WorkerEvent::Outcome::Done)
-        done();
-    QWidget* page = std::exchange(m_pageToRebuild, nullptr);
-    if (page && page == m_ui->PageOnglets->currentWidget()) pageShown(page);
+void TMain::setWaitForActions(bool wait) {
+    m_actions->setWaitForActions(wait);
 }
 
 Host* TMain::host(WhileBusy whileBusy) {
@@ -1044,43 +737,11 @@ Host* TMain::host(WhileBusy whileBusy) {
     return nullptr;
 }
 
-void TMain::setActionControlsEnabled(bool enabled) {
-    if (!enabled) {
-        // every control that would start another action, reach the host or change what the
-        // action reads; each gets back the state it had
-        m_actionControls.clear();
-        auto keep = [this](QObject* object, bool wasEnabled) {
-            m_actionControls.emplace_back(object, wasEnabled);
-        };
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->BitBtn1, m_ui->EffSpeed,
-                 m_ui->SaveSpeed, m_ui->FRbtn, m_ui->ENbtn1, m_ui->LevelMinimum, m_ui->LevelStandard,
-                 m_ui->LevelMaximum, m_ui->CheckContents, m_ui->SpeedButton4, m_ui->SpeedButton5,
-                 m_ui->SpeedButton6, m_ui->SpeedButton7, m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater,
-                 m_ui->DirExportReg}) {
-            keep(w, w->isEnabled());
-            w->setEnabled(false);
-        }
-        if (auto* menu = findChild<QMenu*>("MenuPrefix")) {
-            keep(menu->menuAction(), menu->menuAction()->isEnabled());
-            menu->menuAction()->setEnabled(false);
-        }
-        return;
-    }
-    for (auto& [object, wasEnabled] : m_actionControls) {
-        if (auto* w = qobject_cast<QWidget*>(object.data()))
-            w->setEnabled(wasEnabled);
-        else if (auto* a = qobject_cast<QAction*>(object.data()))
-            a->setEnabled(wasEnabled);
-    }
-    m_actionControls.clear();
-}
-
 void TMain::closeEvent(QCloseEvent* event) {
     if (actionRunning()) {
         // gone from the screen at once; the action stops at its next file and the program
         // ends when it has (the destructor waits for it)
-        m_worker->cancel();
+        m_actions->cancel();
         hide();
     }
     QMainWindow::closeEvent(event);

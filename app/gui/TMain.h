@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/gui/LayoutFitting.h"
 #include "app/gui/UiTexts.h"
 #include "app/model/Interaction.h"
 #include "app/model/Progress.h"
@@ -12,10 +13,8 @@
 #include "host/FoundPrefix.h"
 #include "host/Host.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -25,10 +24,9 @@
 namespace Ui {
 class TMain;
 }
+class ActionRunner;
 class QLabel;
-class QPlainTextEdit;
-class QTimer;
-class QToolButton;
+class ReportPane;
 class QTreeWidget;
 
 // The main window. It owns the session (all state of the run) and hands the work of every
@@ -62,7 +60,7 @@ class TMain : public QMainWindow {
           QWidget* parent = nullptr);
     ~TMain() override;
 
-    void setWaitForActions(bool wait) { m_waitForActions = wait; }
+    void setWaitForActions(bool wait);
     // Sizes and centres the window in the screen's available area: at the form's size where the
     // area holds it with the window's frame, else at the largest size that fits.
     void placeOn(const QRect& available);
@@ -70,7 +68,7 @@ class TMain : public QMainWindow {
     // before.
     QMargins frameAllowance() const;
     // Whether a long action is under way (its controls disabled meanwhile).
-    bool actionRunning() const { return m_worker->running(); }
+    bool actionRunning() const;
     // Stops the action under way at its next file; its report line follows when it has ended.
     void cancelAction();
     // Lets the window work until the action under way has ended.
@@ -112,7 +110,6 @@ class TMain : public QMainWindow {
 
   private:
     class WindowInteraction;
-    class PaneReport;
 
     void setUpResizing();
     void setUpDialogs();
@@ -131,8 +128,6 @@ class TMain : public QMainWindow {
     void applyStartUp(const voltisk::StartUpOutcome& outcome);
     void setIndicator(const char* name, bool valid);
     void showReferenceStatus();
-    void fitColumns(QTreeWidget* list);
-    void fitShownLists();
     void fitTextRows();
     void pageShown(QWidget* page);
 
@@ -140,12 +135,8 @@ class TMain : public QMainWindow {
     // when it was stopped or failed), to take over what it found. False, and nothing started,
     // while another action runs.
     bool startAction(voltisk::Worker::Action action, std::function<void()> done = {});
-    void pump(); // shows what the worker has sent since the last time
-    // Called (queued) from the worker's thread when it has sent something.
-    Q_INVOKABLE void pumpSoon();
-    void apply(voltisk::WorkerEvent& event);
-    void endAction(const voltisk::WorkerEvent& finished);
-    void setActionControlsEnabled(bool enabled);
+    // What an action disables while it runs.
+    std::vector<QObject*> actionControls();
     // The window's one way to its host. A running action has the host to itself on the
     // worker's thread: the gate then refuses (nullptr). The controls that reach the host are
     // disabled during actions, so debug builds stop where one asks anyway; Refuse marks the few
@@ -161,26 +152,10 @@ class TMain : public QMainWindow {
     Dialogs m_dialogs;
     PrefixChoice m_prefixes;
     std::unique_ptr<WindowInteraction> m_interaction;
-    std::unique_ptr<PaneReport> m_report;
+    std::unique_ptr<ReportPane> m_report;
     QLabel* m_statusPanel0 = nullptr;
     QLabel* m_statusPanel1 = nullptr;
-    std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
-    std::set<QTreeWidget*> m_unfitted;     // on pages not shown since the fonts or texts changed
-    QHash<QWidget*, QRect> m_designedRows; // controls on rows fitted to their texts, as designed
-    bool m_paneStartsBlank = true;         // the pane's initial empty line, gone after the first Clear
-
-    // The long action under way
-    std::unique_ptr<voltisk::Worker> m_worker;
-    std::function<void()> m_done;
-    QTimer* m_pumpTimer = nullptr; // runs only while an action does
-    QElapsedTimer m_lastPump;
-    QElapsedTimer m_lastProgressText;
-    bool m_pumping = false; // a message box of the action is open
-    bool m_waitForActions = false;
-    voltisk::ProgressState m_progress;
-    QLabel* m_progressLabel = nullptr;
-    QToolButton* m_cancelButton = nullptr;
-    std::vector<std::pair<QPointer<QObject>, bool>> m_actionControls; // and whether each was enabled
+    LayoutFitting m_fitting;
+    ActionRunner* m_actions = nullptr;  // the long actions: the worker, their progress and Cancel
     QWidget* m_pageToRebuild = nullptr; // shown during the action: rebuilt once it has ended
-    friend class PaneReport;
 };

@@ -1,5 +1,16 @@
 #include "app/gui/UiTexts.h"
 
+#include "app/gui/DirectoryEdit.h"
+#include "app/gui/DiskChartView.h"
+#include "ui_TMain.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+
 #include <array>
 
 namespace voltisk {
@@ -129,6 +140,66 @@ constexpr std::array kTexts = {
 
 std::span<const UiText> uiTexts() {
     return kTexts;
+}
+
+namespace {
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+void applyUiTexts(Ui::TMain& form, QWidget& window, bool french) {
+    // the window's objects by name, gathered in one walk rather than searched for every text
+    QHash<QString, QObject*> byName;
+    for (QObject* object : window.findChildren<QObject*>())
+        if (!object->objectName().isEmpty()) byName.insert(object->objectName(), object);
+    for (const UiText& t : uiTexts()) {
+        const QString text = q(french ? t.french : t.english);
+        const QString name = q(t.control);
+        QObject* object = byName.value(name);
+        switch (t.property) {
+        case UiProperty::Caption:
+            // the menu's entries are reached with Alt and their first letter
+            if (auto* action = qobject_cast<QAction*>(object))
+                action->setText("&" + text);
+            else if (auto* menu = qobject_cast<QMenu*>(object))
+                menu->setTitle("&" + text);
+            else if (auto* group = qobject_cast<QGroupBox*>(object))
+                group->setTitle(text);
+            else if (auto* label = qobject_cast<QLabel*>(object))
+                label->setText(text);
+            else if (auto* button = qobject_cast<QAbstractButton*>(object))
+                button->setText(text);
+            break;
+        case UiProperty::Hint:
+            if (auto* w = qobject_cast<QWidget*>(object)) w->setToolTip(text);
+            break;
+        case UiProperty::TabCaption:
+            if (auto* page = qobject_cast<QWidget*>(object))
+                form.PageOnglets->setTabText(form.PageOnglets->indexOf(page), text);
+            break;
+        case UiProperty::Column:
+            if (auto* list = qobject_cast<QTreeWidget*>(object)) list->headerItem()->setText(t.column, text);
+            break;
+        case UiProperty::ChartTitle:
+            form.OccupationDisks->setTitle(text);
+            break;
+        case UiProperty::AxisTitle:
+            form.OccupationDisks->setAxisTitle(text);
+            break;
+        case UiProperty::SeriesTitle:
+            // OccupationDisksBarSeries1 to 3: simulator, used, capacity
+            form.OccupationDisks->setSeriesTitle(
+                static_cast<DiskChartView::Series>(name.back().digitValue() - 1), text);
+            break;
+        case UiProperty::Directory:
+            static_cast<DirectoryEdit*>(form.DirExportReg)->setText(text);
+            break;
+        case UiProperty::Filter:
+            window.setProperty("saveFilter", text);
+            break;
+        }
+    }
 }
 
 } // namespace voltisk

@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+namespace Ui {
+class TMain;
+}
+
 namespace voltisk {
 
 // Which property of a control a text goes to.
@@ -30,6 +35,8 @@ struct UiText {
 
 // Every text that the flag buttons switch.
 std::span<const UiText> uiTexts();
+// Puts the texts of one language on the window's controls, found by their object names.
+void applyUiTexts(Ui::TMain& form, QWidget& window, bool french);
 
 // Texts of the shell actions and status bar that are not control properties.
 struct ShellTexts {

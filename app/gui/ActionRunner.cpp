@@ -1,0 +1,184 @@
+#include "app/gui/ActionRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace voltisk;
+
+namespace {
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+// The pane repaints at most once a frame, the progress text ten times a second.
+constexpr int kFrameMs = 16;
+constexpr int kProgressMs = 100;
+} // namespace
+
+ActionRunner::ActionRunner(Screen screen, QStatusBar* statusBar, QWidget* window)
+    : QObject(window), m_screen(std::move(screen)) {
+    // the worker's thread only asks Qt to call pumpSoon here; nothing of its own crosses over
+    m_worker = std::make_unique<Worker>(
+        [this] { QMetaObject::invokeMethod(this, "pumpSoon", Qt::QueuedConnection); });
+    m_pumpTimer = new QTimer(this);
+    m_pumpTimer->setInterval(kFrameMs);
+    connect(m_pumpTimer, &QTimer::timeout, this, &ActionRunner::pump);
+    // what a long action is doing, and the button that stops it: shown while one runs
+    m_progressLabel = new QLabel(window);
+    m_progressLabel->setObjectName("ActionProgress");
+    m_progressLabel->setMinimumWidth(1); // a long landscape name never widens the window
+    m_progressLabel->hide();
+    statusBar->addWidget(m_progressLabel, 1);
+    m_cancelButton = new QToolButton(window);
+    m_cancelButton->setObjectName("CancelAction");
+    m_cancelButton->setText("Annuler");
+    m_cancelButton->setFocusPolicy(Qt::NoFocus);
+    m_cancelButton->hide();
+    statusBar->addPermanentWidget(m_cancelButton);
+    connect(m_cancelButton, &QToolButton::clicked, this, &ActionRunner::cancel);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(escape, &QShortcut::activated, this, &ActionRunner::cancel);
+}
+
+ActionRunner::~ActionRunner() {
+    // the action's thread holds its host and the pane's queue: it ends first
+    const bool busy = running();
+    m_worker.reset();
+    if (busy) QApplication::restoreOverrideCursor();
+}
+
+bool ActionRunner::start(Host& host, Worker::Action action, std::function<void()> done) {
+    if (running()) return false;
+    m_done = std::move(done);
+    m_progress = {};
+    setControlsEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_progressLabel->setText(q(progressText(m_screen.french(), m_progress, 0)));
+    m_lastProgressText.start();
+    if (m_screen.hiddenMeanwhile) m_screen.hiddenMeanwhile->hide(); // its room goes to the progress text
+    m_progressLabel->show();
+    m_cancelButton->show();
+    m_worker->start(host, std::move(action));
+    m_lastPump.start();
+    m_pumpTimer->start();
+    if (m_waitForActions) waitForEnd();
+    return true;
+}
+
+void ActionRunner::waitForEnd() {
+    while (running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ActionRunner::cancel() {
+    if (running()) m_worker->cancel();
+}
+
+void ActionRunner::pumpSoon() {
+    // a frame after the last pump at the earliest; the timer comes back for what waits
+    if (m_lastPump.elapsed() >= kFrameMs) pump();
+}
+
+void ActionRunner::pump() {
+    if (m_pumping || !running()) return;
+    m_pumping = true;
+    m_lastPump.restart();
+    std::vector<WorkerEvent> events = m_worker->take();
+    for (WorkerEvent& event : events)
+        apply(event);
+    m_screen.pane->flush();
+    // a status text changes ten times a second at most: every change costs a layout and a paint
+    if (running() && m_lastProgressText.elapsed() >= kProgressMs) {
+        m_lastProgressText.restart();
+        m_progressLabel->setText(q(progressText(m_screen.french(), m_progress, m_worker->filesSeen())));
+    }
+    m_pumping = false;
+    // the action's end, after this pump is done with the pane
+    if (!events.empty() && events.back().kind == WorkerEvent::Kind::Finished) end(events.back());
+}
+
+void ActionRunner::apply(WorkerEvent& event) {
+    using Kind = WorkerEvent::Kind;
+    switch (event.kind) {
+    case Kind::Line:
+        m_screen.pane->appendLine(event.text);
+        break;
+    case Kind::Red:
+        m_screen.pane->setRed(event.number != 0);
+        break;
+    case Kind::ShowReportPage:
+        m_screen.interaction->showReportPage();
+        break;
+    case Kind::ProgressMaximum:
+        m_screen.interaction->setProgressMaximum(event.number);
+        break;
+    case Kind::ProgressPosition:
+        m_screen.interaction->setProgressPosition(event.number);
+        break;
+    case Kind::Item:
+        m_progress = {event.number, event.count, event.text, {}};
+        break;
+    case Kind::Check:
+        m_progress.check = event.text;
+        break;
+    case Kind::MessageBox:
+        m_screen.pane->flush(); // what came before the box is shown with it
+        m_screen.message(q(event.text));
+        m_worker->answerMessageBox();
+        break;
+    case Kind::Finished:
+        break;
+    }
+}
+
+void ActionRunner::end(const WorkerEvent& finished) {
+    m_pumpTimer->stop();
+    m_progressLabel->hide();
+    m_progressLabel->clear(); // nothing of this action is left to read
+    m_cancelButton->hide();
+    if (m_screen.hiddenMeanwhile) m_screen.hiddenMeanwhile->show();
+    QApplication::restoreOverrideCursor();
+    setControlsEnabled(true);
+    if (finished.outcome == WorkerEvent::Outcome::Cancelled) {
+        m_screen.pane->appendLine(interruptedLine(m_screen.french()));
+        m_screen.pane->flush();
+    }
+    if (finished.outcome == WorkerEvent::Outcome::Failed) {
+        // the window stays as it was before the action, and says what stopped it
+        const std::string line = failedLine(m_screen.french(), finished.failureText);
+        m_screen.pane->appendLine(line);
+        m_screen.pane->flush();
+        m_screen.message(q(line));
+    }
+    // what the action found is taken over only when it ran to its end
+    if (auto done = std::exchange(m_done, nullptr); done && finished.outcome == WorkerEvent::Outcome::Done)
+        done();
+    emit ended();
+}
+
+void ActionRunner::setControlsEnabled(bool enabled) {
+    if (!enabled) {
+        m_disabled.clear();
+        for (QObject* object : m_screen.controls()) {
+            if (auto* w = qobject_cast<QWidget*>(object)) {
+                m_disabled.emplace_back(object, w->isEnabled());
+                w->setEnabled(false);
+            } else if (auto* a = qobject_cast<QAction*>(object)) {
+                m_disabled.emplace_back(object, a->isEnabled());
+                a->setEnabled(false);
+            }
+        }
+        return;
+    }
+    for (auto& [object, wasEnabled] : m_disabled) {
+        if (auto* w = qobject_cast<QWidget*>(object.data()))
+            w->setEnabled(wasEnabled);
+        else if (auto* a = qobject_cast<QAction*>(object.data()))
+            a->setEnabled(wasEnabled);
+    }
+    m_disabled.clear();
+}
