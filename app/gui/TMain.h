@@ -13,13 +13,10 @@
 #include "host/FoundPrefix.h"
 #include "host/Host.h"
 
-#include <QHash>
 #include <QMainWindow>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 
 namespace Ui {
 class TMain;
