@@ -761,8 +761,13 @@ void TMain::fillPrefixMenu() {
     if (!menu || !m_prefixes.find) return;
     for (QAction* action : menu->actions())
         if (action->property("prefix").isValid()) delete action;
+    // the search reads other tools' configuration files: on the worker, the window answering
+    auto found = std::make_shared<std::vector<FoundPrefix>>();
+    if (!m_actions->runQuietly(
+            *m_host, [found, find = m_prefixes.find](Host&, Report&, Interaction&) { *found = find(); }))
+        return;
     QAction* before = menu->actions().value(0);
-    for (const FoundPrefix& p : m_prefixes.find()) {
+    for (const FoundPrefix& p : *found) {
         auto* action = new QAction(
             q(p.path + "   (" + p.tool + (p.installDir.empty() ? "" : ", " + p.installDir) + ")"), menu);
         action->setProperty("prefix", q(p.path));
