@@ -14,11 +14,13 @@ namespace voltisk {
 // lines (<DIR>, <REP>), in listing order; "." and ".." left out. Sizes are not set.
 std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::string_view landscapesDir);
 
-// Refills InfoScenery from the listing of `landscapesDir` and measures each entry with Find,
+// Gathers the landscapes' information ("récupère les infos des scènes"): refills InfoScenery
+// from the listing of `landscapesDir` and measures each entry with Find,
 // telling `ui` (when given) which landscape it is measuring.
 void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir,
                       Interaction* ui = nullptr);
-// The same without measuring: names, link kinds, drives and targets, sizes left at 0. For
+// The same without measuring ("links only"): names, link kinds, drives and targets, sizes left
+// at 0. For
 // what reads no size (the verification).
 void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesDir);
 

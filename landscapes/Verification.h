@@ -29,7 +29,8 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
 void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& base, const std::string& name);
 
-// The directory tree below `directory`, depth first, one line per subdirectory with its file count.
+// Lists the directory tree ("liste des répertoires") below `directory`, depth first, one line per
+// subdirectory with its file count.
 void ListeRep(Host& host, Report& report, std::string directory);
 
 // Checks one base file of the landscape ("VerifFichier": check file): a line saying whether it
@@ -59,6 +60,7 @@ struct BmpImage {
     int32_t width = 0;
     int32_t height = 0;
 };
+// The map image's width ("largeur") and height ("hauteur") in pixels.
 inline int32_t Flargeur(const BmpImage& image) {
     return image.width;
 }

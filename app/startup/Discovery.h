@@ -37,7 +37,8 @@ std::string SpecialFolder(Host& host, int csidl);
 // True for the sixteen install-language identifiers that count as French.
 bool isFrenchLanguageId(std::string_view id);
 
-// Decides UiLanguage from the system's install language and writes the report line.
+// Finds the interface language ("FindLANG"): decides UiLanguage from the system's install
+// language and writes the report line.
 void FindLANG(Host& host, Session& session, Report& report);
 
 struct DiscoveryOutcome {
