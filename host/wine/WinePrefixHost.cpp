@@ -24,7 +24,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <pthread.h>
 #include <pwd.h>
@@ -59,21 +58,6 @@ class WineRegKey : public RegKey {
   private:
     const WineRegistryHive::Key* m_first;  // the user's classes for HKEY_CLASSES_ROOT
     const WineRegistryHive::Key* m_second; // the machine's classes
-};
-
-class NativeInputFile : public InputFile {
-  public:
-    explicit NativeInputFile(std::ifstream in) : m_in(std::move(in)) {}
-    std::string read(size_t count) override {
-        std::string bytes(count, '\0');
-        m_in.read(bytes.data(), static_cast<std::streamsize>(count));
-        bytes.resize(static_cast<size_t>(m_in.gcount()));
-        return bytes;
-    }
-    bool atEnd() override { return m_in.peek() == std::ifstream::traits_type::eof(); }
-
-  private:
-    std::ifstream m_in;
 };
 
 std::string loginName() {
@@ -327,34 +311,61 @@ long long readFully(int fd, char* buffer, size_t size) {
     return static_cast<long long>(got);
 }
 
-// Opens a regular file for reading; throws FileError naming the Windows path. Devices and
-// pipes are refused: reading one could block for ever.
-std::ifstream openExisting(WinePaths& paths, std::string_view path) {
-    std::string native = paths.toNative(path);
-    struct stat st;
-    std::ifstream in;
-    if (!native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        in.open(native, std::ios::binary);
-    if (!in.is_open() || !in) throw FileError("Cannot open file \"" + std::string(path) + "\"");
-    return in;
+// A regular file opened for reading (WinePaths::openRegular: a device, a pipe or a folder is
+// refused without waiting), closed with the object.
+class NativeInputFile : public InputFile {
+  public:
+    explicit NativeInputFile(int fd) : m_fd(fd) {}
+    ~NativeInputFile() override { ::close(m_fd); }
+    NativeInputFile(const NativeInputFile&) = delete;
+    NativeInputFile& operator=(const NativeInputFile&) = delete;
+    std::string read(size_t count) override {
+        std::string bytes = std::exchange(m_ahead, {});
+        if (bytes.size() < count) {
+            const size_t had = bytes.size();
+            bytes.resize(count);
+            const long long got = readFully(m_fd, bytes.data() + had, count - had);
+            bytes.resize(had + static_cast<size_t>(std::max(got, 0LL)));
+        }
+        return bytes;
+    }
+    bool atEnd() override {
+        if (m_ahead.empty()) m_ahead = read(1);
+        return m_ahead.empty();
+    }
+
+  private:
+    int m_fd;
+    std::string m_ahead; // read to tell the end, not handed out yet
+};
+
+// The file a Windows path names, opened for reading; throws FileError naming the path when it
+// is no regular file or cannot be opened.
+int openExisting(WinePaths& paths, std::string_view path) {
+    const int fd = paths.openForReading(path);
+    if (fd < 0) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    return fd;
 }
 } // namespace
 
 std::string WinePrefixHost::readFile(std::string_view path) {
-    std::ifstream in = openExisting(m_paths, path);
+    const int fd = openExisting(m_paths, path);
     std::string text;
     // The size known beforehand is only a hint (the file may change while read): one buffer of
-    // the file's size, not a stream that grows and is copied out.
-    if (in.seekg(0, std::ios::end)) {
-        const std::streamoff size = in.tellg();
-        if (size > 0) text.reserve(static_cast<size_t>(size));
-        in.seekg(0, std::ios::beg);
-    }
-    in.clear();
+    // the file's size, not a string that grows and is copied out.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad()) throw FileError("Cannot read file \"" + std::string(path) + "\"");
+    while (true) {
+        const long long got = readFully(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            ::close(fd);
+            throw FileError("Cannot read file \"" + std::string(path) + "\"");
+        }
+        text.append(chunk, static_cast<size_t>(got));
+        if (got < static_cast<long long>(sizeof chunk)) break;
+    }
+    ::close(fd);
     return text;
 }
 
