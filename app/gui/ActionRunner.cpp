@@ -1,5 +1,7 @@
 #include "app/gui/ActionRunner.h"
 
+#include "app/gui/QtText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -11,9 +13,6 @@
 using namespace voltisk;
 
 namespace {
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 // The pane repaints at most once a frame, the progress text ten times a second.
 constexpr int kFrameMs = 16;
 constexpr int kProgressMs = 100;

@@ -1,5 +1,7 @@
 #include "app/gui/ReportPane.h"
 
+#include "app/gui/QtText.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -7,7 +9,7 @@
 
 void ReportPane::appendLine(std::string_view line) {
     if (!m_pending.isEmpty() || m_hasPending) m_pending += QChar::ParagraphSeparator;
-    m_pending += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    m_pending += q(line);
     m_hasPending = true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/gui/DiskChartView.h"
 #include "app/gui/LayoutFitting.h"
 #include "app/gui/Pictures.h"
+#include "app/gui/QtText.h"
 #include "app/gui/ReportPane.h"
 #include "app/gui/Switch.h"
 #include "app/gui/UiTexts.h"
@@ -42,9 +43,6 @@
 using namespace voltisk;
 
 namespace {
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 std::string s(const QString& text) {
     return text.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "app/gui/UiTexts.h"
 
+#include "app/gui/QtText.h"
+
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/DiskChartView.h"
 #include "ui_TMain.h"
@@ -141,12 +143,6 @@ constexpr std::array kTexts = {
 std::span<const UiText> uiTexts() {
     return kTexts;
 }
-
-namespace {
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
 
 void applyUiTexts(Ui::TMain& form, QWidget& window, bool french) {
     // the window's objects by name, gathered in one walk rather than searched for every text
