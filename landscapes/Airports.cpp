@@ -49,7 +49,8 @@ std::unique_ptr<ScratchFile> newWorkingCopy(Host& host, const std::string& path)
 } // namespace
 
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
-                     const std::string& landscapesDir, const std::string& name) {
+                     const std::string& landscapesDir, const std::string& name,
+                     const FolderListing* airportFolder) {
     const std::string dir = landscapesDir + name;
     const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
     std::unique_ptr<ScratchFile> file = newWorkingCopy(host, copyPath);
@@ -60,6 +61,11 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
         ui.messageBox("Fichier " + copyPath + " Non accessible");
         return true; // nothing was found wanting
     }
+    std::unique_ptr<FolderListing> owned;
+    if (!airportFolder) {
+        owned = std::make_unique<FolderListing>(host, dir + "\\Airports");
+        airportFolder = owned.get();
+    }
     bool allComplete = true;
     const int level = session.DetailLevel;
     int number = 0;
@@ -67,8 +73,8 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
         const std::string& airport = *next;
         ++number;
         std::string code;
-        code += host.fileExists(dir + "\\Airports\\" + airport + "G.c3d") ? 'G' : '-';
-        code += host.fileExists(dir + "\\Airports\\" + airport + "O.c3d") ? 'O' : '-';
+        code += airportFolder->fileExists(airport + "G.c3d") ? 'G' : '-';
+        code += airportFolder->fileExists(airport + "O.c3d") ? 'O' : '-';
         const bool complete = code == "GO";
         if (!complete) allComplete = false;
         const char* prefix = nullptr;

@@ -36,11 +36,11 @@ struct SetWalk {
 };
 
 // Textures whose DDS header does not hold, or that are shorter than it says.
-std::vector<Damaged> damagedTextures(Host& host, const TileFolder& files, const std::string& shown,
+std::vector<Damaged> damagedTextures(Host& host, const std::string& folder, const std::string& shown,
                                      const SetWalk& walk) {
     std::vector<Damaged> damaged;
     for (const auto& [name, size] : walk.files) {
-        const auto start = host.readStart(files.folder() + "\\" + name, kDdsHeaderBytes);
+        const auto start = host.readStart(folder + "\\" + name, kDdsHeaderBytes);
         const auto implied = start ? ddsImpliedSize(*start) : std::nullopt;
         if (!implied)
             damaged.push_back({shown + name, size, 0});
@@ -98,7 +98,7 @@ namespace {
 struct Grid {
     const Session& session;
     Report& report;
-    Host& host;
+    LandscapeFolders& folders;
     std::string dir;  // the landscape's folder
     std::string name; // the landscape's
     int columns = 0, rows = 0;
@@ -140,17 +140,18 @@ struct Grid {
     void textures() const {
         const bool fr = session.french();
         const std::string folder = dir + "\\Textures";
-        if (!host.directoryExists(folder)) {
+        if (!folders.top().directoryExists("Textures")) {
             report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir
                                  : "   - Directory Textures missing under  " + dir);
             return;
         }
-        const bool fallback = host.fileExists(folder + "\\empty.dds");
-        const TileFolder files(host, folder);
-        const SetWalk walk = this->walk(files, "Textures", "t", ".dds", fallback);
-        const std::vector<Damaged> damaged = session.CheckContents
-                                                 ? damagedTextures(host, files, name + "\\Textures\\", walk)
-                                                 : std::vector<Damaged>{};
+        const FolderListing& listing = folders.listing("Textures");
+        const bool fallback = listing.fileExists("empty.dds");
+        const SetWalk walk = this->walk(TileFolder(listing), "Textures", "t", ".dds", fallback);
+        const std::vector<Damaged> damaged =
+            session.CheckContents
+                ? damagedTextures(folders.host(), listing.folder(), name + "\\Textures\\", walk)
+                : std::vector<Damaged>{};
         // a damaged texture is no texture: empty.dds does not stand in for it
         const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
         const int64_t missing = total() - walk.present;
@@ -174,7 +175,7 @@ struct Grid {
         report.appendLine("   " + sign + session.pick(" Textures trouvées : ", " Textures found : ") +
                           std::to_string(found) + " / " + std::to_string(total()) + suffix);
         reportDamaged(session, report, damaged, "Textures");
-        const int64_t excess = CountFilesInFolder(host, folder) - walk.present - 1;
+        const int64_t excess = listing.fileCount() - walk.present - 1;
         if (excess > 0)
             report.appendLine("    - " + std::to_string(excess) +
                               session.pick(" Textures en trop sous ", " Textures in excess under ") + folder);
@@ -182,8 +183,7 @@ struct Grid {
 
     // Forest maps or height maps: the count against the grid, then what is damaged.
     void maps(const std::string& set, const std::string& prefix, const std::string& extension) const {
-        const TileFolder files(host, dir + "\\" + set);
-        const SetWalk walk = this->walk(files, set, prefix, extension, false);
+        const SetWalk walk = this->walk(TileFolder(folders.listing(set)), set, prefix, extension, false);
         const std::vector<Damaged> damaged =
             session.CheckContents ? oddSizes(name + "\\" + set + "\\", walk) : std::vector<Damaged>{};
         const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
@@ -199,9 +199,14 @@ struct Grid {
 
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
                 const std::string& name) {
+    LandscapeFolders folders(host, base + "\\Landscapes\\" + name);
+    checkTiles(folders, session, report, name);
+}
+
+void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name) {
     const bool fr = session.french();
-    const std::string dir = base + "\\Landscapes\\" + name;
-    auto size = host.bmpSize(dir + "\\" + name + ".bmp");
+    const std::string& dir = folders.dir();
+    auto size = folders.host().bmpSize(dir + "\\" + name + ".bmp");
     if (!size) {
         // A damaged header must not size the grid (it could ask for billions of tiles).
         report.appendLine(
@@ -214,12 +219,12 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
     if (session.DetailLevel >= 2)
         report.appendLine(session.pick("* Taille de ", "* Size of ") + name +
                           ".bmp : " + std::to_string(height) + "x" + std::to_string(width));
-    const Grid grid{session, report, host, dir, name, width / kTilePixels, height / kTilePixels};
+    const Grid grid{session, report, folders, dir, name, width / kTilePixels, height / kTilePixels};
     grid.textures();
     // Forest maps, then height maps; without forest maps the checks end here.
-    if (!host.directoryExists(dir + "\\ForestMaps")) return;
+    if (!folders.top().directoryExists("ForestMaps")) return;
     grid.maps("ForestMaps", "", ".for");
-    if (host.directoryExists(dir + "\\HeightMaps"))
+    if (folders.top().directoryExists("HeightMaps"))
         grid.maps("HeightMaps", "h", ".tr3");
     else
         report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir

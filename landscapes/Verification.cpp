@@ -1,5 +1,7 @@
 #include "landscapes/Verification.h"
 
+#include "host/text/Ini.h"
+#include "host/text/Wildcard.h"
 #include "inventory/measure/Measurement.h"
 
 #include <algorithm>
@@ -39,6 +41,7 @@ struct LandscapeCheck {
     const std::string& name;
     std::string dir; // base\\Landscapes\\name
     bool fr;
+    LandscapeFolders& folders; // each folder listed once, for every section
 
     // the sections, in the report's order
     void writeHeader() const;
@@ -83,11 +86,10 @@ void LandscapeCheck::writeHeader() const {
 
 // The version the landscape's ".ini" says.
 void LandscapeCheck::installedVersion() const {
-    const std::string ini = dir + "\\" + name + ".ini";
     std::string version;
-    if (host.fileExists(ini)) {
+    if (folders.top().fileExists(name + ".ini")) {
         try {
-            version = host.readIniKey(ini, "General", "Version");
+            version = iniValue(host.readFile(dir + "\\" + name + ".ini"), "General", "Version");
         } catch (const FileError&) {
             version =
                 fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
@@ -102,7 +104,7 @@ void LandscapeCheck::installedVersion() const {
 void LandscapeCheck::directoryList() const {
     ui.progressCheck(session.pick("liste des répertoires", "directories list"));
     report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
-    ListeRep(host, report, dir);
+    listDirectoryTree(folders, report);
 }
 
 // The base files, one line each from the standard level, then the outcome.
@@ -114,7 +116,7 @@ void LandscapeCheck::basicFiles() const {
     bool allFound = true;
     if (level >= 2)
         for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"})
-            allFound = VerifFichier(host, session, report, base, name, name + ext) && allFound;
+            allFound = VerifFichier(folders.top(), session, report, name + ext) && allFound;
     report.appendLine(
         allFound
             ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
@@ -127,8 +129,9 @@ void LandscapeCheck::airports() const {
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
     bool complete = true;
-    if (host.fileExists(dir + "\\" + name + ".apt"))
-        complete = ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name);
+    if (folders.top().fileExists(name + ".apt"))
+        complete = ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name,
+                                   &folders.listing("Airports"));
     else
         report.appendLine(fr ? "   - Fichier " + name + ".apt absent "
                              : "   - File " + name + ".apt missing ");
@@ -148,12 +151,13 @@ void LandscapeCheck::treeAnomalies() const {
     auto detail = [&](const std::string& line) {
         if (level >= 2) report.appendLine(line);
     };
-    if (host.directoryExists(dir + "\\" + name)) {
+    const FolderListing& top = folders.top();
+    if (top.directoryExists(name)) {
         anomaly = true;
         detail(fr ? "   - Répertoire " + name + "trouvé sous  " + base + "\\Landscapes\\" + name + "==> KO"
                   : "   - Directory " + name + "found under   " + base + "\\Landscapes\\" + name + "==> KO");
     }
-    if (host.directoryExists(dir + "\\Textures\\Textures")) {
+    if (folders.listing("Textures").directoryExists("Textures")) {
         anomaly = true;
         detail(fr ? "   - Répertoire Textures trouvé sous  " + base + "\\Landscapes\\" + name + "\\Textures" +
                         "==> KO"
@@ -162,7 +166,7 @@ void LandscapeCheck::treeAnomalies() const {
     }
     for (const char* sub : {"Airports", "Textures", "ForestMaps", "Heightmaps"}) {
         const std::string s = sub;
-        if (host.directoryExists(dir + "\\" + s)) {
+        if (top.directoryExists(s)) {
             detail(fr ? "   + Répertoire " + s + " présent" : "   + Directory " + s + " found");
         } else {
             anomaly = true;
@@ -183,8 +187,8 @@ void LandscapeCheck::treeAnomalies() const {
 void LandscapeCheck::tileSets() const {
     ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
-    if (host.fileExists(dir + "\\" + name + ".bmp"))
-        checkTiles(host, session, report, base, name);
+    if (folders.top().fileExists(name + ".bmp"))
+        checkTiles(folders, session, report, name);
     else
         report.appendLine(fr ? "   - Fichier " + name + ".bmp absent "
                              : "   - File " + name + ".bmp missing ");
@@ -194,8 +198,9 @@ void LandscapeCheck::tileSets() const {
 
 void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& base, const std::string& name) {
-    const LandscapeCheck check{
-        host, session, report, ui, base, name, base + "\\Landscapes\\" + name, session.french()};
+    const std::string dir = base + "\\Landscapes\\" + name;
+    LandscapeFolders folders(host, dir);
+    const LandscapeCheck check{host, session, report, ui, base, name, dir, session.french(), folders};
     check.writeHeader();
     check.installedVersion();
     if (session.DetailLevel >= 2) check.directoryList();
@@ -206,51 +211,57 @@ void verifyLandscape(Host& host, const Session& session, Report& report, Interac
 }
 
 namespace {
-void listDirectories(Host& host, Report& report, const std::string& directory, WalkPath& walk) {
-    // Collected first: the recursion below must not run while this folder is being read.
-    std::vector<std::pair<std::string, uint32_t>> subdirectories;
-    host.enumerate(directory + "*", attr::Directory, [&](const DirEntry& e) {
-        if (!e.isDotOrDotDot()) subdirectories.emplace_back(e.name, e.attributes);
-    });
-    walk.enter(directory);
-    for (const auto& [name, attributes] : subdirectories) {
-        const std::string path = directory + name;
-        if (!host.directoryExists(path)) continue;
-        report.appendLine(path + " (" + std::to_string(CountFilesInFolder(host, path)) + ")");
-        // a link back to a directory above is listed, not entered
-        if (!walk.loopsBack(path, attributes)) listDirectories(host, report, path + "\\", walk);
+// The subdirectories of the folder `here` lists (written `shown`, with its separator), depth
+// first, each with its count of files. Each folder is listed once: the listing that counts its
+// files is the one the walk goes on with. Hidden, system and volume-label folders are left out;
+// a link back to a directory above is listed, not entered. The folders directly in a landscape
+// come from (and stay in) `folders` for the sections after this one.
+void listDirectories(Report& report, const std::string& shown, const FolderListing& here, WalkPath& walk,
+                     LandscapeFolders* folders) {
+    walk.enter(shown);
+    for (const DirEntry& e : here.entries()) {
+        if (!e.isDirectory() || (e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel))) continue;
+        const std::string path = shown + e.name;
+        std::unique_ptr<FolderListing> owned;
+        if (!folders) owned = std::make_unique<FolderListing>(here.host(), path);
+        const FolderListing& sub = folders ? folders->listing(e.name) : *owned;
+        report.appendLine(path + " (" + std::to_string(sub.fileCount()) + ")");
+        if (!walk.loopsBack(path, e.attributes)) listDirectories(report, path + "\\", sub, walk, nullptr);
     }
     walk.leave();
 }
 } // namespace
 
-void ListeRep(Host& host, Report& report, std::string directory) {
-    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += '\\';
-    WalkPath walk(host);
-    listDirectories(host, report, directory, walk);
+void listDirectoryTree(LandscapeFolders& folders, Report& report) {
+    WalkPath walk(folders.host());
+    listDirectories(report, folders.dir() + "\\", folders.top(), walk, &folders);
 }
 
-bool VerifFichier(Host& host, const Session& session, Report& report, const std::string& base,
-                  const std::string& name, const std::string& fileName) {
+void ListeRep(Host& host, Report& report, std::string directory) {
+    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += '\\';
+    const FolderListing top(host, directory.substr(0, directory.size() - 1));
+    WalkPath walk(host);
+    listDirectories(report, directory, top, walk, nullptr);
+}
+
+bool VerifFichier(const FolderListing& landscape, const Session& session, Report& report,
+                  const std::string& fileName) {
     const std::string word = session.pick("Fichier", "File");
-    if (host.fileExists(base + "\\Landscapes\\" + name + "\\" + fileName)) {
+    if (landscape.fileExists(fileName)) {
         report.appendLine("   + " + word + " " + fileName + " " + session.pick("présent", "present"));
     } else {
         report.appendLine("   - " + word + " " + fileName + " " + session.pick("absent", "missing"));
-        VerifAutreFichier(host, report, base, name, fileName);
+        VerifAutreFichier(landscape, report, fileName);
         return false;
     }
     return true;
 }
 
-void VerifAutreFichier(Host& host, Report& report, const std::string& base, const std::string& name,
-                       const std::string& fileName) {
+void VerifAutreFichier(const FolderListing& landscape, Report& report, const std::string& fileName) {
     size_t dot = fileName.find_last_of('.');
     const std::string mask = "*" + (dot == std::string::npos ? std::string() : fileName.substr(dot));
-    for (const std::string& path : host.listMatchingFiles(base + "\\Landscapes\\" + name + "\\", mask)) {
-        size_t cut = path.find_last_of('\\');
-        report.appendLine(".... trouvé : " + path.substr(cut + 1));
-    }
+    for (const DirEntry& e : landscape.entries())
+        if (!e.isDirectory() && matchesWildcard(e.name, mask)) report.appendLine(".... trouvé : " + e.name);
 }
 
 } // namespace voltisk

@@ -4,6 +4,7 @@
 #include "app/model/Report.h"
 #include "app/model/Session.h"
 #include "host/Host.h"
+#include "landscapes/LandscapeFolders.h"
 
 #include <optional>
 #include <string>
@@ -32,19 +33,23 @@ void verifyLandscape(Host& host, const Session& session, Report& report, Interac
 // Lists the directory tree ("liste des répertoires") below `directory`, depth first, one line per
 // subdirectory with its file count.
 void ListeRep(Host& host, Report& report, std::string directory);
+// The same below a landscape's folder, from its listings.
+void listDirectoryTree(LandscapeFolders& folders, Report& report);
 
-// Checks one base file of the landscape ("VerifFichier": check file): a line saying whether it
-// is present, and when it is not, the files of the same extension that are. True when present.
-bool VerifFichier(Host& host, const Session& session, Report& report, const std::string& base,
-                  const std::string& name, const std::string& fileName);
+// Checks one base file in the landscape's folder ("VerifFichier": check file): a line saying
+// whether it is present, and when it is not, the files of the same extension that are. True
+// when present.
+bool VerifFichier(const FolderListing& landscape, const Session& session, Report& report,
+                  const std::string& fileName);
 // Lists the files of the landscape's folder with the extension of `fileName` ("other file").
-void VerifAutreFichier(Host& host, Report& report, const std::string& base, const std::string& name,
-                       const std::string& fileName);
+void VerifAutreFichier(const FolderListing& landscape, Report& report, const std::string& fileName);
 
 // The airport check ("ChercheAirports": look for airports): every airport of the landscape's
-// ".apt" file needs its two object files. False when an airport lacks one.
+// ".apt" file needs its two object files. False when an airport lacks one. The files are looked
+// up in `airportFolder`, the listing of the landscape's "Airports" folder, or in one made here.
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
-                     const std::string& landscapesDir, const std::string& name);
+                     const std::string& landscapesDir, const std::string& name,
+                     const FolderListing* airportFolder = nullptr);
 // The name of the next record of an airport file (72 bytes: a length, then up to 71 bytes of
 // name); nullopt at the end. A short last record reads its missing bytes as empty.
 std::optional<std::string> nextAirportName(InputFile& file);
@@ -55,6 +60,8 @@ bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination
 // Textures, forest maps and height maps against the grid of the landscape's map image.
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
                 const std::string& name);
+// The same from the listings of the landscape's folders.
+void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name);
 
 struct BmpImage {
     int32_t width = 0;

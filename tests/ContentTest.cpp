@@ -4,6 +4,7 @@
 #include "landscapes/Dds.h"
 #include "landscapes/TileFolder.h"
 #include "landscapes/Verification.h"
+#include "tests/support/FailingHost.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,8 @@ TEST(Tiles, TheListingAnswersAsTheHostForEachPath) {
         p.build().dir(t);
         make(p.build(), t);
         Host& host = p.host();
-        const TileFolder listing(host, t);
+        const FolderListing folder(host, t);
+        const TileFolder listing(folder);
         const TileFolder::Answer answer = listing.find("t0000.dds");
         const std::string path = t + "\\t0000.dds";
         const TileState byHost = !host.fileExists(path)    ? TileState::Missing
@@ -160,7 +162,32 @@ TEST(Tiles, TheListingAnswersAsTheHostForEachPath) {
         if (byHost != TileState::Missing) {
             EXPECT_EQ(answer.size, host.fileSize(path)) << what;
         }
+        // and so for any name the other sections ask about: odd ones go to the host
+        for (const std::string name :
+             {"t0000.dds", "T0000.DDS", "t0000.dds.", "t0000.dds ", "..\\Textures\\t0000.dds",
+              "x\\..\\t0000.dds", "t0000.dds\x01", "*.dds", "other.dds", ""}) {
+            EXPECT_EQ(folder.fileExists(name), host.fileExists(t + "\\" + name)) << what << ": " << name;
+            EXPECT_EQ(folder.directoryExists(name), host.directoryExists(t + "\\" + name))
+                << what << ": " << name;
+        }
     }
+}
+
+// A folder whose listing failed knows nothing: what is in it is asked of the host, which may
+// still reach it by its path.
+TEST(Tiles, AFolderWhoseListingFailedLeavesEveryNameToTheHost) {
+    TestPrefix p;
+    const std::string t = "C:\\L\\Textures";
+    p.build().file(t + "\\t0000.dds", "x");
+    p.build().dir(t + "\\Sub");
+    FailingHost host(p.host(), 1); // the listing is the first call
+    const FolderListing folder(host, t);
+    ASSERT_TRUE(host.failed());
+    EXPECT_TRUE(folder.entries().empty());
+    EXPECT_TRUE(folder.fileExists("t0000.dds"));
+    EXPECT_TRUE(folder.directoryExists("Sub"));
+    EXPECT_FALSE(folder.fileExists("t0001.dds"));
+    EXPECT_EQ(TileFolder(folder).find("t0000.dds").state, TileState::Found);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "landscapes/Verification.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
+#include "tests/support/LookCount.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -573,4 +574,32 @@ TEST(Verification, AnomaliesAndLinkLinesOfEveryEntryOfTheName) {
     EXPECT_NE(joinLines(report.lines)
                   .find("   - Directory  Textures found under  C:\\C2\\Landscapes\\L\\Textures==> KO\n"),
               std::string::npos);
+}
+
+// A verification looks at each file once: it lists each folder of the landscape once, and then
+// asks the host nothing per tile (the content check reads each texture's header, nothing more).
+// The host calls are the same for a grid of 2 x 2 tiles as for one of 9 x 9.
+TEST(Verification, EachFolderIsListedOnceAndNothingIsAskedPerTile) {
+    auto looks = [](int tiles, int level, bool contents) {
+        TestPrefix p;
+        PrefixBuilder& b = p.build();
+        writeTileLandscape({[&](const std::string& d) { b.dir(d); },
+                            [&](const std::string& f, const std::string& bytes) { b.file(f, bytes); }},
+                           "C:\\I", "L", tiles, 30);
+        return countVerificationLooks(p.host(), "C:\\I", "L", level, contents);
+    };
+    for (int level : {1, 2, 3})
+        for (bool contents : {false, true}) {
+            const VerificationLooks small = looks(2, level, contents), large = looks(9, level, contents);
+            const std::string what = "level " + std::to_string(level) + (contents ? " with contents" : "");
+            EXPECT_EQ(small.listedTwice, "") << what;
+            EXPECT_EQ(large.listedTwice, "") << what;
+            // one header read per texture, when the contents are checked
+            EXPECT_EQ(large.calls - small.calls, contents ? 81 - 4 : 0) << what;
+            EXPECT_NE(
+                std::find(large.report.begin(), large.report.end(), "   + Textures found : 81 / 81 : OK"),
+                large.report.end())
+                << what << "\n"
+                << joinLines(large.report);
+        }
 }

@@ -3,6 +3,7 @@
 #include "cli/ConsoleOutput.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
+#include "tests/support/LookCount.h"
 #include "tests/support/Sha256Cases.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 using namespace voltisk;
+namespace testing_support = voltisk::testing;
 
 namespace {
 
@@ -344,4 +346,29 @@ TEST_F(Win32HostTest, Sha256OfFiles) {
     paths.push_back(dir + "\\folder");
     expected.push_back("");
     EXPECT_EQ(host.sha256Files(paths), expected);
+}
+
+// The listing gives each file's size and attributes with its name (FindFirstFileExW): a
+// verification asks nothing per tile, and lists each folder once.
+TEST_F(Win32HostTest, AVerificationListsEachFolderOnceAndAsksNothingPerTile) {
+    const testing_support::TreeWriter write{
+        [](const std::string& d) { CreateDirectoryW(wide(d).c_str(), nullptr); },
+        [](const std::string& f, const std::string& bytes) {
+            HANDLE h = CreateFileW(wide(f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(h, INVALID_HANDLE_VALUE) << f;
+            DWORD wrote = 0;
+            WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+            CloseHandle(h);
+        }};
+    testing_support::writeTileLandscape(write, dir + "\\Small", "L", 2, 30);
+    testing_support::writeTileLandscape(write, dir + "\\Large", "L", 9, 30);
+    for (bool contents : {false, true}) {
+        const auto small = testing_support::countVerificationLooks(host, dir + "\\Small", "L", 3, contents);
+        const auto large = testing_support::countVerificationLooks(host, dir + "\\Large", "L", 3, contents);
+        EXPECT_EQ(small.listedTwice, "");
+        EXPECT_EQ(large.listedTwice, "");
+        EXPECT_EQ(large.calls - small.calls, contents ? 81 - 4 : 0);
+        EXPECT_NE(std::find(large.report.begin(), large.report.end(), "   + Textures found : 81 / 81 : OK"),
+                  large.report.end());
+    }
 }

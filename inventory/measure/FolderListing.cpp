@@ -1,0 +1,64 @@
+#include "inventory/measure/FolderListing.h"
+
+#include "host/text/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace voltisk {
+
+namespace {
+// One component as every host reads it the same way: no separator, wildcard or control
+// character, nothing a Windows path drops at the end of a name.
+bool plainName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ') return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || std::strchr("\\/<>:\"|?*", c) != nullptr;
+    });
+}
+} // namespace
+
+FolderListing::FolderListing(Host& host, std::string folder) : m_host(host), m_folder(std::move(folder)) {
+    m_host.enumerate(
+        m_folder + "\\*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            m_opened = true;
+            if (!e.isDotOrDotDot()) m_entries.push_back(e);
+        },
+        Host::Detail::SizesOfFiles);
+}
+
+FolderListing::Lookup FolderListing::find(std::string_view name) const {
+    if (!m_opened || !plainName(name)) return {nullptr, false};
+    if (m_exact.empty() && !m_entries.empty()) {
+        m_exact.reserve(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            m_exact.emplace(m_entries[i].name, i);
+    }
+    if (auto it = m_exact.find(name); it != m_exact.end()) return {&m_entries[it->second], true};
+    if (!m_foldedMade) {
+        for (const DirEntry& e : m_entries)
+            m_folded.insert(foldCase(e.name));
+        m_foldedMade = true;
+    }
+    return {nullptr, m_folded.count(foldCase(name)) == 0};
+}
+
+bool FolderListing::fileExists(std::string_view name) const {
+    const Lookup found = find(name);
+    if (!found.settled) return m_host.fileExists(m_folder + "\\" + std::string(name));
+    return found.entry && !found.entry->isDirectory();
+}
+
+bool FolderListing::directoryExists(std::string_view name) const {
+    const Lookup found = find(name);
+    if (!found.settled) return m_host.directoryExists(m_folder + "\\" + std::string(name));
+    return found.entry && found.entry->isDirectory();
+}
+
+int32_t FolderListing::fileCount() const {
+    return static_cast<int32_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                              [](const DirEntry& e) { return !e.isDirectory(); }));
+}
+
+} // namespace voltisk
