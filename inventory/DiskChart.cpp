@@ -31,7 +31,9 @@ std::string driveOf(const std::string& path) {
 } // namespace
 
 DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
-    RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes", &ui);
+    // each file is looked at once: the installation's walk takes the landscapes' sizes from this one
+    std::map<std::string, int64_t> landscapeSizes;
+    RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes", &ui, &landscapeSizes);
     DiskChart chart;
     {
         ErrorModeGuard errorMode(host);
@@ -52,7 +54,7 @@ DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
 
             int64_t simulatorGiB = 0;
             if (info.holdsInstallation) {
-                simulatorGiB = GetDirSize(host, session.InstallDir, true) / kGiB;
+                simulatorGiB = GetDirSize(host, session.InstallDir, true, landscapeSizes) / kGiB;
                 for (const auto& entry : session.InfoScenery)
                     if (entry.Drive + "\\" != root) simulatorGiB -= entry.Size / kGiB;
             } else {

@@ -5,15 +5,23 @@
 
 namespace voltisk {
 
-void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir, Interaction* ui) {
+void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir, Interaction* ui,
+                      std::map<std::string, int64_t>* wholeSizes) {
     RecupLinksScenes(host, session, landscapesDir);
     const int count = static_cast<int>(session.InfoScenery.size());
     int index = 0;
     for (InfoSceneryEntry& entry : session.InfoScenery) {
         if (ui) ui->progressItem(++index, count, entry.Name);
-        int64_t findTotal = 0;
-        Find(host, session.InstallDir + "\\Landscapes\\" + entry.Name, findTotal);
-        entry.Size = findTotal;
+        const std::string dir = session.InstallDir + "\\Landscapes\\" + entry.Name;
+        if (wholeSizes) {
+            const TreeSizes sizes = measureBothWays(host, dir);
+            entry.Size = sizes.find;
+            (*wholeSizes)[dir + "\\"] = sizes.whole;
+        } else {
+            int64_t findTotal = 0;
+            Find(host, dir, findTotal);
+            entry.Size = findTotal;
+        }
     }
     if (ui) ui->progressItem(0, 0, {}); // what follows is no landscape's
 }

@@ -4,6 +4,8 @@
 #include "app/model/Session.h"
 #include "host/Host.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,11 @@ std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::stri
 
 // Gathers the landscapes' information ("récupère les infos des scènes"): refills InfoScenery
 // from the listing of `landscapesDir` and measures each entry with Find,
-// telling `ui` (when given) which landscape it is measuring.
-void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir,
-                      Interaction* ui = nullptr);
+// telling `ui` (when given) which landscape it is measuring. With `wholeSizes`, the same walk
+// also gives each entry's GetDirSize, under its path with a trailing separator, for a
+// measurement of the whole installation that then need not walk the landscapes again.
+void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir, Interaction* ui = nullptr,
+                      std::map<std::string, int64_t>* wholeSizes = nullptr);
 // The same without measuring ("links only"): names, link kinds, drives and targets, sizes left
 // at 0. For
 // what reads no size (the verification).

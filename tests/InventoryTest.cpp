@@ -1,4 +1,6 @@
+#include "host/text/Text.h"
 #include "inventory/Inventories.h"
+#include "tests/support/LookCount.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -123,8 +125,12 @@ TEST(DiskChart, LinkedLandscapesCountOnTheirOwnDrive) {
     EXPECT_EQ(chart.capacity[0].x, 1);
     EXPECT_EQ(chart.capacity[1].x, 2);
 
-    auto again = measureDisks(host, s, ui);
+    LookCountingHost counting(host);
+    auto again = measureDisks(counting, s, ui);
     EXPECT_EQ(again.simulatorUse.size(), chart.simulatorUse.size()) << "a second showing has the same points";
+    EXPECT_EQ(again.simulatorUse[0].y, chart.simulatorUse[0].y);
+    EXPECT_EQ(counting.listedTwice(), "") << "each folder is listed once, the linked landscapes' too";
+    EXPECT_EQ(counting.listings.count(foldCase("C:\\Condor2\\Landscapes\\Big")), 1u);
 
     s.InstallDir = "c:\\Condor2";
     auto lower = measureDisks(host, s, ui);

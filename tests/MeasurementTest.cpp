@@ -1,6 +1,8 @@
 #include "inventory/measure/Measurement.h"
 #include "app/model/Report.h"
+#include "host/text/Text.h"
 #include "landscapes/Verification.h"
+#include "tests/support/LookCount.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,27 @@ TEST_F(MeasurementTree, EachWalkHasItsOwnRule) {
     EXPECT_EQ(CountFilesInFolder(host, "C:\\M"), 2);
     EXPECT_EQ(CountFilesInFolder(host, "C:\\M\\"), 2);
     EXPECT_EQ(CountFilesInFolder(host, "C:\\M/"), 2);
+}
+
+// Find's rule and GetDirSize's from one walk are what each gives alone, and a walk that knows a
+// subtree's size takes it instead of listing that subtree again.
+TEST_F(MeasurementTree, OneWalkGivesBothRulesAndAKnownSubtreeIsNotWalkedAgain) {
+    auto& host = p.host();
+    for (const char* start : {"C:\\M", "C:\\M\\link", "C:\\M\\plain", "C:\\Nowhere"}) {
+        int64_t find = 0;
+        Find(host, start, find);
+        LookCountingHost counting(host);
+        const TreeSizes both = measureBothWays(counting, start);
+        EXPECT_EQ(both.find, find) << start;
+        EXPECT_EQ(both.whole, GetDirSize(host, start, true)) << start;
+        EXPECT_EQ(counting.listedTwice(), "") << start;
+    }
+    const std::map<std::string, int64_t> known{{"C:\\M\\plain\\", 5}};
+    LookCountingHost counting(host);
+    EXPECT_EQ(GetDirSize(counting, "C:\\M", true, known), GetDirSize(host, "C:\\M", true) - 11 + 5);
+    EXPECT_EQ(counting.listings.count(foldCase("C:\\M\\plain")), 0u);
+    EXPECT_EQ(counting.listings.count(foldCase("C:\\M\\plain\\deeper")), 0u);
+    EXPECT_EQ(counting.listings.count(foldCase("C:\\M\\hidden")), 1u);
 }
 
 TEST_F(MeasurementTree, MissingDirectoriesMeasureNothing) {

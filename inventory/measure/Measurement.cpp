@@ -55,7 +55,8 @@ void WalkPath::addAncestorsOf(const std::string& directory) {
 }
 
 namespace {
-int64_t dirSize(Host& host, const std::string& path, bool recursive, WalkPath& walk) {
+int64_t dirSize(Host& host, const std::string& path, bool recursive, WalkPath& walk,
+                const std::map<std::string, int64_t>* known) {
     int64_t total = 0;
     walk.enter(path);
     host.enumerate(
@@ -63,12 +64,39 @@ int64_t dirSize(Host& host, const std::string& path, bool recursive, WalkPath& w
         [&](const DirEntry& e) {
             total += e.size;
             if (e.isDirectory() && e.name[0] != '.' && recursive &&
-                !walk.loopsBack(path + e.name, e.attributes))
-                total += dirSize(host, path + e.name + "\\", true, walk);
+                !walk.loopsBack(path + e.name, e.attributes)) {
+                const std::string sub = path + e.name + "\\";
+                const auto measured =
+                    known ? known->find(sub) : std::map<std::string, int64_t>::const_iterator();
+                total += known && measured != known->end() ? measured->second
+                                                           : dirSize(host, sub, true, walk, known);
+            }
         },
         Host::Detail::SizesOfFiles);
     walk.leave();
     return total;
+}
+
+// Find's rule and GetDirSize's in one walk; `find` and `whole` say which of them entered `path`.
+void bothWays(Host& host, const std::string& path, bool find, bool whole, WalkPath& walk, TreeSizes& out) {
+    walk.enter(path);
+    host.enumerate(
+        path + "*.*", attr::AllSpecialKinds,
+        [&](const DirEntry& e) {
+            const bool findEnters =
+                find && (e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot();
+            if (find && !findEnters) out.find += e.size;
+            if (whole) out.whole += e.size;
+            const bool wholeEnters =
+                whole && e.isDirectory() && e.name[0] != '.' && !walk.loopsBack(path + e.name, e.attributes);
+            if (!findEnters && !wholeEnters) return;
+            TreeSizes sub;
+            bothWays(host, path + e.name + "\\", findEnters, wholeEnters, walk, sub);
+            out.find += sub.find;
+            out.whole += sub.whole;
+        },
+        Host::Detail::SizesOfFiles);
+    walk.leave();
 }
 
 int32_t matchingFiles(Host& host, const std::string& base, std::string_view mask, WalkPath& walk) {
@@ -94,7 +122,21 @@ int32_t matchingFiles(Host& host, const std::string& base, std::string_view mask
 int64_t GetDirSize(Host& host, std::string path, bool recursive) {
     if (path.empty() || path.back() != '\\') path += '\\';
     WalkPath walk(host);
-    return dirSize(host, path, recursive, walk);
+    return dirSize(host, path, recursive, walk, nullptr);
+}
+
+int64_t GetDirSize(Host& host, std::string path, bool recursive,
+                   const std::map<std::string, int64_t>& known) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    WalkPath walk(host);
+    return dirSize(host, path, recursive, walk, &known);
+}
+
+TreeSizes measureBothWays(Host& host, std::string_view path) {
+    TreeSizes sizes;
+    WalkPath walk(host);
+    bothWays(host, std::string(path) + "\\", true, true, walk, sizes);
+    return sizes;
 }
 
 int32_t CountFilesInFolder(Host& host, std::string path) {

@@ -3,6 +3,7 @@
 #include "host/Host.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,16 @@ void Find(Host& host, std::string_view path, int64_t& findTotal);
 
 // Size of a tree entering every directory whose name does not begin with ".", links included.
 int64_t GetDirSize(Host& host, std::string path, bool recursive);
+// The same, taking the size of a directory the walk enters from `known` when it is there (by
+// its path as the walk spells it: path\name\) instead of walking it again.
+int64_t GetDirSize(Host& host, std::string path, bool recursive, const std::map<std::string, int64_t>& known);
+
+// What Find and GetDirSize (recursive) say of one tree, from one walk of it.
+struct TreeSizes {
+    int64_t find = 0;  // Find's total
+    int64_t whole = 0; // GetDirSize's
+};
+TreeSizes measureBothWays(Host& host, std::string_view path);
 
 // The directories a recursive walk is inside of: those it entered, and the ancestors of where
 // it began. A walk that follows links asks it before it enters a link, and does not enter one
