@@ -11,9 +11,13 @@ std::vector<std::string> Host::listMatchingFiles(std::string_view directory, std
     std::string dir(directory);
     if (!dir.empty() && !isSeparator(dir.back())) dir += '\\';
     std::vector<std::string> files;
-    enumerate(dir + std::string(mask), attr::Hidden | attr::System, [&](const DirEntry& e) {
-        if (!e.isDirectory()) files.push_back(dir + e.name);
-    });
+    // every file is delivered, hidden or not: no file's attribute word is needed
+    enumerate(
+        dir + std::string(mask), attr::Hidden | attr::System,
+        [&](const DirEntry& e) {
+            if (!e.isDirectory()) files.push_back(dir + e.name);
+        },
+        Detail::SizesOfFiles);
     return files;
 }
 

@@ -250,20 +250,21 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
     const bool fileAttributes =
         detail == Detail::Full || (wanted & (attr::Hidden | attr::System)) != (attr::Hidden | attr::System);
 
-    auto deliver = [&](const DirEntry& entry) {
-        uint32_t special = entry.attributes & attr::AllSpecialKinds;
-        if ((special & ~wanted) != 0) return;
-        if (!matchesWildcard(entry.name, mask)) return;
-        visit(entry);
+    // A name the mask leaves out costs no system call.
+    auto deliver = [&](const std::string& name, bool withFileAttributes) {
+        if (!matchesWildcard(name, mask)) return;
+        const std::optional<DirEntry> entry = describe(fd, native, name, withFileAttributes);
+        if (!entry || ((entry->attributes & attr::AllSpecialKinds) & ~wanted) != 0) return;
+        visit(*entry);
     };
     // Windows lists "." and ".." first, except at the root of a drive.
     const bool driveRoot = splitPath(directory.substr(std::min<size_t>(2, directory.size()))).empty();
     if (!driveRoot)
         for (const char* dot : {".", ".."})
-            if (auto entry = describe(fd, native, dot)) deliver(*entry);
+            deliver(dot, true);
 
     for (const std::string& name : listedNames(dir.get()))
-        if (auto entry = describe(fd, native, name, fileAttributes)) deliver(*entry);
+        deliver(name, fileAttributes);
 }
 
 std::vector<std::string> WinePrefixHost::listedNames(DIR* dir) {
