@@ -5,6 +5,7 @@
 #   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
 #   scripts/bench.sh window     how long the window takes to answer while long actions run
 #   scripts/bench.sh content    content checks and release manifests
+#   scripts/bench.sh million    the companion on a million files beside du -sb (makes 4 GB once)
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
 # folder to measure instead of this tree's (to compare with an earlier version);
 # VOLTISK_BENCH_BASELINE names a build folder measured side by side with it in the window rows.
@@ -98,21 +99,24 @@ if [ "$what" = all ] || [ "$what" = startup ]; then
   kill "$xvfb"; xvfb=""
 fi
 
-# An installation of real size: the demo one plus 20 landscapes of 60 x 60 tiles (textures,
-# forest maps and height maps) with 1 000 object files each: 236 000 files.
+# An installation of real size: the demo one plus COUNT (20) landscapes of 60 x 60 tiles
+# (textures, forest maps and height maps) with 1 000 object files each: 236 000 files for 20.
+# Made once: a folder that holds the stamp of a finished run is reused as it is.
 big_installation() {
-  local p=$1
-  [ -f "$p/system.reg" ] && return 0
+  local p=$1 count=${2:-20}
+  [ -f "$p/.generated-$count" ] && return 0
+  rm -rf "$p"
   "$bin/voltisk-demo-prefix" "$p" >/dev/null
-  python3 - "$p/drive_c/Condor2/Landscapes" <<'PY'
+  python3 - "$p/drive_c/Condor2/Landscapes" "$count" <<'PY'
 import os, struct, sys
 root = sys.argv[1]
+count = int(sys.argv[2])
 tiles = 60
 # a 4 x 4 DXT1 texture without mipmaps: its header and the one block it needs
 dds = (b"DDS " + struct.pack("<7I", 124, 0x1007, 4, 4, 8, 0, 0) + b"\0" * 44 +
        struct.pack("<2I4s5I", 32, 4, b"DXT1", 0, 0, 0, 0, 0) + struct.pack("<4I", 0x1000, 0, 0, 0) + b"\0" * 4 +
        b"\0" * 8)
-for n in range(20):
+for n in range(count):
     name = "Big%02d" % n
     base = os.path.join(root, name)
     for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", os.path.join("World", "Objects")):
@@ -141,6 +145,7 @@ for n in range(20):
         with open(os.path.join(base, "World", "Objects", "o%04d.c3d" % o), "wb") as out:
             out.write(b"o" * 32)
 PY
+  : >"$p/.generated-$count"
 }
 
 if [ "$what" = all ] || [ "$what" = window ]; then
@@ -291,4 +296,59 @@ if [ "$what" = all ] || [ "$what" = content ]; then
     echo "| (cold runs need a writable /proc/sys/vm/drop_caches) | | | |"
   fi
   rm -rf "$huge"
+fi
+
+# A pilot's installation of about a million files: 85 landscapes of 60 x 60 tiles with their
+# three tile sets and 1 000 object files each. Made once into VOLTISK_BENCH_DATA (build-bench/
+# million, 4 GB of disk) and reused. Each command is paired with `du -sb` of the installation in
+# the same run, warm and, as root, with the page cache dropped before each of them.
+if [ "$what" = all ] || [ "$what" = million ]; then
+  cli=$bin/voltisk-cli
+  data=${VOLTISK_BENCH_DATA:-$root/build-bench/million}
+  mruns=${VOLTISK_BENCH_MILLION_RUNS:-3}
+  big_installation "$data" 85
+  install=$data/drive_c/Condor2
+  export WINEPREFIX=$data
+  echo
+  echo "voltisk-cli on $(find "$install" -type f | wc -l) files (85 landscapes of 60 x 60 tiles), medians of $mruns runs"
+  echo "| command | cache | Voltisk (ms) | du -sb (ms) | ratio | peak memory (MB) |"
+  echo "|---|---|---|---|---|---|"
+  drop() { [ "$1" = cold ] && { sync; echo 3 >/proc/sys/vm/drop_caches; }; true; }
+  for mode in warm cold; do
+    if [ $mode = cold ] && [ -z "$can_drop" ]; then
+      echo "| (cold runs need root to write /proc/sys/vm/drop_caches) | | | | | |"
+      continue
+    fi
+    for cmd in "landscapes" "disks" "verify --level 3 --all"; do
+      : >"$work/a"; : >"$work/b"; : >"$work/m"
+      [ $mode = warm ] && { "$cli" $cmd >/dev/null 2>&1 || true; du -sb "$install" >/dev/null; }
+      for _ in $(seq "$mruns"); do
+        drop $mode
+        s=$(date +%s%N)
+        /usr/bin/time -f %M -o "$work/rss" "$cli" $cmd >/dev/null 2>&1 || true
+        e=$(date +%s%N)
+        echo $(( (e - s) / 1000000 )) >>"$work/a"
+        tail -n 1 "$work/rss" >>"$work/m"
+        drop $mode
+        ms du -sb "$install" >>"$work/b"
+      done
+      a=$(median <"$work/a"); b=$(median <"$work/b")
+      printf '| `%s` | %s | %s | %s | %s | %s |\n' "$cmd" $mode "$a" "$b" \
+        "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(sort -n "$work/m" | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')"
+    done
+  done
+  if command -v strace >/dev/null; then
+    # what each file costs in system calls: one landscape, and the disks page over all of them
+    n=$(find "$install/Landscapes/Big00" | wc -l)
+    all=$(find "$install" | wc -l)
+    count() {
+      strace -f -c -o "$work/strace" \
+        -e trace=newfstatat,statx,stat,lstat,fstat,access,lgetxattr,getxattr,openat "$cli" "$@" >/dev/null 2>&1 || true
+      awk '$NF ~ /^(newfstatat|statx|stat|lstat|fstat|access)$/ { s += $4 } $NF ~ /getxattr$/ { x += $4 }
+           $NF == "openat" { o += $4 } END { printf "%d file-status, %d attribute, %d open", s, x, o }' "$work/strace"
+    }
+    echo "| \`verify --level 3 Big00\` ($n entries) | $(count verify --level 3 Big00) | | | | |"
+    echo "| \`disks\` ($all entries) | $(count disks) | | | | |"
+  fi
 fi
