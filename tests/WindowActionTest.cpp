@@ -1,6 +1,7 @@
 // Long actions of the window on its worker thread: the window answers while they run, shows
 // their lines as they come, and stops them cleanly.
 #include "app/gui/TMain.h"
+#include "host/text/Text.h"
 #include "landscapes/Verification.h"
 #include "tests/support/BlockingHost.h"
 #include "tests/support/FailingHost.h"
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace voltisk;
@@ -159,6 +161,54 @@ TEST(WindowAction, TheWindowAnswersAndShowsLinesWhileAVerificationRuns) {
     EXPECT_FALSE(w.cancelButton()->isVisible());
     EXPECT_FALSE(w.progress()->isVisible());
     EXPECT_TRUE(w.messages.isEmpty());
+}
+
+// A report of thirty thousand lines (a 100 x 100 grid without tiles, at Maximum) reaches the
+// pane whole and in order, a share of it each frame, and the action ends once all of it is shown.
+TEST(WindowAction, AReportOfThirtyThousandLinesIsShownWholeAndInOrder) {
+    TestPrefix p;
+    slowInstallation(p);
+    const std::string g = "C:\\Condor2\\Landscapes\\Grid\\";
+    for (const char* sub : {"Textures", "ForestMaps", "HeightMaps", "Airports"})
+        p.build().dir(g + sub);
+    {
+        // a 6400 x 6400 1-bit map image: its header, the pixels a hole in the file
+        const uint32_t pixels = 800 * 6400;
+        std::string bmp = "BM";
+        for (uint32_t v : {62 + pixels, 0u, 62u, 40u, 6400u, 6400u})
+            put32(bmp, v);
+        put16(bmp, 1);
+        put16(bmp, 1);
+        for (uint32_t v : {0u, pixels, 0u, 0u, 2u, 0u, 0u, 0xFFFFFFu})
+            put32(bmp, v);
+        const fs::path file = p.build().file(g + "Grid.bmp", bmp);
+        fs::resize_file(file, 62 + pixels);
+    }
+    ActionWindow w(p);
+    ASSERT_EQ(w.ui().ListScenes->topLevelItemCount(), 2);
+    w.tickAll();
+    w.ui().LevelMaximum->click();
+    Session copy = w.window->session();
+    LinesReport expected;
+    RecordingInteraction quiet;
+    voltisk::verifyLandscapes(p.host(), copy, expected, quiet, {{true, "Grid"}, {true, "Slow"}});
+    ASSERT_GT(expected.lines.size(), 30000u);
+    const QStringList before = paneOf(*w.window);
+
+    w.window->VerifClick();
+    w.window->waitForAction();
+    EXPECT_FALSE(w.window->actionRunning());
+    QStringList after = paneOf(*w.window);
+    after.erase(after.begin(), after.begin() + before.size());
+    QStringList want;
+    for (const std::string& line : expected.lines)
+        want << QString::fromStdString(line);
+    ASSERT_EQ(after.size(), want.size()) << "every line is shown before the action ends";
+    const auto differ = std::mismatch(after.begin(), after.end(), want.begin());
+    EXPECT_TRUE(differ.first == after.end())
+        << "line " << (differ.first - after.begin())
+        << " differs: " << (differ.first == after.end() ? std::string() : differ.first->toStdString());
+    EXPECT_TRUE(w.ui().SpeedButton3->isEnabled());
 }
 
 TEST(WindowAction, CancelStopsTheActionWithOneLine) {

@@ -10,12 +10,19 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace voltisk;
 
 namespace {
 // The pane repaints at most once a frame, the progress text ten times a second.
 constexpr int kFrameMs = 16;
 constexpr int kProgressMs = 100;
+// A verification can write a hundred thousand report lines a second. They are laid out in
+// batches, as many as fit in half a frame, and the window answers between two frames; what waits
+// is shown in the frames after, and the action ends when all of it is.
+constexpr int kLinesPerBatch = 500;
+constexpr int kLayoutMsPerFrame = 8;
 } // namespace
 
 ActionRunner::ActionRunner(Screen screen, QStatusBar* statusBar, QWidget* window)
@@ -86,7 +93,7 @@ void ActionRunner::waitForEnd() {
 }
 
 void ActionRunner::cancel() {
-    if (running()) m_worker->cancel();
+    if (m_worker->running()) m_worker->cancel();
 }
 
 void ActionRunner::pumpSoon() {
@@ -98,10 +105,24 @@ void ActionRunner::pump() {
     if (m_pumping || !running()) return;
     m_pumping = true;
     m_lastPump.restart();
-    std::vector<WorkerEvent> events = m_worker->take();
-    for (WorkerEvent& event : events)
-        apply(event);
-    m_screen.pane->flush();
+    for (WorkerEvent& event : m_worker->take())
+        m_backlog.push_back(std::move(event));
+    std::optional<WorkerEvent> finished;
+    QElapsedTimer layout;
+    layout.start();
+    do {
+        for (int lines = 0; !m_backlog.empty() && lines < kLinesPerBatch;) {
+            WorkerEvent event = std::move(m_backlog.front());
+            m_backlog.pop_front();
+            if (event.kind == WorkerEvent::Kind::Finished) { // always the last
+                finished = std::move(event);
+                break;
+            }
+            if (event.kind == WorkerEvent::Kind::Line) ++lines;
+            apply(event);
+        }
+        m_screen.pane->flush();
+    } while (!finished && !m_backlog.empty() && layout.elapsed() < kLayoutMsPerFrame);
     // a status text changes ten times a second at most: every change costs a layout and a paint
     if (running() && m_lastProgressText.elapsed() >= kProgressMs) {
         m_lastProgressText.restart();
@@ -109,7 +130,7 @@ void ActionRunner::pump() {
     }
     m_pumping = false;
     // the action's end, after this pump is done with the pane
-    if (!events.empty() && events.back().kind == WorkerEvent::Kind::Finished) end(events.back());
+    if (finished) end(*finished);
 }
 
 void ActionRunner::apply(WorkerEvent& event) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,7 +50,8 @@ class ActionRunner : public QObject {
     // progress, no busy cursor, no control disabled, nothing written to the report. False when
     // an action runs or the work failed.
     bool runQuietly(voltisk::Host& host, voltisk::Worker::Action work);
-    bool running() const { return m_worker->running(); }
+    // From start() until every event of the action has been shown and its end handled.
+    bool running() const { return m_worker->running() || !m_backlog.empty(); }
     // The action stops at its next file; its report line follows when it has ended.
     void cancel();
     // Lets the window work until the action under way has ended.
@@ -70,6 +72,7 @@ class ActionRunner : public QObject {
 
     Screen m_screen;
     std::unique_ptr<voltisk::Worker> m_worker;
+    std::deque<voltisk::WorkerEvent> m_backlog; // taken from the worker, not shown yet
     std::function<void()> m_done;
     QTimer* m_pumpTimer = nullptr; // runs only while an action does
     QElapsedTimer m_lastPump;
