@@ -142,6 +142,22 @@ std::optional<std::string> fetch(Host& host, std::string_view url) {
 }
 } // namespace
 
+bool installedByPackage(Host& host, std::string_view programDir) {
+    auto folder = [](std::string_view path) {
+        std::string f = foldCase(path);
+        while (!f.empty() && isSeparator(f.back()))
+            f.pop_back();
+        return f;
+    };
+    try {
+        const auto key = host.openKey(RegRoot::CurrentUser, "Software\\Voltisk\\Installer");
+        const std::string installed = key ? key->readString("InstallDir") : std::string();
+        return !installed.empty() && folder(installed) == folder(programDir);
+    } catch (const HostError&) {
+        return false; // an unreadable note is no installation
+    }
+}
+
 std::string referenceFile(Host& host, const Session& session) {
     const std::string beside = session.ProgramDir + kPage;
     const std::string data = host.userDataDirectory(false);
@@ -186,7 +202,7 @@ bool downloadReference(Host& host, Session& session, Interaction& ui, std::strin
     }
     // beside the program where that folder is writable (the Windows archive unpacked in the
     // pilot's own folder), else in the user's data folder (an installed package)
-    if (!host.replaceFile(session.ProgramDir + kPage, *body)) {
+    if (session.ProgramInstalled || !host.replaceFile(session.ProgramDir + kPage, *body)) {
         const std::string data = host.userDataDirectory(true);
         if (data.empty() || !host.replaceFile(data + kPage, *body)) {
             ui.messageBox(

@@ -26,10 +26,15 @@ std::string referenceFile(Host& host, const Session& session);
 // Parses the page referenceFile names into AllScenesRef; false when there is none.
 bool loadReference(Host& host, Session& session);
 
-// Downloads the reference list ("Mise à jour"): download, write the page (beside the program, else in the
-// user's data folder), then show the status line and parse. A failed transfer shows the message box "transfer
-// scenery.html failed", a failed write says where it could not be written. Returns whether the page was
-// downloaded and written.
+// Whether the program in `programDir` is the copy the Windows installer put there (it notes its
+// folder under HKCU\Software\Voltisk\Installer). Such a copy keeps its data in the user's data
+// folder, never beside itself: removing the package then leaves the pilot's data alone.
+bool installedByPackage(Host& host, std::string_view programDir);
+
+// Downloads the reference list ("Mise à jour"): download, write the page (beside the program
+// unless the installer put it there, else in the user's data folder), then show the status line and parse. A
+// failed transfer shows the message box "transfer scenery.html failed", a failed write says where it could
+// not be written. Returns whether the page was downloaded and written.
 bool downloadReference(Host& host, Session& session, Interaction& ui, std::string_view url,
                        std::string* statusLine = nullptr);
 

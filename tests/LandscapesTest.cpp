@@ -256,19 +256,27 @@ TEST(Reference, ThePageGoesWhereItCanBeWrittenAndIsReadFromThere) {
     struct Case {
         const char* what;
         const char* programDir;
+        const char* installedAt; // the folder the Windows installer noted; "" for none
         bool dataUsable;
         bool beside, inData; // where the page is then
         const char* message; // "" when none
     };
     const Case cases[] = {
-        {"program folder writable", "C:\\Tools\\Voltisk\\", true, true, false, ""},
-        {"program folder not writable", "C:\\NoSuchFolder\\", true, false, true, ""},
-        {"nowhere writable", "C:\\NoSuchFolder\\", false, false, false,
+        {"program folder writable", "C:\\Tools\\Voltisk\\", "", true, true, false, ""},
+        {"program folder not writable", "C:\\NoSuchFolder\\", "", true, false, true, ""},
+        {"nowhere writable", "C:\\NoSuchFolder\\", "", false, false, false,
          "scenery.html could not be written ("},
+        {"installed by the Windows installer", "C:\\Tools\\Voltisk\\", "c:\\tools\\voltisk", true, false,
+         true, ""},
+        {"the installer's copy is another one", "C:\\Tools\\Voltisk\\", "C:\\Programs\\Voltisk\\", true, true,
+         false, ""},
     };
     for (const Case& c : cases) {
         TestPrefix p;
         p.build().file("C:\\Tools\\Voltisk\\voltisk.exe", "x");
+        if (*c.installedAt)
+            p.build().setString(RegRoot::CurrentUser, "Software\\Voltisk\\Installer", "InstallDir",
+                                c.installedAt);
         if (!c.dataUsable) {
             std::filesystem::create_directories(p.build().root().parent_path());
             std::ofstream(p.build().root().parent_path() / "notafolder") << "x";
@@ -281,6 +289,8 @@ TEST(Reference, ThePageGoesWhereItCanBeWrittenAndIsReadFromThere) {
         Session s;
         s.UiLanguage = "EN";
         s.ProgramDir = c.programDir;
+        s.ProgramInstalled = installedByPackage(host, s.ProgramDir);
+        EXPECT_EQ(s.ProgramInstalled, std::string(c.what) == "installed by the Windows installer");
         RecordingInteraction ui;
         std::string status;
         const bool ok = downloadReference(host, s, ui, "http://127.0.0.1:9/", &status);

@@ -29,8 +29,9 @@ struct Session {
     std::string UserDir;
     std::string SimLanguage;
     std::string LastPlayer;
-    std::string ProgramDir; // ends with its separator
-    std::string UiLanguage; // "FR", "EN" or empty
+    std::string ProgramDir;        // ends with its separator
+    bool ProgramInstalled = false; // by the Windows installer: its data goes to the user's folder
+    std::string UiLanguage;        // "FR", "EN" or empty
 
     int DetailLevel = 2; // 1 Minimum, 2 Standard, 3 Maximum
     // The verification also reads what the tiles hold: the textures' headers against their

@@ -15,6 +15,7 @@ StartUpOutcome startUp(Host& host, Session& session, Report& report,
         outcome.registryUnreadable = dynamic_cast<const FileError*>(&e) != nullptr;
     };
     session.ProgramDir = folderPart(host.executablePath());
+    session.ProgramInstalled = installedByPackage(host, session.ProgramDir);
     try {
         FindLANG(host, session, report);
         outcome.languageKnown = true;
