@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the release archives in dist/:
 #   voltisk-<version>-windows-x64.zip   voltisk.exe, voltisk-cli.exe, README.txt, licences
+#   voltisk-<version>-windows-x64.msi   the same files as a per-user installer
 #   voltisk-<version>-source.tar.gz     the application's source, which the Windows archive names
 #                                       (Qt is linked in statically: under the LGPL the program
 #                                       must be relinkable, which its source allows)
+#   SHA256SUMS                          the checksums of every release file in dist/ (with the
+#                                       Debian package when scripts/deb.sh made one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -31,10 +34,22 @@ cp /usr/share/common-licenses/GPL-3 "$stage/$name/licences/GPL-3.txt"
 cp /usr/share/doc/qt6-base-dev/copyright "$stage/$name/licences/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$name/licences/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/$name/licences/MinGW-w64-runtime-copyright.txt"
-rm -f "dist/$name.zip"
+rm -f "dist/$name.zip" "dist/$name.msi"
 (cd "$stage" && zip -qr -X "$root/dist/$name.zip" "$name")
+# the same files as an installer for this user alone (Start menu, the list of installed programs)
+# (wixl takes the files' paths relative to the folder it runs in)
+cp app/gui/pictures/voltisk.ico "$stage/voltisk.ico"
+(cd "$stage" && wixl -a x64 -D Version="$version" -D Stage="$name" -D Icon=voltisk.ico \
+  -o "$root/dist/$name.msi" "$root/packaging/windows/voltisk.wxs")
 
 if git rev-parse --git-dir >/dev/null 2>&1; then
   git archive --format=tar.gz --prefix="voltisk-$version/" -o "dist/voltisk-$version-source.tar.gz" HEAD
 fi
+# every release file, in the form "sha256sum -c SHA256SUMS" checks
+(
+  cd dist
+  shopt -s nullglob
+  release=(*.zip *.msi *.deb *.tar.gz)
+  sha256sum -- "${release[@]}" >SHA256SUMS
+)
 ls -l dist

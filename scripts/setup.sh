@@ -13,7 +13,7 @@ packages=(
   xvfb xauth python3
   imagemagick liblnk-utils attr dpkg-dev zip
   lintian desktop-file-utils appstream
-  g++-mingw-w64-x86-64-posix wine64 wine
+  g++-mingw-w64-x86-64-posix wine64 wine wixl msitools
 )
 missing=()
 for p in "${packages[@]}"; do

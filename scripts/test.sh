@@ -38,6 +38,11 @@ unset TSAN_OPTIONS
 ./scripts/fuzz.sh 10
 # the Debian package, checked by lintian; CI also installs it, runs it and removes it
 if [ "${VOLTISK_CI:-}" = 1 ]; then ./scripts/deb.sh --install; else ./scripts/deb.sh; fi
+# the Windows archive and installer beside it, their checksums, and the installer under Wine:
+# installed, run, upgraded, refused as a downgrade, removed
+./scripts/package.sh >/dev/null
+(cd dist && sha256sum --quiet -c SHA256SUMS)
+./scripts/msi-check.sh dist build-test || [ $? -eq 77 ]
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 cd build-test
