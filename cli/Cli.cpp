@@ -123,6 +123,82 @@ void printRow(std::ostream& out, const std::vector<std::string>& cells) {
     out << line << "\n";
 }
 
+// A column's title over aligned rows, by its name in --json.
+std::string columnTitle(std::string_view column, bool french) {
+    struct Title {
+        std::string_view column, fr, en;
+    };
+    static constexpr Title kTitles[] = {
+        {"path", "Chemin", "Path"},
+        {"tool", "Outil", "Tool"},
+        {"installDir", "Installation", "Installation"},
+        {"field", "Champ", "Field"},
+        {"value", "Valeur", "Value"},
+        {"directory", "Répertoire", "Directory"},
+        {"elements", "Éléments", "Elements"},
+        {"countInstall", "Nb install.", "Count install"},
+        {"countUser", "Nb util.", "Count user"},
+        {"sizeInstall", "Taille install.", "Size install"},
+        {"sizeUser", "Taille util.", "Size user"},
+        {"sizeTotal", "Total", "Total"},
+        {"machine", "Machine", "Machine"},
+        {"type", "Type", "Type"},
+        {"class", "Classe", "Class"},
+        {"origin", "Origine", "Origin"},
+        {"presence", "Présence", "Presence"},
+        {"skins", "Livrées", "Skins"},
+        {"size", "Taille", "Size"},
+        {"name", "Nom", "Name"},
+        {"installedVersion", "Version installée", "Installed version"},
+        {"referenceVersion", "Version réf.", "Reference version"},
+        {"terrain", "Terrain", "Terrain"},
+        {"airport", "Aéroports", "Airports"},
+        {"textures", "Textures", "Textures"},
+        {"date", "Date", "Date"},
+        {"drive", "Lecteur", "Drive"},
+        {"sha256", "SHA-256", "SHA-256"},
+        {"capacityGiB", "Capacité (Gio)", "Capacity (GiB)"},
+        {"usedGiB", "Utilisé (Gio)", "Used (GiB)"},
+        {"simulatorGiB", "Simulateur (Gio)", "Simulator (GiB)"},
+    };
+    for (const Title& t : kTitles)
+        if (t.column == column) return std::string(french ? t.fr : t.en);
+    return std::string(column);
+}
+
+// Characters a terminal gives a cell: UTF-8 sequences count once.
+size_t shownWidth(std::string_view text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Rows under a header line, each column as wide as its widest cell, two spaces apart.
+void printAligned(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::vector<std::string>> lines{titles};
+    for (const auto& row : rows) {
+        std::vector<std::string> shown;
+        for (const std::string& cell : row)
+            shown.push_back(shownCell(cell));
+        lines.push_back(std::move(shown));
+    }
+    std::vector<size_t> widths;
+    for (const auto& line : lines)
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (k >= widths.size()) widths.push_back(0);
+            widths[k] = std::max(widths[k], shownWidth(line[k]));
+        }
+    for (const auto& line : lines) {
+        std::string text;
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (k) text += "  ";
+            text += line[k];
+            if (k + 1 < line.size()) text.append(widths[k] - shownWidth(line[k]), ' ');
+        }
+        out << text << "\n";
+    }
+}
+
 // What every command works with: its arguments, the streams, and (for the commands that read
 // the installation) the session the start-up prepared.
 struct Context {
@@ -157,12 +233,24 @@ struct Context {
         progress.reset();
     }
     void print(const Json& document) { out << jsonText(document); }
+    // Rows for people: TAB-separated, or aligned under their titles on a terminal.
+    void rows(const std::vector<std::string_view>& columns,
+              const std::vector<std::vector<std::string>>& rows) {
+        if (!platform.outputIsTerminal) {
+            for (const auto& row : rows)
+                printRow(out, row);
+            return;
+        }
+        std::vector<std::string> titles;
+        for (std::string_view column : columns)
+            titles.push_back(columnTitle(column, session.french()));
+        printAligned(out, titles, rows);
+    }
     // A table: rows of cells for people, an array of objects named by `columns` for scripts.
     void table(const std::vector<std::string_view>& columns,
                const std::vector<std::vector<std::string>>& rows) {
         if (!json) {
-            for (const auto& row : rows)
-                printRow(out, row);
+            this->rows(columns, rows);
             return;
         }
         Json array = Json::array();
@@ -260,15 +348,19 @@ int runInfo(Context& c) {
         {"ReportLine", c.discovery.languageKnown ? c.startReport.lines.front() : std::string()},
     };
     Json document = Json::object();
+    std::vector<std::vector<std::string>> rows;
     for (const auto& [key, value] : fields) {
         if (c.json)
             std::visit([&](const auto& v) { document[key] = v; }, value);
         else if (const bool* yes = std::get_if<bool>(&value))
-            printRow(c.out, {key, *yes ? "yes" : "no"});
+            rows.push_back({key, *yes ? "yes" : "no"});
         else
-            printRow(c.out, {key, std::get<std::string>(value)});
+            rows.push_back({key, std::get<std::string>(value)});
     }
-    if (c.json) c.print(document);
+    if (c.json)
+        c.print(document);
+    else
+        c.rows({"field", "value"}, rows);
     return c.discovery.error ? 1 : 0;
 }
 
@@ -306,6 +398,7 @@ int runDisks(Context& c) {
     const DiskChart chart = measureDisks(c.counted, c.session, c.ui);
     c.endProgress();
     Json array = Json::array();
+    std::vector<std::vector<std::string>> rows;
     for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
         const DriveInfo& d = chart.DriveTable[k];
         const auto simulator = static_cast<long long>(chart.simulatorUse[k].y);
@@ -315,10 +408,13 @@ int runDisks(Context& c) {
                              {"usedGiB", d.capacityGiB - d.freeGiB},
                              {"simulatorGiB", simulator}});
         else
-            printRow(c.out, {d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
-                             std::to_string(simulator)});
+            rows.push_back({d.root, std::to_string(d.capacityGiB), std::to_string(d.capacityGiB - d.freeGiB),
+                            std::to_string(simulator)});
     }
-    if (c.json) c.print(array);
+    if (c.json)
+        c.print(array);
+    else
+        c.rows({"drive", "capacityGiB", "usedGiB", "simulatorGiB"}, rows);
     return 0;
 }
 

@@ -20,6 +20,9 @@ struct CliPlatform {
     // The width of the terminal that standard error is; 0 when it is none. Long commands then
     // draw a progress line there.
     int progressColumns = 0;
+    // Standard output is a terminal (a console on Windows): rows are then shown as aligned
+    // columns under a header line; into a pipe or a file they stay TAB-separated.
+    bool outputIsTerminal = false;
 };
 
 // The headless companion: runs one command on `host` and writes its output. Returns the exit

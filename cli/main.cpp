@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args = PlatformHost::arguments(argc, argv);
     voltisk::CliPlatform platform;
     platform.progressColumns = stderrTerminalColumns();
+#ifdef _WIN32
+    platform.outputIsTerminal = _isatty(_fileno(stdout)) != 0;
+#else
+    platform.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+#endif
 #ifndef _WIN32
     const auto home = voltisk::PrefixSearchHome::fromEnvironment();
     platform.prefixes = [home] { return voltisk::findSimulatorPrefixes(home); };

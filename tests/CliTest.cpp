@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -325,6 +326,75 @@ TEST_F(Cli, AProgressLineOnlyOnATerminal) {
     EXPECT_EQ(plain.status, 3);
     EXPECT_EQ(readNative(out), plain.out) << "stdout is the same with or without the line";
     EXPECT_EQ(plain.err, "") << "nothing on stderr when it is no terminal";
+}
+
+// On a terminal the rows are aligned columns under a header line in the interface language;
+// into a pipe the same rows stay TAB-separated.
+TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
+    auto codePoints = [](const std::string& s, size_t bytes) {
+        return std::count_if(s.begin(), s.begin() + static_cast<long>(bytes),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {{"--lang", "EN", "landscapes"},
+         {"Name", "Installed version", "Reference version", "Terrain", "Airports", "Textures", "Date", "Size",
+          "Drive", "Type"}},
+        {{"--lang", "FR", "directories"},
+         {"Répertoire", "Éléments", "Nb install.", "Nb util.", "Taille install.", "Taille util.", "Total"}},
+        {{"--lang", "EN", "info"}, {"Field", "Value"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.back();
+        TempDir io;
+        std::string cli = std::string("env -i PATH=/usr/bin:/bin LANG=C USER=pilot WINEPREFIX=") +
+                          quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " + VOLTISK_CLI_PATH;
+        for (const std::string& a : c.args)
+            cli += " " + quote(a);
+        cli += " 2>/dev/null"; // the progress line shares the terminal otherwise
+        const fs::path tty = io.path() / "tty";
+        const int raw =
+            std::system(("script -qec " + quote(cli) + " /dev/null >" + quote(tty.string())).c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << what;
+        std::vector<std::string> shown;
+        std::istringstream text(readNative(tty));
+        for (std::string line; std::getline(text, line);)
+            shown.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+
+        const Result piped = run(demo(), "pilot", c.args);
+        std::vector<std::vector<std::string>> rows{c.titles};
+        std::istringstream pipe(piped.out);
+        for (std::string line; std::getline(pipe, line);) {
+            EXPECT_NE(line.find('\t'), std::string::npos) << what << ": a pipe gets TABs";
+            std::vector<std::string> cells(1);
+            for (char ch : line)
+                if (ch == '\t')
+                    cells.emplace_back();
+                else
+                    cells.back().push_back(ch);
+            rows.push_back(cells);
+        }
+        ASSERT_EQ(shown.size(), rows.size()) << what << ": one header line, then the rows\n"
+                                             << readNative(tty);
+        // every cell of a column starts at the same place, the title's
+        std::vector<long> starts(c.titles.size(), -1);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(shown[r].find('\t'), std::string::npos) << what;
+            size_t at = 0;
+            for (size_t k = 0; k < rows[r].size(); ++k) {
+                if (rows[r][k].empty()) continue;
+                at = shown[r].find(rows[r][k], at);
+                ASSERT_NE(at, std::string::npos) << what << " line " << r << ": " << rows[r][k];
+                const long start = codePoints(shown[r], at);
+                if (starts[k] < 0) starts[k] = start;
+                EXPECT_EQ(start, starts[k]) << what << " line " << r << " column " << k << "\n" << shown[r];
+                at += rows[r][k].size();
+            }
+        }
+    }
 }
 
 // What a script reads back from --json: the strings exact, through an independent reader
