@@ -555,10 +555,12 @@ int runUpdate(Context& c) {
         downloadReference(c.host, c.session, c.ui, Settings::fromEnvironment().referenceListUrl(), &status);
     if (c.json) {
         Json lines = Json::array();
-        if (done) lines.push_back(status);
+        if (!status.empty()) lines.push_back(status);
         c.reportDocument(lines, done ? "ok" : "failed");
     } else if (done) {
         c.out << status << "\n";
+    } else if (!status.empty()) {
+        c.err << status << "\n";
     }
     return done ? 0 : 1;
 }

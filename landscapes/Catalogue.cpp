@@ -35,6 +35,11 @@ void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesD
     session.InfoScenery = parseDirListing(output, landscapesDir);
 }
 
+std::string referenceCell(const Session& session, const std::string& name) {
+    const SceneRef* ref = session.findReference(name);
+    return ref ? ref->Version : "Réf. absente"; // in both languages
+}
+
 std::vector<std::string> landscapeNames(Host& host, const Session& session) {
     std::vector<std::string> names;
     host.enumerate(session.InstallDir + "\\Landscapes\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
@@ -88,8 +93,7 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
                 row.push_back(session.pick(".ini illisible", ".ini unreadable"));
             }
         }
-        const SceneRef* ref = session.findReference(name);
-        row.push_back(ref ? ref->Version : "Réf. absente");
+        row.push_back(referenceCell(session, name));
         row.push_back(host.fileExists(dir + "\\" + name + ".trn") ? "OK" : missing);
         row.push_back(host.directoryExists(dir + "\\Airports") ? "OK" : missing);
         row.push_back(host.directoryExists(dir + "\\Textures") ? "OK" : missing);

@@ -30,6 +30,9 @@ void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesD
 
 // The landscape directories of InstallDir\Landscapes, in enumeration order.
 std::vector<std::string> landscapeNames(Host& host, const Session& session);
+// The reference column of a landscape's row: the version the reference list gives it, or
+// "Réf. absente".
+std::string referenceCell(const Session& session, const std::string& name);
 
 // One row of the catalogue: the visible cells, column 1 onward.
 using CatalogueRow = std::vector<std::string>;

@@ -2,6 +2,7 @@
 
 #include "host/text/Text.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <unordered_set>
@@ -198,6 +199,18 @@ bool downloadReference(Host& host, Session& session, Interaction& ui, std::strin
     std::optional<std::string> body = fetch(host, url);
     if (!body) {
         ui.messageBox("transfer scenery.html failed");
+        return false;
+    }
+    // A page without one landscape row that can be read (an error page, a new layout of the
+    // site; no row with a version) does not replace the page there is: the status line says so.
+    const std::vector<SceneRef> rows = parseSceneryPage(*body);
+    if (std::none_of(rows.begin(), rows.end(), [](const SceneRef& r) { return !r.Version.empty(); })) {
+        if (statusLine)
+            *statusLine = session.pick("Référentiel scènes Aerhub : aucune scène lisible dans la page "
+                                       "téléchargée, la précédente est gardée",
+                                       "Aerhub landscapes repository: no landscape could be read in the "
+                                       "downloaded page, the previous one "
+                                       "is kept");
         return false;
     }
     // beside the program where that folder is writable (the Windows archive unpacked in the

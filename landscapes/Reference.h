@@ -32,7 +32,8 @@ bool loadReference(Host& host, Session& session);
 bool installedByPackage(Host& host, std::string_view programDir);
 
 // Downloads the reference list ("Mise à jour"): download, write the page (beside the program
-// unless the installer put it there, else in the user's data folder), then show the status line and parse. A
+// unless the installer put it there, else in the user's data folder; a page in which no
+// landscape row can be read is not written, and `statusLine` says so), then show the status line and parse. A
 // failed transfer shows the message box "transfer scenery.html failed", a failed write says where it could
 // not be written. Returns whether the page was downloaded and written.
 bool downloadReference(Host& host, Session& session, Interaction& ui, std::string_view url,

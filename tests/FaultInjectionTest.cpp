@@ -34,9 +34,7 @@ TEST(FaultInjection, EveryCallOfEveryCompanionCommandFailedOnce) {
     TestPrefix p;
     buildSmallInstallation(p.build());
     // the reference list comes whole from the "server"
-    p.options().http = [](std::string_view) {
-        return HttpAnswer{true, 200, true, "<html><body></body></html>"};
-    };
+    p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, smallReferencePage()}; };
     struct Case {
         const char* what;
         std::vector<std::string> args;

@@ -184,23 +184,27 @@ TEST(Reference, ASlowServerIsGivenUpOnAfterTheWholeExchangeBound) {
 
 TEST(Reference, DownloadAgainstALocalServer) {
     const std::string body = page({{"AA3", "[2.1.3]"}}, "</body>\n");
+    enum class Outcome { Written, TransferFailed, NoRow };
     struct Case {
         const char* what;
         LocalServer::Mode mode;
         std::string response;
         int expectedAttempts;
-        bool success;
+        Outcome outcome;
     };
     const Case cases[] = {
         {"200", LocalServer::Mode::Answer, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body, 1,
-         true},
-        {"204", LocalServer::Mode::Answer, "HTTP/1.0 204 No Content\r\n\r\n", 1, true},
+         Outcome::Written},
+        // an answer without a landscape row leaves the page there is in place
+        {"204", LocalServer::Mode::Answer, "HTTP/1.0 204 No Content\r\n\r\n", 1, Outcome::NoRow},
+        {"200, an error page", LocalServer::Mode::Answer,
+         "HTTP/1.0 200 OK\r\n\r\n<html><body>Database unavailable</body></html>", 1, Outcome::NoRow},
         {"301", LocalServer::Mode::Answer, "HTTP/1.0 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n\r\n", 1,
-         false},
-        {"404", LocalServer::Mode::Answer, "HTTP/1.0 404 Not Found\r\n\r\nnope", 1, false},
-        {"no answer", LocalServer::Mode::CloseSilently, "", 3, false},
-        {"cut body", LocalServer::Mode::CutBody, "", 1, false},
-        {"endless body", LocalServer::Mode::Endless, "", 1, false}, // stops at 8 MiB
+         Outcome::TransferFailed},
+        {"404", LocalServer::Mode::Answer, "HTTP/1.0 404 Not Found\r\n\r\nnope", 1, Outcome::TransferFailed},
+        {"no answer", LocalServer::Mode::CloseSilently, "", 3, Outcome::TransferFailed},
+        {"cut body", LocalServer::Mode::CutBody, "", 1, Outcome::TransferFailed},
+        {"endless body", LocalServer::Mode::Endless, "", 1, Outcome::TransferFailed}, // stops at 8 MiB
     };
     for (const Case& c : cases) {
         TestPrefix p;
@@ -213,7 +217,7 @@ TEST(Reference, DownloadAgainstALocalServer) {
         RecordingInteraction ui;
         std::string status;
         bool ok = downloadReference(host, s, ui, server.url(), &status);
-        EXPECT_EQ(ok, c.success) << c.what;
+        EXPECT_EQ(ok, c.outcome == Outcome::Written) << c.what;
         const std::vector<std::string> requests = server.requests();
         ASSERT_EQ(static_cast<int>(requests.size()), c.expectedAttempts) << c.what;
         EXPECT_EQ(requests[0], "GET /SceneryList/sceneryList.php HTTP/1.0\r\nHost: 127.0.0.1:" +
@@ -222,13 +226,24 @@ TEST(Reference, DownloadAgainstALocalServer) {
                                    "Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
             << c.what;
         const std::string file = host.readFile("C:\\Tools\\Voltisk\\scenery.html");
-        if (c.success) {
+        switch (c.outcome) {
+        case Outcome::Written:
             EXPECT_TRUE(ui.messages.empty());
-            EXPECT_EQ(file, c.what == std::string("200") ? body : "");
+            EXPECT_EQ(file, body);
             EXPECT_EQ(status.rfind("Aerhub landscapes repository loaded: ", 0), 0u) << status;
-        } else {
+            break;
+        case Outcome::NoRow:
+            EXPECT_TRUE(ui.messages.empty()) << c.what << ": said in the status line, not in a box";
+            EXPECT_EQ(file, "previous") << c.what;
+            EXPECT_EQ(status,
+                      "Aerhub landscapes repository: no landscape could be read in the downloaded page, the "
+                      "previous one is kept")
+                << c.what;
+            break;
+        case Outcome::TransferFailed:
             EXPECT_EQ(ui.messages, std::vector<std::string>{"transfer scenery.html failed"}) << c.what;
             EXPECT_EQ(file, "previous") << c.what;
+            break;
         }
         const std::vector<int> expectedPauses =
             c.expectedAttempts == 3 ? std::vector<int>{500, 1000} : std::vector<int>{};

@@ -318,7 +318,7 @@ TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
 TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
     TestPrefix p;
     buildSmallInstallation(p.build());
-    p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, "<html></html>"}; };
+    p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, smallReferencePage()}; };
     FailingHost host(p.host());
     QStringList messages;
     TMain::Dialogs dialogs;

@@ -145,6 +145,49 @@ TEST(Window, ReferenceFileBesideTheProgram) {
     EXPECT_TRUE(w.status0().startsWith("Référentiel scènes Aerhub chargé: "));
 }
 
+// After "Mise à jour" the rows listed already show the new list's versions; a page in which no
+// landscape row can be read keeps the list there was, and the status line says so.
+TEST(Window, AnUpdateRefreshesTheReferenceColumnOfTheListedRows) {
+    TestPrefix p;
+    installation(p, "0409");
+    p.build().file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=2.1.3\n");
+    p.build().dir("C:\\Condor2\\Landscapes\\Alps");
+    auto row = [](const std::string& name, const std::string& version) {
+        return "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; "
+               "color: #000000;\">" +
+               name +
+               "</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: Verdana; font-size: "
+               "10px; color: #006699;\">[" +
+               version + "]</td>";
+    };
+    std::string page = row("AA3", "2.2") + row("Slovenia3", "1.4") + "</body>\n";
+    p.options().http = [&page](std::string_view) { return HttpAnswer{true, 200, true, page}; };
+    Window w(p);
+    w.window->LoadClick();
+    QTreeWidget* list = w.ui().ListScenes;
+    auto reference = [list](const QString& name) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1) == name) return list->topLevelItem(i)->text(3);
+        return QString("(no row)");
+    };
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(reference("AA3"), "Réf. absente");
+
+    w.window->SpeedButton2Click();
+    EXPECT_EQ(reference("AA3"), "2.2") << "without pressing \"Explorer\" again";
+    EXPECT_EQ(reference("Alps"), "Réf. absente");
+    EXPECT_TRUE(w.status0().startsWith("Aerhub landscapes repository loaded: ")) << w.status0().toStdString();
+
+    page = "<html><body>Database unavailable</body></html>";
+    w.window->SpeedButton2Click();
+    EXPECT_EQ(w.status0(), "Aerhub landscapes repository: no landscape could be read in the downloaded page, "
+                           "the previous one is kept");
+    EXPECT_TRUE(w.messages.isEmpty());
+    EXPECT_EQ(reference("AA3"), "2.2");
+    w.window->LoadClick();
+    EXPECT_EQ(reference("AA3"), "2.2") << "the page kept is the one read";
+}
+
 TEST(Window, NonStringValueShowsTheErrorAndOpens) {
     struct Case {
         RegRoot root;

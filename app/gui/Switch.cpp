@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
@@ -38,5 +40,17 @@ void Switch::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(knobX, track.top() + 2, 18, 18));
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRect(62, 0, width() - 62, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const QRect caption(62, 0, width() - 62, height());
+    p.drawText(caption, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus()) {
+        // the style's own focus mark around the caption, as a check box has it
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = fontMetrics()
+                         .boundingRect(caption, Qt::AlignVCenter | Qt::AlignLeft, text())
+                         .adjusted(-2, -1, 2, 1)
+                         .intersected(rect());
+        focus.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +55,12 @@ constexpr QSize kDesignedSize(900, 700);
 constexpr QSize kDesignedContent(900, 670);
 constexpr QSize kDesignedPage(894, 462);
 constexpr QSize kSmallestContent(900, 556);
+// The window itself goes no smaller than this: the banner's lower edge, the tab bar and some
+// 200 pixels of page stay in view (the content scrolls inside). A smaller screen bounds it.
+constexpr QSize kSmallestWindow(640, 480);
+// The banner's right end, sky and mountains only: where the window is wider than the banner,
+// this strip continues it, turned over at every repeat so that the seams meet.
+constexpr int kBannerTail = 140;
 // Where the window's frame is not known yet (before it is first mapped): what Windows 10 and the
 // common Linux desktops add around a window at 100 %.
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
@@ -86,6 +93,7 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     m_ui->setupUi(this);
     setObjectName("Main");
     setUpResizing();
+    setMinimumSize(kSmallestWindow);
     resize(kDesignedSize);
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<ReportPane>(m_ui->MemoReport);
@@ -269,6 +277,7 @@ void TMain::setUpResizing() {
     for (QWidget* w : {static_cast<QWidget*>(m_ui->FRbtn), static_cast<QWidget*>(m_ui->ENbtn1),
                        static_cast<QWidget*>(m_ui->ULEDFR), static_cast<QWidget*>(m_ui->ULEDUK)})
         top->anchor(w, topRight);
+    top->anchor(m_ui->Image10, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge); // its sky goes on
     top->anchor(m_ui->PageOnglets, all);
     auto* first = new Anchors(m_ui->classesE, kDesignedPage);
     first->anchor(m_ui->LinkBuyPlanes, topRight);
@@ -292,6 +301,7 @@ QMargins TMain::frameAllowance() const {
 void TMain::placeOn(const QRect& available) {
     const QMargins frame = frameAllowance();
     const QSize room = available.marginsRemoved(frame).size();
+    setMinimumSize(kSmallestWindow.boundedTo(room));
     resize(kDesignedSize.boundedTo(room));
     QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
     outer.moveCenter(available.center());
@@ -301,6 +311,30 @@ void TMain::placeOn(const QRect& available) {
 TMain::~TMain() {
     // the action's thread holds the host and the pane's queue: it ends first
     delete m_actions;
+}
+
+void TMain::extendBanner() {
+    const int width = m_ui->Image10->width();
+    const QPixmap banner = pictures::pixmap("banner", {900, 208});
+    if (width <= 900) {
+        m_ui->Image10->setPixmap(banner);
+        return;
+    }
+    const qreal ratio = banner.devicePixelRatio();
+    QPixmap wide(QSize(width, 208) * ratio);
+    wide.setDevicePixelRatio(ratio);
+    wide.fill(Qt::transparent);
+    QPainter paint(&wide);
+    paint.drawPixmap(0, 0, banner);
+    const QRect tail(qRound((900 - kBannerTail) * ratio), 0, qRound(kBannerTail * ratio),
+                     qRound(208 * ratio));
+    const QImage strip = banner.copy(tail).toImage();
+    const QImage turned = strip.mirrored(true, false);
+    bool over = true;
+    for (int x = 900; x < width; x += kBannerTail, over = !over)
+        paint.drawImage(QRectF(x, 0, kBannerTail, 208), over ? turned : strip);
+    paint.end();
+    m_ui->Image10->setPixmap(wide);
 }
 
 void TMain::setUpPictures() {
@@ -393,6 +427,10 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
         if (QTreeWidgetItem* row = m_ui->ListScenes->currentItem())
             row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         return true;
+    }
+    if (watched == m_ui->Image10 && event->type() == QEvent::Resize) {
+        extendBanner();
+        return false;
     }
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
         // the host is the action's while one runs
@@ -613,16 +651,32 @@ void TMain::LoadClick() {
 }
 
 void TMain::SpeedButton2Click() {
-    // whether the page was downloaded and written, and the table read from it
-    auto found = std::make_shared<std::pair<bool, Session>>(false, m_session);
+    // whether the page was downloaded and written, the table read from it, and the status line
+    struct Found {
+        bool written = false;
+        Session session;
+        std::string status;
+    };
+    auto found = std::make_shared<Found>(Found{false, m_session, {}});
     startAction(
         [found, url = m_settings.referenceListUrl()](Host& host, Report&, Interaction& ui) {
-            found->first = downloadReference(host, found->second, ui, url);
+            found->written = downloadReference(host, found->session, ui, url, &found->status);
         },
         [this, found] {
-            if (!found->first) return;
-            m_session.AllScenesRef = std::move(found->second.AllScenesRef);
+            if (!found->written) {
+                // a page without a readable row: said in the status line, the old page kept
+                if (!found->status.empty()) m_statusPanel0->setText(q(found->status));
+                return;
+            }
+            m_session.AllScenesRef = std::move(found->session.AllScenesRef);
             showReferenceStatus();
+            // the rows listed already take their reference versions from the new list
+            QTreeWidget* list = m_ui->ListScenes;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = list->topLevelItem(i);
+                item->setText(3, q(referenceCell(m_session, s(item->text(1)))));
+            }
+            if (list->topLevelItemCount() > 0) m_fitting.fitColumns(list);
         });
 }
 

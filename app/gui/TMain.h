@@ -102,6 +102,8 @@ class TMain : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The banner as wide as its label: the picture, then its sky and mountains continued.
+    void extendBanner();
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

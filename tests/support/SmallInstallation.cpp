@@ -37,4 +37,10 @@ void buildSmallInstallation(PrefixBuilder& b) {
     b.dir("C:\\export");
 }
 
+std::string smallReferencePage() {
+    return "<td style=\"background: #89CE7E; border: 1px dotted ; font-family: Verdana; font-size: 10px; "
+           "color: #000000;\">AA3</td><td style=\"background: #DEE3E7; border: 1px dotted ; font-family: "
+           "Verdana; font-size: 10px; color: #006699;\">[1.0]</td></body>\n";
+}
+
 } // namespace voltisk::testing
