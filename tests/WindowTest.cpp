@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -614,4 +615,35 @@ TEST(Pictures, PackedPixelsAreTheRenderings) {
         }
     }
     EXPECT_GT(compared, 80) << "the size list was read";
+}
+
+// Every control that takes the focus has a name a screen reader can say, in the interface's
+// language: read through Qt's accessibility interface on every page, in both languages.
+TEST(Window, EveryFocusableControlHasAnAccessibleName) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    w.window->show();
+    for (bool french : {true, false}) {
+        if (french)
+            w.window->FRbtnClick();
+        else
+            w.window->ENbtn1Click();
+        QStringList nameless;
+        for (int page = 0; page < w.ui().PageOnglets->count(); ++page) {
+            w.ui().PageOnglets->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (QWidget* control : w.window->findChildren<QWidget*>()) {
+                if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus || !control->isEnabled())
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+                if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                    nameless << QString("%1 (%2) on page %3")
+                                    .arg(control->objectName(), control->metaObject()->className())
+                                    .arg(page);
+            }
+        }
+        nameless.removeDuplicates();
+        EXPECT_TRUE(nameless.isEmpty()) << (french ? "FR: " : "EN: ") << nameless.join(", ").toStdString();
+    }
 }

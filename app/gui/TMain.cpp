@@ -494,6 +494,14 @@ void TMain::setIndicator(const char* name, bool valid) {
     auto* button = findChild<QToolButton*>(name);
     button->setIcon(pictures::icon(valid ? "tick" : "cross"));
     button->setProperty("valid", valid);
+    describeIndicator(button);
+}
+
+void TMain::describeIndicator(QWidget* indicator) {
+    // what the tick or the cross says, for a screen reader
+    const bool valid = indicator->property("valid").toBool();
+    indicator->setAccessibleDescription(
+        q(valid ? m_session.pick("trouvé", "found") : m_session.pick("absent", "missing")));
 }
 
 void TMain::showReferenceStatus() {
@@ -504,6 +512,8 @@ void TMain::showReferenceStatus() {
 
 void TMain::applyTexts(bool french) {
     applyUiTexts(*m_ui, *this, french);
+    for (QWidget* indicator : {m_ui->ValidCndr, m_ui->ValidUtil, m_ui->ValidCndr1})
+        describeIndicator(indicator);
     fitTextRows();
     // before the window is first shown, its show event fits them with the final fonts
     if (isVisible()) m_fitting.fitShownLists();

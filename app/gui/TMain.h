@@ -104,6 +104,7 @@ class TMain : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The banner as wide as its label: the picture, then its sky and mountains continued.
     void extendBanner();
+    void describeIndicator(QWidget* indicator);
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

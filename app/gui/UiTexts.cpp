@@ -133,6 +133,19 @@ constexpr std::array kTexts = {
     UiText{"MenuPrefix", P::Caption, 0, "Wine prefix…", "Préfixe Wine…"},
     UiText{"MenuPrefixOther", P::Caption, 0, "Other folder…", "Autre dossier…"},
     UiText{"SaveDialog1", P::Filter, 0, "Text|*.txt|All|*.*", "Texte|*.txt|Tous|*.*"},
+    // Said by screen readers for the controls that show no text of their own
+    UiText{"PageOnglets", P::AccessibleName, 0, "Pages of the window", "Pages de la fenêtre"},
+    UiText{"FRbtn", P::AccessibleName, 0, "French interface", "Interface en français"},
+    UiText{"ENbtn1", P::AccessibleName, 0, "English interface", "Interface en anglais"},
+    UiText{"DirExportRegEdit", P::AccessibleName, 0, "Export folder", "Dossier d'export"},
+    UiText{"ListRepertoires", P::AccessibleName, 0, "Base directories", "Répertoires de base"},
+    UiText{"ListPlanes", P::AccessibleName, 0, "Aircraft", "Appareils"},
+    UiText{"ListScenes", P::AccessibleName, 0, "Landscapes", "Scènes"},
+    UiText{"MemoReport", P::AccessibleName, 0, "Report", "Rapport"},
+    // the indicators: their state (a tick or a cross) is said as their description
+    UiText{"ValidCndr", P::AccessibleName, 0, "Install directory", "Répertoire d'installation"},
+    UiText{"ValidUtil", P::AccessibleName, 0, "User directory", "Répertoire utilisateur"},
+    UiText{"ValidCndr1", P::AccessibleName, 0, "Desktop link", "Lien du bureau"},
     // Shown in the status bar while an action runs
     UiText{"CancelAction", P::Caption, 0, "Cancel", "Annuler"},
     UiText{"CancelAction", P::Hint, 0, "Stop the action under way (Esc)",
@@ -169,6 +182,11 @@ void applyUiTexts(Ui::TMain& form, QWidget& window, bool french) {
             break;
         case UiProperty::Hint:
             if (auto* w = qobject_cast<QWidget*>(object)) w->setToolTip(text);
+            if (auto* button = qobject_cast<QAbstractButton*>(object); button && button->text().isEmpty())
+                button->setAccessibleName(text);
+            break;
+        case UiProperty::AccessibleName:
+            if (auto* w = qobject_cast<QWidget*>(object)) w->setAccessibleName(text);
             break;
         case UiProperty::TabCaption:
             if (auto* page = qobject_cast<QWidget*>(object))

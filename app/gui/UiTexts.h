@@ -13,15 +13,16 @@ namespace voltisk {
 
 // Which property of a control a text goes to.
 enum class UiProperty {
-    Caption,     // label, button, menu entry, group title
-    Hint,        // tool tip
-    TabCaption,  // the tab of a page
-    Column,      // a list's column title; `column` says which
-    ChartTitle,  // first line of a chart's title
-    AxisTitle,   // the chart's vertical axis title
-    SeriesTitle, // a chart series' legend entry
-    Directory,   // a directory edit: text and directory both
-    Filter,      // a save dialog's filter
+    Caption,        // label, button, menu entry, group title
+    Hint,           // tool tip, and the name a screen reader says for a button that shows only an icon
+    AccessibleName, // what a screen reader says for a control that shows no text of its own
+    TabCaption,     // the tab of a page
+    Column,         // a list's column title; `column` says which
+    ChartTitle,     // first line of a chart's title
+    AxisTitle,      // the chart's vertical axis title
+    SeriesTitle,    // a chart series' legend entry
+    Directory,      // a directory edit: text and directory both
+    Filter,         // a save dialog's filter
 };
 
 // A fixed text of the window in both languages, next to each other.
