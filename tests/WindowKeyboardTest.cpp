@@ -1,4 +1,5 @@
 // The window without a mouse: what takes the keyboard focus, in which order, and what keys do.
+#include "app/gui/Switch.h"
 #include "app/gui/TMain.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
@@ -120,4 +121,31 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
     for (const Page& page : pages)
         EXPECT_EQ(tabOrder(*window, page.page).join(' ').toStdString(), page.order.join(' ').toStdString())
             << page.page->objectName().toStdString();
+}
+
+// A switch reached with the keyboard shows the style's focus mark around its caption, as a
+// check box does; without the focus it shows none.
+TEST(WindowKeyboard, ASwitchWithTheFocusShowsAFocusMark) {
+    QWidget window;
+    auto* focused = new Switch(&window);
+    auto* other = new Switch(&window);
+    focused->setText("HKEY_CLASSES_ROOT");
+    other->setText("HKEY_LOCAL_MACHINE");
+    focused->setGeometry(0, 0, 240, 24);
+    other->setGeometry(0, 30, 240, 24);
+    window.resize(240, 60);
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    window.setAttribute(Qt::WA_KeyboardFocusChange); // as after Tab
+    other->setFocus(Qt::TabFocusReason);
+    const QImage without = focused->grab().toImage();
+    focused->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(focused->hasFocus());
+    const QImage with = focused->grab().toImage();
+    EXPECT_NE(with, without);
+    // the mark is around the caption, not on the track
+    EXPECT_EQ(with.copy(0, 0, 56, 24), without.copy(0, 0, 56, 24));
 }

@@ -1,7 +1,8 @@
 // Shows the window on the prefix of the platform's host (WINEPREFIX on Linux, the system itself
 // on Windows), lists the landscapes, verifies all of them at level Maximum, and then
 //   voltisk-screenshots DIR          saves a picture of every page, for the documentation;
-//   voltisk-screenshots DIR both     also every page in English, for a review of the layout;
+//   voltisk-screenshots DIR both     also every page in English, for a review of the layout,
+//                                    a focused switch, the smallest and the maximised window;
 //   voltisk-screenshots --dump DIR   writes the text of every page in French and in English
 //                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
 //                                    so that two platforms can be compared line by line.
@@ -18,6 +19,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -142,6 +146,28 @@ int main(int argc, char** argv) {
     window.ENbtn1Click();
     shoot(ui.Planes, "page-planes-en.png");
     if (both) {
+        // a switch with the keyboard's focus, the smallest window, and the window maximised
+        window.FRbtnClick();
+        ui.PageOnglets->setCurrentWidget(ui.Registry);
+        window.activateWindow(); // a control shows its focus in the active window only
+        QApplication::processEvents();
+        ui.Regsw1->setFocus(Qt::TabFocusReason);
+        window.setAttribute(Qt::WA_KeyboardFocusChange); // as after Tab: styles show focus marks then
+        shoot(ui.Registry, "registry-focused-switch.png");
+        window.resize(1, 1); // held at its smallest size
+        ui.PageOnglets->setCurrentWidget(ui.classesE);
+        QApplication::processEvents();
+        if (auto* scroll = window.findChild<QScrollArea*>("ContentScroll")) { // seen from its top left
+            scroll->horizontalScrollBar()->setValue(0);
+            scroll->verticalScrollBar()->setValue(0);
+        }
+        QApplication::processEvents();
+        window.grab().save(out.filePath("window-smallest.png"));
+        window.showMaximized();
+        window.resize(window.screen()->availableGeometry().size());
+        shoot(ui.classesE, "window-maximised.png");
+        window.showNormal();
+        window.ENbtn1Click();
         shoot(ui.classesE, "page-condor-en.png");
         shoot(ui.Registry, "page-registry-en.png");
         shoot(ui.Disks, "page-disks-en.png");
