@@ -272,6 +272,43 @@ TEST(Window, ListColumnsAreReadableInBothLanguages) {
     }
 }
 
+// A column's caption is aligned as its cells: centred, right or left as the layout says.
+TEST(Window, CaptionsAreAlignedAsTheirColumns) {
+    TestPrefix p;
+    installation(p);
+    p.build().file("C:\\Condor2\\Landscapes\\Slovenia3\\Slovenia3.ini", "[General]\nVersion=1.4\n");
+    p.build().file("C:\\Condor2\\Planes\\ASK21\\ASK21.cfg", "x");
+    Window w(p);
+    auto& ui = w.ui();
+    ui.PageOnglets->setCurrentWidget(ui.Directories);
+    ui.PageOnglets->setCurrentWidget(ui.Planes);
+    w.window->LoadClick();
+    const int left = Qt::AlignLeft | Qt::AlignVCenter, centre = Qt::AlignCenter,
+              right = Qt::AlignRight | Qt::AlignVCenter;
+    struct Case {
+        QTreeWidget* list;
+        std::vector<int> alignments; // from column 1
+    };
+    const Case cases[] = {
+        {ui.ListRepertoires, {centre, left, centre, centre, right, right, centre}},
+        {ui.ListPlanes, {left, left, left, left, left, centre, left}},
+        {ui.ListScenes, {left, left, centre, centre, centre, centre, centre, right, centre, left}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list->objectName().toStdString());
+        ASSERT_GT(c.list->topLevelItemCount(), 0);
+        for (size_t k = 0; k < c.alignments.size(); ++k) {
+            const int column = static_cast<int>(k + 1);
+            // what the header view draws with, and what the first row's cell has (0 is the default, left)
+            const int caption =
+                c.list->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+            const int cell = c.list->topLevelItem(0)->textAlignment(column);
+            EXPECT_EQ(caption ? caption : left, c.alignments[k]) << "caption of column " << column;
+            EXPECT_EQ(cell ? cell : left, c.alignments[k]) << "cells of column " << column;
+        }
+    }
+}
+
 TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
     TestPrefix p;
     installation(p);

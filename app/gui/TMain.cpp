@@ -238,6 +238,18 @@ void TMain::setUpListColumns() {
     m_fitting.setColumnWidths(m_ui->ListRepertoires, {1, 90, 90, 200, 200, 86, 80, 125});
     m_fitting.setColumnWidths(m_ui->ListPlanes, {1, 150, 150, 120, 100, 80, 70, 209});
     m_fitting.setColumnWidths(m_ui->ListScenes, {box, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160});
+    // The layout's alignments, held by each column's caption: the cells take their caption's, as
+    // in a report-style list. Columns not named here are left-aligned.
+    auto align = [](QTreeWidget* list, std::initializer_list<int> columns, Qt::Alignment alignment) {
+        for (int c : columns)
+            list->headerItem()->setTextAlignment(c, alignment);
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    align(m_ui->ListRepertoires, {1, 3, 4, 7}, Qt::AlignCenter);
+    align(m_ui->ListRepertoires, {5, 6}, right);
+    align(m_ui->ListPlanes, {6}, Qt::AlignCenter);
+    align(m_ui->ListScenes, {3, 4, 5, 6, 7, 9}, Qt::AlignCenter);
+    align(m_ui->ListScenes, {8}, right);
 }
 
 // Linux: the menu of the Wine prefixes holding the simulator.
@@ -557,10 +569,16 @@ void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& ro
     list->setSortingEnabled(false);
     list->clear();
     QList<QTreeWidgetItem*> items;
+    const QTreeWidgetItem* captions = list->headerItem();
     for (const auto& row : rows) {
         auto* item = new QTreeWidgetItem();
-        for (size_t c = 0; c < row.size(); ++c)
-            item->setText(static_cast<int>(c + 1), q(row[c]));
+        for (size_t c = 0; c < row.size(); ++c) {
+            const int column = static_cast<int>(c + 1);
+            item->setText(column, q(row[c]));
+            // aligned as its column's caption
+            if (const int alignment = captions->textAlignment(column))
+                item->setTextAlignment(column, alignment);
+        }
         if (checkable) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
@@ -581,13 +599,6 @@ void TMain::DirectoryLoad() {
                                             Interaction&) { *rows = directoryRows(host, session); },
                 [this, rows] {
                     fillList(m_ui->ListRepertoires, *rows);
-                    for (int i = 0; i < m_ui->ListRepertoires->topLevelItemCount(); ++i) {
-                        QTreeWidgetItem* item = m_ui->ListRepertoires->topLevelItem(i);
-                        for (int c : {1, 3, 4, 7})
-                            item->setTextAlignment(c, Qt::AlignCenter);
-                        for (int c : {5, 6})
-                            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-                    }
                     m_fitting.fitColumns(m_ui->ListRepertoires);
                 });
 }
@@ -598,8 +609,6 @@ void TMain::FillPlanes() {
         [rows, session = m_session](Host& host, Report&, Interaction&) { *rows = planeRows(host, session); },
         [this, rows] {
             fillList(m_ui->ListPlanes, *rows);
-            for (int i = 0; i < m_ui->ListPlanes->topLevelItemCount(); ++i)
-                m_ui->ListPlanes->topLevelItem(i)->setTextAlignment(6, Qt::AlignCenter);
             m_ui->ListPlanes->setSortingEnabled(true);
             // kept sorted by the blank item column: no arrow to show
             m_ui->ListPlanes->header()->setSortIndicatorShown(false);
@@ -648,12 +657,6 @@ void TMain::LoadClick() {
                 [this, found] {
                     m_session.InfoScenery = std::move(found->second.InfoScenery);
                     fillList(m_ui->ListScenes, found->first, true);
-                    for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i) {
-                        QTreeWidgetItem* item = m_ui->ListScenes->topLevelItem(i);
-                        for (int c : {3, 4, 5, 6, 7, 9})
-                            item->setTextAlignment(c, Qt::AlignCenter);
-                        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-                    }
                     m_ui->ListScenes->setSortingEnabled(true);
                     m_ui->ListScenes->header()->setSortIndicatorShown(false);
                     m_fitting.fitColumns(m_ui->ListScenes);
