@@ -166,12 +166,6 @@ std::string columnTitle(std::string_view column, bool french) {
     return std::string(column);
 }
 
-// Characters a terminal gives a cell: UTF-8 sequences count once.
-size_t shownWidth(std::string_view text) {
-    return static_cast<size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Rows under a header line, each column as wide as its widest cell, two spaces apart.
 void printAligned(std::ostream& out, const std::vector<std::string>& titles,
                   const std::vector<std::vector<std::string>>& rows) {
@@ -186,14 +180,14 @@ void printAligned(std::ostream& out, const std::vector<std::string>& titles,
     for (const auto& line : lines)
         for (size_t k = 0; k < line.size(); ++k) {
             if (k >= widths.size()) widths.push_back(0);
-            widths[k] = std::max(widths[k], shownWidth(line[k]));
+            widths[k] = std::max(widths[k], terminalColumns(line[k]));
         }
     for (const auto& line : lines) {
         std::string text;
         for (size_t k = 0; k < line.size(); ++k) {
             if (k) text += "  ";
             text += line[k];
-            if (k + 1 < line.size()) text.append(widths[k] - shownWidth(line[k]), ' ');
+            if (k + 1 < line.size()) text.append(widths[k] - terminalColumns(line[k]), ' ');
         }
         out << text << "\n";
     }

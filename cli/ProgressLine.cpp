@@ -1,17 +1,12 @@
 #include "cli/ProgressLine.h"
 
+#include "host/text/Text.h"
+
 #include <chrono>
 
 namespace voltisk {
 
 namespace {
-// Characters as a terminal counts them: UTF-8 continuation bytes take no column.
-size_t columnsOf(std::string_view text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
 // The longest start of `text` that takes at most `columns`, cut between characters.
 std::string fitted(const std::string& text, size_t columns) {
     size_t n = 0;
@@ -70,7 +65,7 @@ void ProgressLine::run() {
 
 void ProgressLine::draw() {
     const std::string text = fitted(progressText(m_french, m_state, m_host.filesSeen()), m_columns);
-    const size_t width = columnsOf(text);
+    const size_t width = terminalColumns(text);
     // the old line is overwritten, and what it had beyond the new one blanked
     m_terminal << '\r' << text;
     if (m_drawn > width) m_terminal << std::string(m_drawn - width, ' ') << '\r' << text;

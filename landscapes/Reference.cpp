@@ -144,16 +144,11 @@ std::optional<std::string> fetch(Host& host, std::string_view url) {
 } // namespace
 
 bool installedByPackage(Host& host, std::string_view programDir) {
-    auto folder = [](std::string_view path) {
-        std::string f = foldCase(path);
-        while (!f.empty() && isSeparator(f.back()))
-            f.pop_back();
-        return f;
-    };
     try {
         const auto key = host.openKey(RegRoot::CurrentUser, "Software\\Voltisk\\Installer");
         const std::string installed = key ? key->readString("InstallDir") : std::string();
-        return !installed.empty() && folder(installed) == folder(programDir);
+        return !installed.empty() && equalsNoCase(withoutTrailingSeparators(installed),
+                                                  withoutTrailingSeparators(std::string(programDir)));
     } catch (const HostError&) {
         return false; // an unreadable note is no installation
     }

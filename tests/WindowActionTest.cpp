@@ -1,10 +1,10 @@
 // Long actions of the window on its worker thread: the window answers while they run, shows
 // their lines as they come, and stops them cleanly.
 #include "app/gui/TMain.h"
-#include "host/text/Text.h"
 #include "landscapes/Verification.h"
 #include "tests/support/BlockingHost.h"
 #include "tests/support/FailingHost.h"
+#include "tests/support/LookCount.h"
 #include "tests/support/SmallInstallation.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
@@ -171,19 +171,8 @@ TEST(WindowAction, AReportOfThirtyThousandLinesIsShownWholeAndInOrder) {
     const std::string g = "C:\\Condor2\\Landscapes\\Grid\\";
     for (const char* sub : {"Textures", "ForestMaps", "HeightMaps", "Airports"})
         p.build().dir(g + sub);
-    {
-        // a 6400 x 6400 1-bit map image: its header, the pixels a hole in the file
-        const uint32_t pixels = 800 * 6400;
-        std::string bmp = "BM";
-        for (uint32_t v : {62 + pixels, 0u, 62u, 40u, 6400u, 6400u})
-            put32(bmp, v);
-        put16(bmp, 1);
-        put16(bmp, 1);
-        for (uint32_t v : {0u, pixels, 0u, 0u, 2u, 0u, 0u, 0xFFFFFFu})
-            put32(bmp, v);
-        const fs::path file = p.build().file(g + "Grid.bmp", bmp);
-        fs::resize_file(file, 62 + pixels);
-    }
+    // a 6400 x 6400 map image: its header, the pixels a hole in the file
+    fs::resize_file(p.build().file(g + "Grid.bmp", mapImageHeader(6400, 6400)), 62 + 800 * 6400);
     ActionWindow w(p);
     ASSERT_EQ(w.ui().ListScenes->topLevelItemCount(), 2);
     w.tickAll();

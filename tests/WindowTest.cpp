@@ -81,6 +81,12 @@ void installation(TestPrefix& p, const char* language = "040C") {
     b.setString(RegRoot::ClassesRoot, "cndr2\\DefaultIcon", "", "C:\\Condor2\\Condor.exe");
 }
 
+// The installation with one landscape and one aircraft, so that each list has a row.
+void installationWithARowInEachList(TestPrefix& p) {
+    installation(p);
+    p.build().file("C:\\Condor2\\Landscapes\\Slovenia3\\Slovenia3.ini", "[General]\nVersion=1.4\n");
+    p.build().file("C:\\Condor2\\Planes\\ASK21\\ASK21.cfg", "x");
+}
 } // namespace
 
 TEST(Window, StartUpShowsTheInstallation) {
@@ -232,9 +238,7 @@ TEST(Window, ProgressBarAtRestIsEmptyAndStill) {
 
 TEST(Window, ListColumnsAreReadableInBothLanguages) {
     TestPrefix p;
-    installation(p);
-    p.build().file("C:\\Condor2\\Landscapes\\Slovenia3\\Slovenia3.ini", "[General]\nVersion=1.4\n");
-    p.build().file("C:\\Condor2\\Planes\\ASK21\\ASK21.cfg", "x");
+    installationWithARowInEachList(p);
     Window w(p);
     auto& ui = w.ui();
     w.window->show();
@@ -275,9 +279,7 @@ TEST(Window, ListColumnsAreReadableInBothLanguages) {
 // A column's caption is aligned as its cells: centred, right or left as the layout says.
 TEST(Window, CaptionsAreAlignedAsTheirColumns) {
     TestPrefix p;
-    installation(p);
-    p.build().file("C:\\Condor2\\Landscapes\\Slovenia3\\Slovenia3.ini", "[General]\nVersion=1.4\n");
-    p.build().file("C:\\Condor2\\Planes\\ASK21\\ASK21.cfg", "x");
+    installationWithARowInEachList(p);
     Window w(p);
     auto& ui = w.ui();
     ui.PageOnglets->setCurrentWidget(ui.Directories);

@@ -289,4 +289,11 @@ size_t completeUtf8Prefix(std::string_view bytes) {
     return bytes.size(); // only continuation bytes at the end: nothing more will complete them
 }
 
+size_t terminalColumns(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 } // namespace voltisk

@@ -60,5 +60,7 @@ bool isValidUtf8(std::string_view text);
 // The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
 // writer can pass on while the rest of a character is still to come.
 size_t completeUtf8Prefix(std::string_view bytes);
+// The columns a terminal gives UTF-8 text: one per character (continuation bytes take none).
+size_t terminalColumns(std::string_view text);
 
 } // namespace voltisk

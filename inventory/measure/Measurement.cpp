@@ -8,12 +8,23 @@
 
 namespace voltisk {
 
+namespace {
+// The directories Find enters: attribute word exactly 16 or 8208.
+bool findEnters(const DirEntry& e) {
+    return (e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot();
+}
+// The directories GetDirSize enters (a link leading back excepted): any not named with a dot.
+bool dirSizeEnters(const DirEntry& e) {
+    return e.isDirectory() && e.name[0] != '.';
+}
+} // namespace
+
 void Find(Host& host, std::string_view path, int64_t& findTotal) {
     const std::string base(path);
     host.enumerate(
         base + "\\*.*", attr::AllSpecialKinds,
         [&](const DirEntry& e) {
-            if ((e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot())
+            if (findEnters(e))
                 Find(host, base + "\\" + e.name, findTotal);
             else
                 findTotal += e.size;
@@ -63,14 +74,14 @@ int64_t dirSize(Host& host, const std::string& path, bool recursive, WalkPath& w
         path + "*.*", attr::AllSpecialKinds,
         [&](const DirEntry& e) {
             total += e.size;
-            if (e.isDirectory() && e.name[0] != '.' && recursive &&
-                !walk.loopsBack(path + e.name, e.attributes)) {
-                const std::string sub = path + e.name + "\\";
-                const auto measured =
-                    known ? known->find(sub) : std::map<std::string, int64_t>::const_iterator();
-                total += known && measured != known->end() ? measured->second
-                                                           : dirSize(host, sub, true, walk, known);
-            }
+            if (!recursive || !dirSizeEnters(e) || walk.loopsBack(path + e.name, e.attributes)) return;
+            const std::string sub = path + e.name + "\\";
+            if (known)
+                if (auto measured = known->find(sub); measured != known->end()) {
+                    total += measured->second;
+                    return;
+                }
+            total += dirSize(host, sub, true, walk, known);
         },
         Host::Detail::SizesOfFiles);
     walk.leave();
@@ -83,15 +94,14 @@ void bothWays(Host& host, const std::string& path, bool find, bool whole, WalkPa
     host.enumerate(
         path + "*.*", attr::AllSpecialKinds,
         [&](const DirEntry& e) {
-            const bool findEnters =
-                find && (e.attributes == 16 || e.attributes == 8208) && !e.isDotOrDotDot();
-            if (find && !findEnters) out.find += e.size;
+            const bool findGoesIn = find && findEnters(e);
+            if (find && !findGoesIn) out.find += e.size;
             if (whole) out.whole += e.size;
-            const bool wholeEnters =
-                whole && e.isDirectory() && e.name[0] != '.' && !walk.loopsBack(path + e.name, e.attributes);
-            if (!findEnters && !wholeEnters) return;
+            const bool wholeGoesIn =
+                whole && dirSizeEnters(e) && !walk.loopsBack(path + e.name, e.attributes);
+            if (!findGoesIn && !wholeGoesIn) return;
             TreeSizes sub;
-            bothWays(host, path + e.name + "\\", findEnters, wholeEnters, walk, sub);
+            bothWays(host, path + e.name + "\\", findGoesIn, wholeGoesIn, walk, sub);
             out.find += sub.find;
             out.whole += sub.whole;
         },

@@ -23,51 +23,30 @@ std::string LookCountingHost::listedTwice() const {
     return twice;
 }
 
-namespace {
-std::string bmp(int width, int height) {
-    // a 1-bit image: the header and its rows, each a multiple of four bytes
-    const uint32_t stride = static_cast<uint32_t>((width + 31) / 32 * 4);
-    const uint32_t pixels = stride * static_cast<uint32_t>(height);
+std::string mapImageHeader(int width, int height) {
+    const uint32_t pixels = static_cast<uint32_t>((width + 31) / 32 * 4) * static_cast<uint32_t>(height);
     std::string b = "BM";
-    auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    put(62 + pixels, 4);
-    put(0, 4);
-    put(62, 4);
-    put(40, 4);
-    put(static_cast<uint32_t>(width), 4);
-    put(static_cast<uint32_t>(height), 4);
-    put(1, 2);
-    put(1, 2);
-    put(0, 4);
-    put(pixels, 4);
-    put(0, 4);
-    put(0, 4);
-    put(2, 4);
-    put(0, 4);
-    b += std::string(8, '\0'); // two palette colours
-    return b + std::string(pixels, '\0');
+    for (uint32_t v :
+         {62 + pixels, 0u, 62u, 40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        put32(b, v);
+    put16(b, 1);                                                   // one plane
+    put16(b, 1);                                                   // one bit a pixel
+    for (uint32_t v : {0u, pixels, 0u, 0u, 2u, 0u, 0u, 0xFFFFFFu}) // then the two palette colours
+        put32(b, v);
+    return b;
 }
 
+namespace {
 std::string dxt1Texture() {
     std::string d = "DDS ";
-    auto put = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            d += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
     for (uint32_t v : {124u, 0x1007u, 4u, 4u, 8u, 0u, 0u})
-        put(v);
+        put32(d, v);
     d += std::string(44, '\0');
-    put(32);
-    put(4);
+    put32(d, 32);
+    put32(d, 4);
     d += "DXT1";
-    for (int i = 0; i < 5; ++i)
-        put(0);
-    put(0x1000);
-    for (int i = 0; i < 4; ++i)
-        put(0);
+    for (uint32_t v : {0u, 0u, 0u, 0u, 0u, 0x1000u, 0u, 0u, 0u, 0u})
+        put32(d, v);
     return d + std::string(8, '\0'); // the one block of 4 x 4 pixels
 }
 
@@ -93,7 +72,10 @@ void writeTileLandscape(const TreeWriter& write, const std::string& installDir, 
     for (const char* airport : {"North", "South"})
         for (const char* kind : {"G.c3d", "O.c3d"})
             write.file(d + "\\Airports\\" + airport + kind, "c3d");
-    write.file(d + "\\" + name + ".bmp", bmp(tiles * 64, tiles * 64));
+    const int side = tiles * 64;
+    write.file(d + "\\" + name + ".bmp",
+               mapImageHeader(side, side) +
+                   std::string(static_cast<size_t>((side + 31) / 32 * 4 * side), '\0'));
     const std::string texture = dxt1Texture();
     for (int c = 0; c < tiles; ++c)
         for (int r = 0; r < tiles; ++r) {

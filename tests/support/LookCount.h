@@ -29,6 +29,10 @@ struct TreeWriter {
     std::function<void(const std::string& windowsPath, const std::string& bytes)> file;
 };
 
+// The header of a 1-bit map image of width x height pixels; its rows (a multiple of four bytes
+// each) follow it in the file.
+std::string mapImageHeader(int width, int height);
+
 // A complete landscape `name` of tiles x tiles in `installDir`: its base files, an airport file
 // of two airports with their objects, the three tile sets (4 x 4 DXT1 textures, forest maps of
 // 64 bytes, height maps of 100 bytes) and a World\Objects folder of `objects` files.
