@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace voltisk;
@@ -114,7 +116,7 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
         {ui.Directories, {"ListRepertoires"}},
         {ui.Planes, {"ListPlanes"}},
         {ui.Scenery,
-         {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "CheckContents", "ListScenes",
+         {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "ListScenes",
           "Link2CondorUpdater"}},
         {ui.Reports, {"EffSpeed", "SaveSpeed", "PPSpeed", "MemoReport"}},
     };
@@ -148,4 +150,34 @@ TEST(WindowKeyboard, ASwitchWithTheFocusShowsAFocusMark) {
     EXPECT_NE(with, without);
     // the mark is around the caption, not on the track
     EXPECT_EQ(with.copy(0, 0, 56, 24), without.copy(0, 0, 56, 24));
+}
+
+// The content check lies on the arrow of the verification's button: Alt+Down and F4 open its
+// menu there, Return ticks it, and the next verification reads the tiles' contents.
+TEST(WindowKeyboard, TheVerificationsArrowOpensWithTheKeyboard) {
+    TestPrefix p;
+    twoLandscapes(p);
+    auto window = windowOn(p);
+    window->show();
+    auto& ui = window->form();
+    QMenu* options = ui.SpeedButton3->menu();
+    ASSERT_NE(options, nullptr);
+    for (const QKeyCombination& key :
+         {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        const bool before = ui.CheckContents->isChecked();
+        bool shown = false;
+        // the menu runs its own loop: what it shows is read, and a key answered, from inside it
+        QTimer::singleShot(0, options, [&] {
+            shown = options->isVisible();
+            options->setActiveAction(ui.CheckContents);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(options, &enter);
+        });
+        ui.SpeedButton3->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QApplication::sendEvent(ui.SpeedButton3, &press);
+        EXPECT_TRUE(shown) << QKeySequence(key).toString().toStdString();
+        EXPECT_NE(ui.CheckContents->isChecked(), before) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(window->session().CheckContents, ui.CheckContents->isChecked());
+    }
 }

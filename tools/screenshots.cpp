@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,9 +40,9 @@ void runActions(TMain& window) {
     ui.LevelMaximum->click();
     window.VerifClick();
     // once more reading the tiles' contents
-    ui.CheckContents->click();
+    ui.CheckContents->trigger();
     window.VerifClick();
-    ui.CheckContents->click();
+    ui.CheckContents->trigger();
 }
 
 // One line per text a pilot reads, page by page in the window's own order.
@@ -54,6 +55,9 @@ QString dump(TMain& window) {
             out << label->objectName() + "\t" + label->text();
     for (auto* button : window.findChildren<QAbstractButton*>())
         if (!button->text().isEmpty()) out << button->objectName() + "\t" + button->text();
+    for (auto* action : window.findChildren<QAction*>())
+        if (!action->text().isEmpty() && !action->objectName().isEmpty())
+            out << action->objectName() + "\t" + action->text() + (action->isChecked() ? "\tticked" : "");
     for (auto* group : window.findChildren<QGroupBox*>())
         out << group->objectName() + "\t" + group->title();
     for (auto* edit : window.findChildren<QLineEdit*>())
@@ -139,15 +143,28 @@ int main(int argc, char** argv) {
     for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
         ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
     ui.LevelMaximum->click();
-    ui.CheckContents->click();
+    ui.CheckContents->trigger();
     shoot(ui.Scenery, "page-landscapes.png");
     window.VerifClick();
     shoot(ui.Reports, "page-reports.png");
     window.ENbtn1Click();
     shoot(ui.Planes, "page-planes-en.png");
     if (both) {
-        // a switch with the keyboard's focus, the smallest window, and the window maximised
+        // the verification's options open on its button's arrow, in French, as the screen shows
+        // them (the menu is a window of its own)
         window.FRbtnClick();
+        ui.PageOnglets->setCurrentWidget(ui.Scenery);
+        QApplication::processEvents();
+        QMenu* options = ui.SpeedButton3->menu();
+        options->popup(ui.SpeedButton3->mapToGlobal(QPoint(0, ui.SpeedButton3->height())));
+        options->setActiveAction(ui.CheckContents);
+        QApplication::processEvents();
+        const QRect around = QRect(ui.SpeedButton3->mapToGlobal(QPoint(-40, -20)), QSize(460, 140));
+        window.screen()
+            ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+            .save(out.filePath("landscapes-verify-options.png"));
+        options->hide();
+        // a switch with the keyboard's focus, the smallest window, and the window maximised
         ui.PageOnglets->setCurrentWidget(ui.Registry);
         window.activateWindow(); // a control shows its focus in the active window only
         QApplication::processEvents();
@@ -167,6 +184,7 @@ int main(int argc, char** argv) {
         window.resize(window.screen()->availableGeometry().size());
         shoot(ui.classesE, "window-maximised.png");
         window.showNormal();
+        window.resize(900, 700); // without a window manager, showing it normal keeps its size
         window.ENbtn1Click();
         shoot(ui.classesE, "page-condor-en.png");
         shoot(ui.Registry, "page-registry-en.png");

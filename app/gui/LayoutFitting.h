@@ -16,11 +16,23 @@ class QWidget;
 // wherever the texts fit.
 class LayoutFitting {
   public:
-    // A list's column widths as the layout gives them, from column 0: set on the list at once,
-    // and the floor of every later fitting.
-    void setColumnWidths(QTreeWidget* list, std::vector<int> widths);
-    // Each column gets what its title and cells need, at least its layout width; when that is
-    // wider than the list, columns give back what they hold beyond their need, in proportion.
+    // One column of a list as the layout gives it.
+    struct Column {
+        int width = 0;   // its designed width
+        int minimum = 0; // the bounds it is kept within, 0 where none
+        int maximum = 0;
+        bool sized = false;  // sized to its caption and cells rather than kept at its width
+        bool hidden = false; // the item column a list hides: its width and nothing else
+    };
+    // A list's columns as the layout gives them, from column 0: set on the list at once, and
+    // the basis of every later fitting.
+    void setColumns(QTreeWidget* list, std::vector<Column> columns);
+    // Each column keeps its designed width, widened where its caption or cells need more, or
+    // takes what they need where it is sized so; always within its bounds. Where that is wider
+    // than the list, long captions wrap onto two lines, their columns back at their designed
+    // widths (and once the header has two lines, every caption wider than its column takes
+    // them); then columns give back what they hold beyond their need, in proportion. The last
+    // column takes what remains.
     void fitColumns(QTreeWidget* list);
     // Fits the lists that are shown; one on a page not shown is fitted when its page is.
     void fitShownLists();
@@ -32,7 +44,7 @@ class LayoutFitting {
     void fitRows(std::initializer_list<std::initializer_list<QWidget*>> rows);
 
   private:
-    std::map<QTreeWidget*, std::vector<int>> m_layoutWidths; // per list, from column 0
+    std::map<QTreeWidget*, std::vector<Column>> m_columns; // per list, from column 0
     std::set<QTreeWidget*> m_unfitted;     // on pages not shown since the fonts or texts changed
     QHash<QWidget*, QRect> m_designedRows; // controls on rows fitted to their texts, as designed
 };

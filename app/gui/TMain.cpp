@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -53,11 +54,17 @@ std::string s(const QString& text) {
 // pixels of their height; below that the window's content scrolls.
 constexpr QSize kDesignedSize(900, 700);
 constexpr QSize kDesignedContent(900, 670);
-constexpr QSize kDesignedPage(894, 462);
+constexpr QSize kDesignedPage(896, 462);
 constexpr QSize kSmallestContent(900, 556);
 // The window itself goes no smaller than this: the banner's lower edge, the tab bar and some
 // 200 pixels of page stay in view (the content scrolls inside). A smaller screen bounds it.
 constexpr QSize kSmallestWindow(640, 480);
+// The status bar: its height, its panels' widths, and what Qt's bar keeps around its widgets (2
+// pixels before the first, 3 above and 2 below).
+constexpr int kStatusBarHeight = 23;
+constexpr int kStatusPanelWidths[] = {400, 150};
+constexpr int kStatusBarIndent = 2;
+constexpr int kStatusBarMargins = 5;
 // The banner's right end, sky and mountains only: where the window is wider than the banner,
 // this strip continues it, turned over at every repeat so that the seams meet.
 constexpr int kBannerTail = 140;
@@ -134,7 +141,7 @@ void TMain::setUpLooks() {
     sky.setColor(QPalette::Window, QColor(0x87, 0xce, 0xeb)); // sky blue
     setPalette(sky);
     setAutoFillBackground(true);
-    // headings in the highlight colour, the version and language white and bold on the banner
+    // headings in the highlight colour, the version and language white on the banner
     // (palettes and fonts, not style sheets: those cost every label a parse and a polish)
     for (QLabel* heading :
          {m_ui->PrincipalesInformations, m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
@@ -148,23 +155,28 @@ void TMain::setUpLooks() {
         QPalette colours = onBanner->palette();
         colours.setColor(QPalette::WindowText, Qt::white);
         onBanner->setPalette(colours);
-        QFont bold = onBanner->font();
-        bold.setBold(true);
-        onBanner->setFont(bold);
     }
 }
 
 // The status bar's panels, and what shows there while an action runs.
 void TMain::setUpStatusBar() {
-    m_statusPanel0 = new QLabel(q(ShellTexts::referenceNotLoaded), this);
+    // The two panels side by side, the second at 400 as designed: the bar would put 6 pixels
+    // between widgets of its own, and starts 2 pixels in.
+    auto* panels = new QWidget(this);
+    panels->setObjectName("StatusPanels");
+    auto* row = new QHBoxLayout(panels);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_statusPanel0 = new QLabel(q(ShellTexts::referenceNotLoaded), panels);
     m_statusPanel0->setObjectName("StatusPanel0");
-    m_statusPanel0->setFixedWidth(400);
-    m_statusPanel1 = new QLabel("Voltisk team 2026", this);
+    m_statusPanel0->setFixedWidth(kStatusPanelWidths[0] - kStatusBarIndent);
+    m_statusPanel1 = new QLabel("Voltisk team 2026", panels);
     m_statusPanel1->setObjectName("StatusPanel1");
-    m_statusPanel1->setFixedWidth(150);
+    m_statusPanel1->setFixedWidth(kStatusPanelWidths[1]);
     m_statusPanel1->setAlignment(Qt::AlignCenter);
-    statusBar()->addWidget(m_statusPanel0);
-    statusBar()->addWidget(m_statusPanel1);
+    row->addWidget(m_statusPanel0);
+    row->addWidget(m_statusPanel1);
+    statusBar()->addWidget(panels);
     // the long actions: their progress and Cancel follow the two panels
     ActionRunner::Screen screen;
     screen.pane = m_report.get();
@@ -180,6 +192,12 @@ void TMain::setUpStatusBar() {
         if (page && page == m_ui->PageOnglets->currentWidget()) pageShown(page);
     });
     statusBar()->setSizeGripEnabled(false);
+    // The bar's designed height, or what its font needs where that is more. It keeps it while an
+    // action runs: the Cancel button is no taller than a line of the bar.
+    const int height = std::max(kStatusBarHeight, statusBar()->fontMetrics().height() + kStatusBarMargins);
+    statusBar()->setFixedHeight(height);
+    if (auto* cancel = statusBar()->findChild<QToolButton*>("CancelAction"))
+        cancel->setMaximumHeight(height - kStatusBarMargins);
 }
 
 std::vector<QObject*> TMain::actionControls() {
@@ -218,6 +236,13 @@ void TMain::setUpControls() {
     for (QWidget* indicator : {m_ui->ValidCndr, m_ui->ValidUtil, m_ui->ValidCndr1})
         indicator->setFocusPolicy(Qt::NoFocus);
     m_ui->ListScenes->installEventFilter(this);
+    // the verification's option on the arrow of its button: the page's row has no room beside it
+    auto* options = new QMenu(m_ui->SpeedButton3);
+    options->setObjectName("VerifyOptions");
+    options->setToolTipsVisible(true);
+    options->addAction(m_ui->CheckContents);
+    m_ui->SpeedButton3->setMenu(options);
+    m_ui->SpeedButton3->installEventFilter(this);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(m_ui->MenuItem1->menuAction()); });
@@ -231,13 +256,30 @@ void TMain::setUpListColumns() {
         // the blank item column stays practically hidden (the style's minimum is wider)
         list->header()->setMinimumSectionSize(1);
     }
-    // room for the check box and nothing more
-    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                    2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
-    // The layout's column widths; the fitting widens what the fonts at hand would cut.
-    m_fitting.setColumnWidths(m_ui->ListRepertoires, {1, 90, 90, 200, 200, 86, 80, 125});
-    m_fitting.setColumnWidths(m_ui->ListPlanes, {1, 150, 150, 120, 100, 80, 70, 209});
-    m_fitting.setColumnWidths(m_ui->ListScenes, {box, 100, 81, 98, 52, 52, 59, 80, 60, 42, 160});
+    // The layout's columns; the fitting widens what the fonts at hand would cut, within each
+    // column's bounds, and sizes some to their contents.
+    using Column = LayoutFitting::Column;
+    const Column hidden{.width = 1, .hidden = true};
+    m_fitting.setColumns(m_ui->ListRepertoires, {hidden,
+                                                 {.width = 69, .minimum = 80, .maximum = 110, .sized = true},
+                                                 {.width = 90, .minimum = 70, .maximum = 90},
+                                                 {.width = 200, .minimum = 70, .maximum = 250},
+                                                 {.width = 200, .minimum = 70, .maximum = 250},
+                                                 {.width = 86, .minimum = 80, .maximum = 110},
+                                                 {.width = 80, .minimum = 80, .maximum = 110},
+                                                 {.width = 125}});
+    m_fitting.setColumns(m_ui->ListPlanes, {hidden, {150}, {150}, {120}, {100}, {80}, {70}, {209}});
+    m_fitting.setColumns(m_ui->ListScenes, {{.width = 0, .sized = true},
+                                            {.width = 75, .minimum = 100, .sized = true},
+                                            {81},
+                                            {98},
+                                            {52},
+                                            {52},
+                                            {59},
+                                            {.width = 39, .sized = true},
+                                            {.width = 42, .sized = true},
+                                            {42},
+                                            {324}});
     // The layout's alignments, held by each column's caption: the cells take their caption's, as
     // in a report-style list. Columns not named here are left-aligned.
     auto align = [](QTreeWidget* list, std::initializer_list<int> columns, Qt::Alignment alignment) {
@@ -389,7 +431,7 @@ void TMain::setUpConnections() {
     connect(m_ui->SpeedButton2, &QToolButton::clicked, this, &TMain::SpeedButton2Click);
     connect(m_ui->SpeedButton3, &QToolButton::clicked, this, &TMain::VerifClick);
     int index = 0;
-    connect(m_ui->CheckContents, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_ui->CheckContents, &QAction::toggled, this, [this](bool on) {
         waitForAction(); // the verification under way keeps its checks
         m_session.CheckContents = on;
     });
@@ -439,6 +481,15 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
         if (QTreeWidgetItem* row = m_ui->ListScenes->currentItem())
             row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         return true;
+    }
+    if (watched == m_ui->SpeedButton3 && event->type() == QEvent::KeyPress) {
+        // the arrow of a split button opens with Alt+Down or F4, as on Windows
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+            (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
+            m_ui->SpeedButton3->showMenu();
+            return true;
+        }
     }
     if (watched == m_ui->Image10 && event->type() == QEvent::Resize) {
         extendBanner();
@@ -539,7 +590,7 @@ void TMain::fitTextRows() {
         {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS},
         {m_ui->Label6, m_ui->ValidCndr1, m_ui->lienCndr},
         {m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
-        {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail, m_ui->CheckContents},
+        {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
     });
 }
 
@@ -576,8 +627,9 @@ void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& ro
             const int column = static_cast<int>(c + 1);
             item->setText(column, q(row[c]));
             // aligned as its column's caption
-            if (const int alignment = captions->textAlignment(column))
-                item->setTextAlignment(column, alignment);
+            // (a long caption may wrap, its cells never do)
+            if (const int alignment = captions->textAlignment(column) & ~Qt::TextWordWrap)
+                item->setTextAlignment(column, Qt::Alignment::fromInt(alignment));
         }
         if (checkable) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -182,6 +182,7 @@ void applyUiTexts(Ui::TMain& form, QWidget& window, bool french) {
             break;
         case UiProperty::Hint:
             if (auto* w = qobject_cast<QWidget*>(object)) w->setToolTip(text);
+            if (auto* action = qobject_cast<QAction*>(object)) action->setToolTip(text);
             if (auto* button = qobject_cast<QAbstractButton*>(object); button && button->text().isEmpty())
                 button->setAccessibleName(text);
             break;
