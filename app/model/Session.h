@@ -29,6 +29,7 @@ struct Session {
     std::string UserDir;
     std::string SimLanguage;
     std::string LastPlayer;
+    std::string SimVersion;        // the simulator's version, empty when unknown
     std::string ProgramDir;        // ends with its separator
     bool ProgramInstalled = false; // by the Windows installer: its data goes to the user's folder
     std::string UiLanguage;        // "FR", "EN" or empty

@@ -50,9 +50,11 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     page.userDirFound = page.userActionsEnabled = host.directoryExists(session.UserDir);
 }
 
-void readVersions(Host& host, InstallationFacts& page) {
-    if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\Version"))
-        page.simulatorVersion = key->readString("");
+void readVersions(Host& host, Session& session, InstallationFacts& page) {
+    if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\Version")) {
+        session.SimVersion = key->readString("");
+        page.simulatorVersion = session.SimVersion;
+    }
     if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\HangarVersion"))
         page.hangarVersion = key->readString("");
 }
@@ -70,7 +72,7 @@ DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
     DiscoveryOutcome outcome;
     try {
         readUserKey(host, session, outcome.facts);
-        readVersions(host, outcome.facts);
+        readVersions(host, session, outcome.facts);
         readIconLink(host, outcome.facts);
         outcome.facts.documentsFolder = SpecialFolder(host, csidl::Personal);
     } catch (const RegistryError& error) {

@@ -275,6 +275,37 @@ bool isValidUtf8(std::string_view text) {
     return valid;
 }
 
+namespace {
+// Code page 1252 from 0x80 to 0x9F; the five places it leaves empty read as Latin-1 does.
+constexpr char16_t kWindows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+} // namespace
+
+std::string textFileToUtf8(std::string_view bytes) {
+    if (startsWith(bytes, "\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    else if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
+        const bool little = bytes[0] == '\xFF';
+        std::u16string units;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto first = static_cast<unsigned char>(bytes[i]);
+            const auto second = static_cast<unsigned char>(bytes[i + 1]);
+            units.push_back(static_cast<char16_t>(little ? first | second << 8 : second | first << 8));
+        }
+        return utf16ToUtf8(units);
+    }
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        units.push_back(b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : static_cast<char16_t>(b));
+    }
+    return utf16ToUtf8(units);
+}
+
 size_t completeUtf8Prefix(std::string_view bytes) {
     // the last sequence starts at the last byte that is not a continuation byte (10xxxxxx)
     size_t start = bytes.size();

@@ -54,8 +54,12 @@ void put16(std::string& out, uint32_t value); // the low 16 bits
 void put32(std::string& out, uint32_t value);
 void putUtf16(std::string& out, std::u16string_view units); // each unit, little-endian
 
-// Invalid sequences are replaced, so that any bytes become valid UTF-8.
+// Whether `text` is UTF-8 throughout.
 bool isValidUtf8(std::string_view text);
+// A text file's bytes as UTF-8: a UTF-8 byte order mark dropped, UTF-16 with its mark converted,
+// UTF-8 kept as it is, and anything else read in Windows' Western code page (1252), the one
+// Windows programs write their files in on French and English systems.
+std::string textFileToUtf8(std::string_view bytes);
 
 // The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
 // writer can pass on while the rest of a character is still to come.
