@@ -3,6 +3,7 @@
 #include "cli/Json.h"
 #include "cli/ProgressLine.h"
 
+#include "app/flightplans/FlightPlan.h"
 #include "app/startup/Discovery.h"
 #include "app/startup/Settings.h"
 #include "app/startup/StartUp.h"
@@ -160,6 +161,10 @@ std::string columnTitle(std::string_view column, bool french) {
         {"capacityGiB", "Capacité (Gio)", "Capacity (GiB)"},
         {"usedGiB", "Utilisé (Gio)", "Used (GiB)"},
         {"simulatorGiB", "Simulateur (Gio)", "Simulator (GiB)"},
+        {"file", "Fichier", "File"},
+        {"landscape", "Scène", "Landscape"},
+        {"glider", "Planeur", "Glider"},
+        {"status", "État", "Status"},
     };
     for (const Title& t : kTitles)
         if (t.column == column) return std::string(french ? t.fr : t.en);
@@ -301,7 +306,7 @@ std::string usageText() {
             "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
             "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
             "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"
-            "  verify, update and export-registry\n";
+            "  verify, update and export-registry, an array of one object per plan for flightplan\n";
     return text;
 }
 
@@ -542,6 +547,98 @@ int runVerify(Context& c) {
     return status;
 }
 
+// A plan's facts for scripts: what its report says, field by field.
+Json flightPlanDocument(const FlightPlanCheck& check, const Session& session) {
+    Json document = Json::object();
+    document["file"] = check.path;
+    document["flightPlan"] = check.plan.has_value();
+    Json shortfalls = Json::array();
+    for (Shortfall s : check.shortfalls)
+        shortfalls.push_back(std::string(shortfallKey(s)));
+    if (check.plan) {
+        const FlightPlan& plan = *check.plan;
+        Json landscape = Json::object();
+        landscape["name"] = plan.landscape;
+        landscape["installed"] = check.landscapeInstalled;
+        landscape["installedVersion"] = check.installedVersion;
+        landscape["referenceVersion"] = check.referenceVersion ? Json(*check.referenceVersion) : Json();
+        landscape["faults"] = check.faults ? Json(*check.faults) : Json();
+        landscape["contentsChecked"] = session.CheckContents;
+        document["landscape"] = landscape;
+        document["turnPoints"] = plan.turnPoints;
+        Json glider = Json::object();
+        glider["name"] = plan.glider;
+        glider["class"] = plan.gliderClass;
+        glider["installed"] = check.gliderInstalled;
+        glider["skin"] = plan.skin;
+        glider["skinInstalled"] = check.skinInstalled ? Json(*check.skinInstalled) : Json();
+        document["glider"] = glider;
+        document["simulator"] = Json{{"plan", plan.simulatorVersion}, {"installed", session.SimVersion}};
+    }
+    document["ready"] = check.ready();
+    document["shortfalls"] = shortfalls;
+    document["report"] = check.lines;
+    return document;
+}
+
+// flightplan [--content] FILE...
+int runFlightPlan(Context& c) {
+    std::vector<std::string> files;
+    for (const std::string& arg : c.args) {
+        if (arg == "--content")
+            c.session.CheckContents = true;
+        else if (arg.rfind("--", 0) == 0)
+            return usage(c.err, "unknown option '" + arg + "'");
+        else
+            files.push_back(arg);
+    }
+    if (files.empty()) return usage(c.err, "flightplan takes one or more files");
+    c.startProgress();
+    Json documents = Json::array();
+    bool unreadable = false, notReady = false;
+    VerifiedLandscapes verified;
+    for (const std::string& file : files) {
+        const std::string path = hostPath(c, file);
+        if (path.empty()) {
+            around(c.progress.get(),
+                   [&] { c.err << "voltisk-cli: " << file << " is on no drive of the prefix\n"; });
+            unreadable = true;
+            continue;
+        }
+        Json lines = Json::array();
+        StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
+        const FlightPlanCheck check = checkFlightPlan(c.counted, c.session, report, c.ui, path, &verified);
+        if (!check.plan) {
+            around(c.progress.get(), [&] {
+                c.err << "voltisk-cli: " << file << ": "
+                      << (check.shortfalls.front() == Shortfall::NotAFlightPlan ? "not a flight plan"
+                                                                                : "cannot be read")
+                      << "\n";
+            });
+            unreadable = true;
+        }
+        notReady = notReady || !check.ready();
+        if (c.json) documents.push_back(flightPlanDocument(check, c.session));
+    }
+    c.endProgress();
+    if (c.json) c.print(documents);
+    return unreadable ? 1 : notReady ? 3 : 0;
+}
+
+// flightplans [--content]
+int runFlightPlans(Context& c) {
+    for (const std::string& arg : c.args)
+        if (arg == "--content")
+            c.session.CheckContents = true;
+        else
+            return usage(c.err, "unexpected argument '" + arg + "'");
+    c.startProgress();
+    const auto rows = flightPlanRows(c.counted, c.session, c.ui);
+    c.endProgress();
+    c.table({"file", "landscape", "glider", "status"}, rows);
+    return 0;
+}
+
 int runUpdate(Context& c) {
     if (!c.args.empty()) return noArguments(c, "update");
     std::string status;
@@ -606,6 +703,13 @@ constexpr Command kCommands[] = {
      "                               against a release manifest; exit 3 when something is wrong",
      true, runVerify},
     {"manifest", "NAME", "a release manifest of the landscape (sha256sum -c reads it)", true, runManifest},
+    {"flightplan", "[--content] FILE...",
+     "whether each flight plan can be flown here: its landscape (installed,\n"
+     "                               version against the reference list, a minimum verification),\n"
+     "                               glider and skin, simulator version; exit 3 when one cannot",
+     true, runFlightPlan},
+    {"flightplans", "[--content]", "the flight plans of the FlightPlans folders, ready or what they lack",
+     true, runFlightPlans},
     {"update", "", "download the reference list", true, runUpdate},
     {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches",
      true, runExportRegistry},

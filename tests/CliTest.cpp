@@ -127,7 +127,7 @@ TEST_F(Cli, ListsOfThePages) {
               "Blanik\tPlaneur\tEcole\tBase\tPrésent\t2\t1.43 Mo");
 
     Result dirs = run(demo(), "pilot", {"--lang", "EN", "directories"});
-    EXPECT_EQ(dirs.out.substr(0, dirs.out.find('\n')), "FlightPlans\t.fpl\t1\t2\t3\t6\t9");
+    EXPECT_EQ(dirs.out.substr(0, dirs.out.find('\n')), "FlightPlans\t.fpl\t1\t2\t3\t895\t898");
 
     Result disks = run(demo(), "pilot", {"disks"});
     EXPECT_EQ(disks.status, 0);
@@ -593,4 +593,81 @@ TEST(CliFailures, SpecialFilesEndWithOneLineAndStatus1) {
         EXPECT_NE(r.err.find(c.named), std::string::npos) << c.what << "\n" << r.err;
         EXPECT_EQ(r.err.find("terminate"), std::string::npos) << c.what;
     }
+}
+
+namespace {
+// Whether the JSON document makes the Python expression on it (`d`) true.
+bool jsonHolds(const std::string& document, const std::string& expression) {
+    TempDir dir;
+    const fs::path file = dir.path() / "document.json";
+    std::ofstream(file, std::ios::binary) << document;
+    const std::string check = "python3 -c " +
+                              quote("import json, sys; d = json.load(open(sys.argv[1], encoding='utf-8')); "
+                                    "sys.exit(0 if (" +
+                                    expression + ") else 1)") +
+                              " " + quote(file.string());
+    return std::system(check.c_str()) == 0;
+}
+} // namespace
+
+// The demo's plans: one ready (exit 0), one on a landscape not installed (3, written in the
+// Windows code page), a file that is no plan (1), and usage errors (2).
+TEST_F(Cli, FlightPlanReadyOrNot) {
+    const std::string plans = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\";
+    const std::string ready = plans + "AA3 triangle.fpl", notReady = plans + "Slovenia\\Out and return.FPL",
+                      noPlan = "C:\\Condor2\\FlightPlans\\Training\\Circuit.fpl";
+    Result r = run(demo(), "pilot", {"--lang", "EN", "flightplan", ready});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Flight plan: AA3 triangle.fpl of "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n   + Landscape AA3 installed, version 2.1.3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n   + Minimum check: no fault\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n   + Ready to fly\n"), std::string::npos) << r.out;
+    // the shell's own path to the same file, through the prefix's drive
+    const fs::path native = demo() / "drive_c/users/pilot/Documents/Condor/FlightPlans/AA3 triangle.fpl";
+    EXPECT_EQ(run(demo(), "pilot", {"flightplan", native.string()}).status, 0);
+
+    r = run(demo(), "pilot", {"--lang", "FR", "flightplan", notReady});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_NE(r.out.find("\nTâche : Slovenia2, 4 points : Bovec, Kobarid, Tolmin (église), Bovec\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n   - Scène Slovenia2 non installée\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n   - Pas prêt : scène absente\n"), std::string::npos) << r.out;
+    EXPECT_EQ(run(demo(), "pilot", {"flightplan", ready, notReady}).status, 3);
+
+    r = run(demo(), "pilot", {"flightplan", noPlan, ready});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "voltisk-cli: " + noPlan + ": not a flight plan\n");
+    EXPECT_NE(r.out.find("Prêt à voler"), std::string::npos) << "the other plans are still checked";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"flightplan"},
+                                                 {"flightplan", "--level", "1", ready},
+                                                 {"flightplans", ready}})
+        EXPECT_EQ(run(demo(), "pilot", args).status, 2) << args.back();
+
+    // one object per plan, with the same facts
+    r = run(demo(), "pilot", {"--json", "flightplan", "--content", ready, notReady});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(jsonHolds(r.out,
+                          "len(d) == 2 and d[0]['ready'] and d[0]['shortfalls'] == [] and "
+                          "d[0]['landscape'] == {'name': 'AA3', 'installed': True, 'installedVersion': "
+                          "'2.1.3', 'referenceVersion': None, 'faults': 0, 'contentsChecked': True} and "
+                          "d[0]['glider'] == {'name': 'ASK21', 'class': 'Club', 'installed': True, "
+                          "'skin': 'Default', 'skinInstalled': None} and "
+                          "d[0]['simulator'] == {'plan': '2.2.0', 'installed': '2.2.0'} and "
+                          "d[0]['report'][-1] == '   + Prêt à voler' and "
+                          "not d[1]['ready'] and d[1]['shortfalls'] == ['landscapeMissing'] and "
+                          "d[1]['turnPoints'][2] == 'Tolmin (église)'"))
+        << r.out;
+
+    // every plan of the pilot's folders
+    r = run(demo(), "pilot", {"--lang", "EN", "flightplans"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> rows;
+    for (std::istringstream lines(r.out); std::getline(lines, rows.emplace_back());)
+        ;
+    rows.pop_back();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{noPlan + "\t\t\tnot a flight plan", ready + "\tAA3\tASK21\tready",
+                                        notReady + "\tSlovenia2\tLS8neo\tlandscape missing"}));
 }

@@ -55,6 +55,22 @@ void landscape(PrefixBuilder& b, const std::string& dir, const std::string& name
     b.file(d + "\\Textures\\empty.dds", texture());
 }
 
+// A flight plan as the simulator writes it: CRLF lines, the sections a race's plan has, and its
+// turn points with their positions.
+std::string flightPlan(const std::string& landscape, const std::vector<std::string>& points,
+                       const std::string& glider, const std::string& gliderClass) {
+    std::string text = "[Version]\r\nCondor version=2.2.0\r\n\r\n[Task]\r\nLandscape=" + landscape +
+                       "\r\nCount=" + std::to_string(points.size()) + "\r\n";
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::string n = std::to_string(i);
+        text += "TPName" + n + "=" + points[i] + "\r\nTPPosX" + n + "=" + std::to_string(10000 + 7000 * i) +
+                "\r\nTPPosY" + n + "=" + std::to_string(20000 + 3000 * i) + "\r\nTPRadius" + n + "=500\r\n";
+    }
+    text += "\r\n[Weather]\r\nWindDir=270\r\nWindSpeed=3\r\n\r\n[Plane]\r\nClass=" + gliderClass +
+            "\r\nName=" + glider + "\r\nSkin=Default\r\nWater=0\r\n\r\n[GameOptions]\r\nStartTime=13\r\n";
+    return text;
+}
+
 } // namespace
 
 void buildDemoPrefix(const std::filesystem::path& root, const std::string& userName) {
@@ -111,8 +127,12 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     b.file(install + "\\FlightPlans\\Training\\Circuit.fpl", "fpl");
     b.file(install + "\\FlightTracks\\Demo.ftr", std::string(5000, 't'));
     const std::string user = docs + "\\Condor";
-    b.file(user + "\\FlightPlans\\AA3 triangle.fpl", "fpl");
-    b.file(user + "\\FlightPlans\\Slovenia\\Out and return.FPL", "fpl");
+    // one plan ready to fly, one on a landscape not installed (written in the Windows code page)
+    b.file(user + "\\FlightPlans\\AA3 triangle.fpl",
+           flightPlan("AA3", {"Alpha", "Bravo", "Charlie", "Alpha"}, "ASK21", "Club"));
+    b.file(
+        user + "\\FlightPlans\\Slovenia\\Out and return.FPL",
+        flightPlan("Slovenia2", {"Bovec", "Kobarid", "Tolmin (\xE9glise)", "Bovec"}, "LS8neo", "Standard"));
     b.file(user + "\\FlightTracks\\2026-07-14.ftr", std::string(250000, 't'));
     b.file(user + "\\Replays\\Final glide.rpy", std::string(120000, 'r'));
     b.file(user + "\\RaceResults\\Cup round 1.csv", "pos;name\n1;Ann\n");
