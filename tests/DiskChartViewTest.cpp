@@ -52,7 +52,9 @@ TEST(DiskChartView, BarsOfADriveStandTogetherWithTheHeightsOfTheirValues) {
             EXPECT_NEAR(bar.height(), valueOf(view.drives()[k], s) / layout.axisTop * layout.plot.height(),
                         0.01);
         }
-        if (k > 0) EXPECT_GT(parts.bars[0].left(), layout.drives[k - 1].bars[0].right());
+        if (k > 0) {
+            EXPECT_GT(parts.bars[0].left(), layout.drives[k - 1].bars[0].right());
+        }
     }
     EXPECT_GE(layout.axisTop, 931);
     EXPECT_EQ(layout.drives[0].texts[DiskChartView::Capacity], "C:\\ = 931");

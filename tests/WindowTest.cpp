@@ -11,10 +11,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -48,6 +51,11 @@ struct Window {
             saveFilters << filter;
             return saveAnswer;
         };
+        dialogs.openFileNames = [this](const QString& dir, const QString& filter) {
+            openDirs << dir;
+            openFilters << filter;
+            return openAnswer;
+        };
         window = std::make_unique<TMain>(prefix.host(),
                                          Settings{"https://updater.example/generic/240/",
                                                   "https://shop.example/edd-store/", "127.0.0.1:9"},
@@ -63,7 +71,7 @@ struct Window {
     }
 
     std::unique_ptr<TMain> window;
-    QStringList messages, saveDirs, saveFilters;
+    QStringList messages, saveDirs, saveFilters, openDirs, openFilters, openAnswer;
     QString saveAnswer;
 };
 
@@ -577,7 +585,9 @@ TEST(Window, NoPrefixFoundNamesThePlacesAfterTheLanguageLine) {
     choice.find = [] { return std::vector<FoundPrefix>{}; };
     choice.open = hostOn;
     choice.placesLookedIn = {"~/.wine", "~/.cxoffice/*"};
-    TMain window(p.host(), Settings{}, TMain::Dialogs{[](const QString&) {}, {}, {}, {}}, choice);
+    TMain::Dialogs quiet;
+    quiet.message = [](const QString&) {};
+    TMain window(p.host(), Settings{}, quiet, choice);
     const QStringList lines = paneOf(window);
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1], "Determine avec Registry: 0409 = EN");
@@ -651,4 +661,48 @@ TEST(Window, EveryFocusableControlHasAnAccessibleName) {
         nameless.removeDuplicates();
         EXPECT_TRUE(nameless.isEmpty()) << (french ? "FR: " : "EN: ") << nameless.join(", ").toStdString();
     }
+}
+
+// "Vérifier un plan de vol…" opens the pilot's FlightPlans folder; the plans chosen, or dropped
+// onto the window, are checked into the report pane, which comes to the front.
+TEST(Window, FlightPlansFromTheMenuOrDropped) {
+    TestPrefix p;
+    installation(p);
+    const std::string plans = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans";
+    p.build().file(plans + "\\Race.fpl", "[Task]\r\nLandscape=AA3\r\n[Plane]\r\nName=ASK21\r\n");
+    p.build().file(plans + "\\notes.txt", "x");
+    Window w(p);
+    auto& ui = w.ui();
+    EXPECT_EQ(ui.MenuFlightPlan->text(), "&Vérifier un plan de vol…");
+    EXPECT_TRUE(ui.MenuItem1->actions().contains(ui.MenuFlightPlan));
+    const QString race = QString::fromStdString(p.build().native(plans + "\\Race.fpl").string());
+    w.openAnswer = QStringList{race};
+    ui.PageOnglets->setCurrentWidget(ui.Scenery);
+    ui.MenuFlightPlan->trigger();
+    EXPECT_EQ(w.openDirs.join('|').toStdString(), p.host().toNativePath(plans));
+    EXPECT_EQ(w.openFilters, QStringList{"Plans de vol (*.fpl)"});
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
+    const QStringList lines = w.paneLines();
+    const qsizetype header = lines.indexOf(QRegularExpression("^Plan de vol : Race\\.fpl du .*"));
+    ASSERT_GE(header, 0) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("   - Scène AA3 non installée")) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "   - Pas prêt : scène absente, planeur absent");
+
+    // dropped: a plan is taken, another file is not
+    auto drop = [&](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window.get(), &dropped);
+        return true;
+    };
+    w.window->ENbtn1Click();
+    EXPECT_EQ(ui.MenuFlightPlan->text(), "&Check a flight plan…");
+    EXPECT_FALSE(drop(QString::fromStdString(p.build().native(plans + "\\notes.txt").string())));
+    EXPECT_EQ(w.paneLines(), lines);
+    ASSERT_TRUE(drop(race));
+    EXPECT_EQ(w.paneLines().last(), "   - Not ready: landscape missing, glider missing");
 }

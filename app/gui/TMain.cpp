@@ -1,5 +1,6 @@
 #include "app/gui/TMain.h"
 
+#include "app/flightplans/FlightPlan.h"
 #include "app/gui/ActionRunner.h"
 #include "app/gui/Anchors.h"
 #include "app/gui/DirectoryEdit.h"
@@ -22,6 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -123,6 +128,10 @@ void TMain::setUpDialogs() {
         m_dialogs.information = [this](const QString& text) {
             QMessageBox::information(this, windowTitle(), text);
         };
+    if (!m_dialogs.openFileNames)
+        m_dialogs.openFileNames = [this](const QString& dir, const QString& filter) {
+            return QFileDialog::getOpenFileNames(this, windowTitle(), dir, filter);
+        };
     if (!m_dialogs.chooseFolder)
         m_dialogs.chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle()); };
     if (!m_dialogs.saveFileName)
@@ -208,7 +217,7 @@ std::vector<QObject*> TMain::actionControls() {
         m_ui->EffSpeed,      m_ui->SaveSpeed,          m_ui->FRbtn,        m_ui->ENbtn1,
         m_ui->LevelMinimum,  m_ui->LevelStandard,      m_ui->LevelMaximum, m_ui->CheckContents,
         m_ui->SpeedButton4,  m_ui->SpeedButton5,       m_ui->SpeedButton6, m_ui->SpeedButton7,
-        m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg};
+        m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg, m_ui->MenuFlightPlan};
     if (auto* menu = findChild<QMenu*>("MenuPrefix")) controls.push_back(menu->menuAction());
     return controls;
 }
@@ -236,6 +245,7 @@ void TMain::setUpControls() {
     for (QWidget* indicator : {m_ui->ValidCndr, m_ui->ValidUtil, m_ui->ValidCndr1})
         indicator->setFocusPolicy(Qt::NoFocus);
     m_ui->ListScenes->installEventFilter(this);
+    setAcceptDrops(true); // flight plans
     // the verification's option on the arrow of its button: the page's row has no room beside it
     auto* options = new QMenu(m_ui->SpeedButton3);
     options->setObjectName("VerifyOptions");
@@ -299,8 +309,8 @@ void TMain::setUpPrefixMenu() {
     if (!m_prefixes.find || !m_prefixes.open) return;
     auto* menu = new QMenu("Wine prefix…", this);
     menu->setObjectName("MenuPrefix");
-    m_ui->MenuItem1->insertMenu(m_ui->MenuItem2, menu);
-    m_ui->MenuItem1->insertSeparator(m_ui->MenuItem2);
+    m_ui->MenuItem1->insertMenu(m_ui->MenuFlightPlan, menu);
+    m_ui->MenuItem1->insertSeparator(m_ui->MenuFlightPlan);
     menu->addSeparator();
     auto* other = menu->addAction("Other folder…");
     other->setObjectName("MenuPrefixOther");
@@ -446,6 +456,7 @@ void TMain::setUpConnections() {
     connect(m_ui->PPSpeed, &QToolButton::clicked, this, &TMain::PPSpeedClick);
     connect(m_ui->ENbtn1, &QPushButton::clicked, this, &TMain::ENbtn1Click);
     connect(m_ui->FRbtn, &QPushButton::clicked, this, &TMain::FRbtnClick);
+    connect(m_ui->MenuFlightPlan, &QAction::triggered, this, &TMain::MenuFlightPlanClick);
     connect(m_ui->MenuItem2, &QAction::triggered, this, &TMain::MenuItem2Click);
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
     connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
@@ -864,6 +875,57 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 // ---- Menu
+
+void TMain::MenuFlightPlanClick() {
+    if (actionRunning()) return;
+    // the user's own plans, where the simulator saves them
+    const std::string plans = m_session.UserDir + "\\FlightPlans";
+    const std::string start = host()->directoryExists(plans) ? plans : m_session.UserDir;
+    const QStringList files = m_dialogs.openFileNames(
+        q(host()->toNativePath(start)), q(m_session.pick("Plans de vol (*.fpl)", "Flight plans (*.fpl)")));
+    if (!files.isEmpty()) checkFlightPlans(files);
+}
+
+namespace {
+bool isFlightPlanFile(const QUrl& url) {
+    return url.isLocalFile() && url.toLocalFile().endsWith(".fpl", Qt::CaseInsensitive);
+}
+} // namespace
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!actionRunning() && std::any_of(urls.begin(), urls.end(), isFlightPlanFile))
+        event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (isFlightPlanFile(url)) files << url.toLocalFile();
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    checkFlightPlans(files);
+}
+
+void TMain::checkFlightPlans(const QStringList& files) {
+    if (actionRunning()) return;
+    std::vector<std::string> paths;
+    for (const QString& file : files) {
+        const std::string path = host()->fromNativePath(s(QDir::toNativeSeparators(file)));
+        if (path.empty())
+            m_dialogs.message(file + q(m_session.pick(" n'est sur aucun lecteur du préfixe Wine",
+                                                      " is on no drive of the Wine prefix")));
+        else
+            paths.push_back(path);
+    }
+    if (paths.empty()) return;
+    startAction([paths, session = m_session](Host& host, Report& report, Interaction& ui) {
+        ui.showReportPage();
+        VerifiedLandscapes verified; // plans on one landscape verify it once
+        for (const std::string& path : paths)
+            checkFlightPlan(host, session, report, ui, path, &verified);
+    });
+}
 
 void TMain::MenuItem2Click() {
     m_dialogs.information(q(aboutText(m_session)));

@@ -37,6 +37,8 @@ class TMain : public QMainWindow {
         std::function<void(const QString&)> information; // the About box
         std::function<QString(const QString& dir, const QString& filter)> saveFileName; // "" on cancel
         std::function<QString()> chooseFolder; // "Other folder…": a folder, "" on cancel
+        // files to open, chosen in `dir` among those `filter` shows; none on cancel
+        std::function<QStringList(const QString& dir, const QString& filter)> openFileNames;
     };
 
     // The Wine prefixes the window may switch between (Linux). With `find` set, the Info menu
@@ -92,8 +94,12 @@ class TMain : public QMainWindow {
     void PPSpeedClick();
     void ENbtn1Click();
     void FRbtnClick();
+    void MenuFlightPlanClick();
     void MenuItem2Click();
     void MenuItem3Click();
+    // Checks each flight plan (paths as the system names them) against the installation, on the
+    // worker, into the report pane, which comes to the front.
+    void checkFlightPlans(const QStringList& files);
     // The prefix menu's entries, made anew each time it opens.
     void fillPrefixMenu();
     // Runs the start-up again on another prefix, on the worker; the report pane keeps its lines.
@@ -107,6 +113,9 @@ class TMain : public QMainWindow {
     void describeIndicator(QWidget* indicator);
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Flight plans dropped onto the window are checked as if chosen from the menu.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     class WindowInteraction;

@@ -128,6 +128,7 @@ constexpr std::array kTexts = {
            "Copier le contenu du rapport dans le presse-papier"},
     UiText{"PPSpeed", P::Caption, 0, "Copy to Clipboard", "Copie vers Presse-papier"},
     UiText{"MenuItem1", P::Caption, 0, "Info", "Info"},
+    UiText{"MenuFlightPlan", P::Caption, 0, "Check a flight plan…", "Vérifier un plan de vol…"},
     UiText{"MenuItem2", P::Caption, 0, "About...", "A propos..."},
     UiText{"MenuItem3", P::Caption, 0, "Quit", "Quitter"},
     UiText{"MenuPrefix", P::Caption, 0, "Wine prefix…", "Préfixe Wine…"},
