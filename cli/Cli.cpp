@@ -704,12 +704,12 @@ constexpr Command kCommands[] = {
      true, runVerify},
     {"manifest", "NAME", "a release manifest of the landscape (sha256sum -c reads it)", true, runManifest},
     {"flightplan", "[--content] FILE...",
-     "whether each flight plan can be flown here: its landscape (installed,\n"
-     "                               version against the reference list, a minimum verification),\n"
-     "                               glider and skin, simulator version; exit 3 when one cannot",
+     "whether each flight plan can be flown here: its landscape\n"
+     "                               (installed, version, a minimum verification), glider,\n"
+     "                               skin and simulator version; exit 3 when one cannot",
      true, runFlightPlan},
-    {"flightplans", "[--content]", "the flight plans of the FlightPlans folders, ready or what they lack",
-     true, runFlightPlans},
+    {"flightplans", "[--content]", "the plans of the FlightPlans folders: ready, or what they lack", true,
+     runFlightPlans},
     {"update", "", "download the reference list", true, runUpdate},
     {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches",
      true, runExportRegistry},

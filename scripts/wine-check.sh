@@ -52,8 +52,9 @@ check_prefix() { # name, generator arguments...
   local failed=0
   for lang in EN FR; do
     local commands=(info directories planes landscapes "verify --level 3 --all" "verify --level 1 --content --all")
-    # a release manifest: the same hashes (libcrypto natively, CNG under Wine), paths and order
-    [ "$name" = demo ] && commands+=("manifest Slovenia3")
+    # a release manifest: the same hashes (libcrypto natively, CNG under Wine), paths and order;
+    # the flight plans of the pilot's folders
+    [ "$name" = demo ] && commands+=("manifest Slovenia3" flightplans)
     for command in "${commands[@]}"; do
       local tag="$name-$lang-$(printf '%s' "$command" | tr -c 'A-Za-z0-9' '_')"
       WINEPREFIX="$prefix" "$native/voltisk-cli" --lang $lang $command >"$work/$tag.native" 2>&1

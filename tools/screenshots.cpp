@@ -164,6 +164,19 @@ int main(int argc, char** argv) {
             ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
             .save(out.filePath("landscapes-verify-options.png"));
         options->hide();
+        // the demo's two flight plans checked, in both languages
+        auto checkPlans = [&](const char* name) {
+            window.EffSpeedClick();
+            const std::string plans = window.session().UserDir + "\\FlightPlans\\";
+            window.checkFlightPlans(
+                {QString::fromStdString(host.toNativePath(plans + "AA3 triangle.fpl")),
+                 QString::fromStdString(host.toNativePath(plans + "Slovenia\\Out and return.FPL"))});
+            shoot(ui.Reports, name);
+        };
+        checkPlans("report-flightplans.png");
+        window.ENbtn1Click();
+        checkPlans("report-flightplans-en.png");
+        window.FRbtnClick();
         // a switch with the keyboard's focus, the smallest window, and the window maximised
         ui.PageOnglets->setCurrentWidget(ui.Registry);
         window.activateWindow(); // a control shows its focus in the active window only
