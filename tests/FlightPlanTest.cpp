@@ -359,3 +359,23 @@ TEST(FlightPlan, ThePilotsPlansAreFound) {
                         {kPlans + "\\Cups\\2026\\Round 1.FPL", "Provence", "ASK21", "landscape missing"},
                         {kPlans + "\\Race.fpl", "AA3", "ASK21", "ready"}}));
 }
+
+// Plans on one landscape verify it once: the second takes the first one's fault count.
+TEST(FlightPlan, PlansOnOneLandscapeVerifyItOnce) {
+    Installation i;
+    i.p.build().file(kPlans + "\\One.fpl", planText("AA3", "ASK21"));
+    i.p.build().file(kPlans + "\\Two.fpl", planText("aa3", "LS8"));
+    LookCountingHost counting(i.p.host());
+    VerifiedLandscapes verified;
+    LinesReport report;
+    const FlightPlanCheck one =
+        checkFlightPlan(counting, i.session, report, i.ui, kPlans + "\\One.fpl", &verified);
+    const FlightPlanCheck two =
+        checkFlightPlan(counting, i.session, report, i.ui, kPlans + "\\Two.fpl", &verified);
+    EXPECT_EQ(one.faults, 0);
+    EXPECT_EQ(two.faults, 0);
+    EXPECT_EQ(verified, (VerifiedLandscapes{{"AA3", 0}}));
+    // the landscapes' folder is listed for each plan, the landscape's own folders once
+    EXPECT_EQ(counting.listings["c:\\condor2\\landscapes"], 2);
+    EXPECT_EQ(counting.listings["c:\\condor2\\landscapes\\aa3\\textures"], 1) << counting.listedTwice();
+}

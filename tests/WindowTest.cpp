@@ -680,7 +680,7 @@ TEST(Window, FlightPlansFromTheMenuOrDropped) {
     ui.PageOnglets->setCurrentWidget(ui.Scenery);
     ui.MenuFlightPlan->trigger();
     EXPECT_EQ(w.openDirs.join('|').toStdString(), p.host().toNativePath(plans));
-    EXPECT_EQ(w.openFilters, QStringList{"Plans de vol (*.fpl)"});
+    EXPECT_EQ(w.openFilters, QStringList{"Plans de vol (*.fpl *.FPL)"});
     EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
     const QStringList lines = w.paneLines();
     const qsizetype header = lines.indexOf(QRegularExpression("^Plan de vol : Race\\.fpl du .*"));

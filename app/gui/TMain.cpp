@@ -878,11 +878,13 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 void TMain::MenuFlightPlanClick() {
     if (actionRunning()) return;
-    // the user's own plans, where the simulator saves them
+    // the user's own plans, where the simulator saves them (the system's dialog may tell case
+    // apart: the upper-case extension is named too)
     const std::string plans = m_session.UserDir + "\\FlightPlans";
     const std::string start = host()->directoryExists(plans) ? plans : m_session.UserDir;
     const QStringList files = m_dialogs.openFileNames(
-        q(host()->toNativePath(start)), q(m_session.pick("Plans de vol (*.fpl)", "Flight plans (*.fpl)")));
+        q(host()->toNativePath(start)),
+        q(m_session.pick("Plans de vol (*.fpl *.FPL)", "Flight plans (*.fpl *.FPL)")));
     if (!files.isEmpty()) checkFlightPlans(files);
 }
 
