@@ -194,13 +194,13 @@ void PlanCheck::landscape(const FlightPlan& plan) {
     try {
         if (host.fileExists(ini)) check.installedVersion = host.readIniKey(ini, "General", "Version");
     } catch (const FileError&) {
-        bad(Shortfall::LandscapeIniMissing,
+        bad(Shortfall::LandscapeVersionUnknown,
             "Scène " + folder + " installée, fichier " + folder + ".ini illisible",
             "Landscape " + folder + " installed, " + folder + ".ini unreadable");
         return;
     }
     if (check.installedVersion.empty())
-        bad(Shortfall::LandscapeIniMissing,
+        bad(Shortfall::LandscapeVersionUnknown,
             "Scène " + folder + " installée sans version dans " + folder + ".ini",
             "Landscape " + folder + " installed without a version in " + folder + ".ini");
     else
@@ -362,60 +362,51 @@ bool isPlainName(std::string_view name) {
     });
 }
 
+namespace {
+// Each shortfall's name for scripts and its few words in each language.
+struct ShortfallWords {
+    Shortfall shortfall;
+    std::string_view key;
+    const char* fr;
+    const char* en;
+};
+constexpr ShortfallWords kShortfalls[] = {
+    {Shortfall::NotAFlightPlan, "notAFlightPlan", "pas un plan de vol", "not a flight plan"},
+    {Shortfall::Unreadable, "unreadable", "illisible", "unreadable"},
+    {Shortfall::LandscapeRefused, "landscapeRefused", "nom de scène refusé", "landscape name refused"},
+    {Shortfall::LandscapeMissing, "landscapeMissing", "scène absente", "landscape missing"},
+    {Shortfall::LandscapeVersionUnknown, "landscapeVersionUnknown", "version de la scène inconnue",
+     "landscape version unknown"},
+    {Shortfall::OtherVersion, "otherVersion", "version autre que celle du référentiel",
+     "version other than the repository's"},
+    {Shortfall::LandscapeFaults, "landscapeFaults", "défauts dans la scène", "faults in the landscape"},
+    {Shortfall::GliderRefused, "gliderRefused", "nom de planeur refusé", "glider name refused"},
+    {Shortfall::GliderMissing, "gliderMissing", "planeur absent", "glider missing"},
+    {Shortfall::SkinMissing, "skinMissing", "livrée absente", "skin missing"},
+    {Shortfall::NewerSimulator, "newerSimulator", "simulateur plus ancien que le plan",
+     "simulator older than the plan"},
+};
+
+// one row per shortfall, in the enumeration's order
+constexpr bool inOrder() {
+    for (size_t k = 0; k < std::size(kShortfalls); ++k)
+        if (static_cast<size_t>(kShortfalls[k].shortfall) != k) return false;
+    return std::size(kShortfalls) == static_cast<size_t>(Shortfall::NewerSimulator) + 1;
+}
+static_assert(inOrder());
+
+const ShortfallWords& wordsOf(Shortfall shortfall) {
+    return kShortfalls[static_cast<size_t>(shortfall)];
+}
+} // namespace
+
 std::string shortfallText(Shortfall shortfall, const Session& session) {
-    switch (shortfall) {
-    case Shortfall::NotAFlightPlan:
-        return session.pick("pas un plan de vol", "not a flight plan");
-    case Shortfall::Unreadable:
-        return session.pick("illisible", "unreadable");
-    case Shortfall::LandscapeRefused:
-        return session.pick("nom de scène refusé", "landscape name refused");
-    case Shortfall::LandscapeMissing:
-        return session.pick("scène absente", "landscape missing");
-    case Shortfall::LandscapeIniMissing:
-        return session.pick("version de la scène inconnue", "landscape version unknown");
-    case Shortfall::OtherVersion:
-        return session.pick("version autre que celle du référentiel", "version other than the repository's");
-    case Shortfall::LandscapeFaults:
-        return session.pick("défauts dans la scène", "faults in the landscape");
-    case Shortfall::GliderRefused:
-        return session.pick("nom de planeur refusé", "glider name refused");
-    case Shortfall::GliderMissing:
-        return session.pick("planeur absent", "glider missing");
-    case Shortfall::SkinMissing:
-        return session.pick("livrée absente", "skin missing");
-    case Shortfall::NewerSimulator:
-        return session.pick("simulateur plus ancien que le plan", "simulator older than the plan");
-    }
-    return {};
+    const ShortfallWords& words = wordsOf(shortfall);
+    return session.pick(words.fr, words.en);
 }
 
 std::string_view shortfallKey(Shortfall shortfall) {
-    switch (shortfall) {
-    case Shortfall::NotAFlightPlan:
-        return "notAFlightPlan";
-    case Shortfall::Unreadable:
-        return "unreadable";
-    case Shortfall::LandscapeRefused:
-        return "landscapeRefused";
-    case Shortfall::LandscapeMissing:
-        return "landscapeMissing";
-    case Shortfall::LandscapeIniMissing:
-        return "landscapeVersionUnknown";
-    case Shortfall::OtherVersion:
-        return "otherVersion";
-    case Shortfall::LandscapeFaults:
-        return "landscapeFaults";
-    case Shortfall::GliderRefused:
-        return "gliderRefused";
-    case Shortfall::GliderMissing:
-        return "gliderMissing";
-    case Shortfall::SkinMissing:
-        return "skinMissing";
-    case Shortfall::NewerSimulator:
-        return "newerSimulator";
-    }
-    return {};
+    return wordsOf(shortfall).key;
 }
 
 FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& report, Interaction& ui,

@@ -39,9 +39,9 @@ enum class Shortfall {
     Unreadable,
     LandscapeRefused, // its name is no folder name
     LandscapeMissing,
-    LandscapeIniMissing,
-    OtherVersion,    // installed at another version than the reference list's
-    LandscapeFaults, // the level-1 verification found something
+    LandscapeVersionUnknown, // no version in its ".ini", or no ".ini"
+    OtherVersion,            // installed at another version than the reference list's
+    LandscapeFaults,         // the level-1 verification found something
     GliderRefused,
     GliderMissing,
     SkinMissing,
