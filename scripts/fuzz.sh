@@ -22,18 +22,31 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DVOLTISK_FUZZ=ON -DVOLTISK_WINDOW=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}" >/dev/null
 export ASAN_OPTIONS=detect_leaks=0
-status=0
-for t in "${targets[@]}"; do
+# One target: its outcome in build-fuzz/outcome-TARGET, its last lines there too on a failure.
+fuzz() {
+  local t=$1
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
-  log="build-fuzz/fuzz-$t.log"
+  local log="build-fuzz/fuzz-$t.log" outcome="build-fuzz/outcome-$t"
   # -timeout: one input taking longer than that is a hang; -rss_limit_mb: memory beyond that is
   # exhaustion; both are failures
   if build-fuzz/tests/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build-fuzz/artifacts/$t/" "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" \
       >"$log" 2>&1; then
-    echo "fuzz $t: $(grep -Eo 'Done [0-9]+ runs' "$log" | grep -Eo '[0-9]+') runs, no failure"
+    echo "fuzz $t: $(grep -Eo 'Done [0-9]+ runs' "$log" | grep -Eo '[0-9]+') runs, no failure" >"$outcome"
   else
-    echo "fuzz $t: FAILED (see $log)"; tail -n 30 "$log"; status=1
+    { echo "fuzz $t: FAILED (see $log)"; tail -n 30 "$log"; } >"$outcome"
   fi
+}
+# as many targets at once as there are processors, each for its full time
+parallel=$(nproc)
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  fuzz "$t" &
+done
+wait
+status=0
+for t in "${targets[@]}"; do
+  cat "build-fuzz/outcome-$t"
+  grep -q "^fuzz $t: FAILED" "build-fuzz/outcome-$t" && status=1
 done
 exit $status
