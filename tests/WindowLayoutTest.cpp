@@ -102,9 +102,10 @@ const std::map<std::string, const char*> kWidens = {
     {"PPSpeed", "\"Copie vers Presse-papier\" needs some 185 pixels in the Linux desktops' DejaVu Sans"},
 };
 
-// A list's column as the layout gives it: its width, bounds (0 where none) and whether it is
-// sized to its caption and cells.
+// A list's column as the layout gives it: its alignment ('L'eft, 'C'entre, 'R'ight), width, bounds
+// (0 where none) and whether it is sized to its caption and cells.
 struct ColumnPlace {
+    char alignment;
     int width, minimum = 0, maximum = 0;
     bool sized = false;
 };
@@ -116,28 +117,35 @@ struct ListPlace {
 
 const ListPlace kLists[] = {
     {"ListRepertoires",
-     {{1},
-      {69, 80, 110, true},
-      {90, 70, 90},
-      {200, 70, 250},
-      {200, 70, 250},
-      {86, 80, 110},
-      {80, 80, 110},
-      {125}}},
-    {"ListPlanes", {{1}, {150}, {150}, {120}, {100}, {80}, {70}, {209}}},
+     {{'L', 1},
+      {'C', 69, 80, 110, true},
+      {'L', 90, 70, 90},
+      {'C', 200, 70, 250},
+      {'C', 200, 70, 250},
+      {'R', 86, 80, 110},
+      {'R', 80, 80, 110},
+      {'C', 125}}},
+    {"ListPlanes",
+     {{'L', 1}, {'L', 150}, {'L', 150}, {'L', 120}, {'L', 100}, {'L', 80}, {'C', 70}, {'L', 209}}},
     {"ListScenes",
-     {{0, 0, 0, true},
-      {75, 100, 0, true},
-      {81},
-      {98},
-      {52},
-      {52},
-      {59},
-      {39, 0, 0, true},
-      {42, 0, 0, true},
-      {42},
-      {324}}},
+     {{'L', 0, 0, 0, true},
+      {'L', 75, 100, 0, true},
+      {'L', 81},
+      {'C', 98},
+      {'C', 52},
+      {'C', 52},
+      {'C', 59},
+      {'C', 39, 0, 0, true},
+      {'R', 42, 0, 0, true},
+      {'C', 42},
+      {'L', 324}}},
 };
+
+// A caption's horizontal alignment as the header draws it.
+char alignmentOf(QTreeWidget* list, int column) {
+    const int a = list->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+    return a & Qt::AlignHCenter ? 'C' : a & Qt::AlignRight ? 'R' : 'L';
+}
 
 int bounded(const ColumnPlace& c, int width) {
     if (c.maximum) width = std::min(width, c.maximum);
@@ -251,7 +259,9 @@ TEST(WindowLayout, EveryControlWhereTheLayoutPutsIt) {
                 if (c > 0) {
                     EXPECT_TRUE(captionShown(list, c)) << "the caption of column " << c << " is cut";
                 }
+                EXPECT_EQ(alignmentOf(list, c), column.alignment) << "column " << c;
             }
+            EXPECT_EQ(alignmentOf(list, last), place.columns.back().alignment) << "the last column";
             // the last column takes what remains, and no column is cut by the list's edge
             EXPECT_EQ(header->length(), list->viewport()->width());
             EXPECT_TRUE(captionShown(list, last)) << "the caption of the last column is cut";
