@@ -2,7 +2,9 @@
 // on Windows), lists the landscapes, verifies all of them at level Maximum, and then
 //   voltisk-screenshots DIR          saves a picture of every page, for the documentation;
 //   voltisk-screenshots DIR both     also every page in English, for a review of the layout,
-//                                    a focused switch, the smallest and the maximised window;
+//                                    the verification's options open, the demo's flight plans
+//                                    checked in both languages, a focused switch, the smallest
+//                                    and the maximised window;
 //   voltisk-screenshots --dump DIR   writes the text of every page in French and in English
 //                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
 //                                    so that two platforms can be compared line by line.
