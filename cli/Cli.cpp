@@ -66,7 +66,7 @@ class StreamReport : public Report {
             m_lines->push_back(std::string(line));
         else
             around(m_progress, [&] { m_out << line << "\n"; });
-        if (line.substr(0, 5) == "   - ") negative = true;
+        if (isBadFinding(line)) negative = true;
     }
     bool negative = false;
 

@@ -17,14 +17,6 @@ constexpr int64_t kLargestPlan = 1 << 20;
 // Sub-folders of the FlightPlans folders are entered this deep at most.
 constexpr int kDeepestFolder = 16;
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The numbers of a version ("2.2.0": 2, 2, 0), whatever separates them.
 std::vector<long long> versionNumbers(std::string_view version) {
     std::vector<long long> numbers;
@@ -52,14 +44,23 @@ bool newerVersion(std::string_view a, std::string_view b) {
     return x > y;
 }
 
-// The entry of a folder that a name from a plan names, as it is spelt there: the same spelling
-// first, else one differing in case only, as the file system would take it. Empty when none.
+// What a name from a plan names among `items` (folder entries, reference rows), as it is spelt
+// there: the same spelling first, else one differing in case only, as the file system would
+// take it. Nullptr when none.
+template <typename Item, typename NameOf>
+const Item* named(const std::vector<Item>& items, std::string_view name, NameOf nameOf) {
+    for (const Item& item : items)
+        if (nameOf(item) == name) return &item;
+    for (const Item& item : items)
+        if (equalsNoCase(nameOf(item), name)) return &item;
+    return nullptr;
+}
+
+// The folder entry a name from a plan names; empty when none.
 std::string entryNamed(const std::vector<std::string>& entries, std::string_view name) {
-    for (const std::string& entry : entries)
-        if (entry == name) return entry;
-    for (const std::string& entry : entries)
-        if (equalsNoCase(entry, name)) return entry;
-    return {};
+    const std::string* entry =
+        named(entries, name, [](const std::string& e) -> const std::string& { return e; });
+    return entry ? *entry : std::string();
 }
 
 std::vector<std::string> subfolders(Host& host, const std::string& folder) {
@@ -80,11 +81,11 @@ std::vector<std::string> skins(Host& host, const std::string& folder) {
     return names;
 }
 
-// Counts the bad findings ("   - ") of a verification that is not shown.
+// Counts the bad findings of a verification that is not shown.
 class FaultCount : public Report {
   public:
     void appendLine(std::string_view line) override {
-        if (startsWith(line, "   - ")) ++faults;
+        if (isBadFinding(line)) ++faults;
     }
     int faults = 0;
 };
@@ -214,13 +215,8 @@ void PlanCheck::reference() {
                 "Aerhub landscapes repository not loaded: version not compared");
         return;
     }
-    const SceneRef* ref = session.findReference(check.landscapeFolder);
-    if (!ref)
-        for (const SceneRef& entry : session.AllScenesRef)
-            if (equalsNoCase(entry.Name, check.landscapeFolder)) {
-                ref = &entry;
-                break;
-            }
+    const SceneRef* ref = named(session.AllScenesRef, check.landscapeFolder,
+                                [](const SceneRef& r) -> const std::string& { return r.Name; });
     if (!ref) {
         neutral("Scène absente du référentiel Aerhub : version non comparée",
                 "Landscape not in the Aerhub repository: version not compared");
@@ -228,7 +224,7 @@ void PlanCheck::reference() {
     }
     check.referenceVersion = ref->Version;
     if (check.installedVersion.empty()) return; // said already
-    if (trimmed(ref->Version) == trimmed(check.installedVersion))
+    if (trimControl(ref->Version) == trimControl(check.installedVersion))
         good("Version du référentiel Aerhub : " + ref->Version + ", la même",
              "Aerhub repository version: " + ref->Version + ", the same");
     else
@@ -325,10 +321,8 @@ void PlanCheck::verdict() {
         good("Prêt à voler", "Ready to fly");
         return;
     }
-    std::string what;
-    for (Shortfall s : check.shortfalls)
-        what += (what.empty() ? "" : ", ") + shortfallText(s, session);
-    report.appendLine(pick("   - Pas prêt : ", "   - Not ready: ") + what);
+    report.appendLine(pick("   - Pas prêt : ", "   - Not ready: ") +
+                      shortfallsText(check.shortfalls, session));
 }
 
 } // namespace
@@ -400,9 +394,13 @@ const ShortfallWords& wordsOf(Shortfall shortfall) {
 }
 } // namespace
 
-std::string shortfallText(Shortfall shortfall, const Session& session) {
-    const ShortfallWords& words = wordsOf(shortfall);
-    return session.pick(words.fr, words.en);
+std::string shortfallsText(const std::vector<Shortfall>& shortfalls, const Session& session) {
+    std::string text;
+    for (Shortfall s : shortfalls) {
+        const ShortfallWords& words = wordsOf(s);
+        text += (text.empty() ? "" : ", ") + std::string(session.pick(words.fr, words.en));
+    }
+    return text;
 }
 
 std::string_view shortfallKey(Shortfall shortfall) {
@@ -448,16 +446,10 @@ void addFlightPlans(Host& host, const std::string& folder, int depth, std::vecto
 
 std::vector<std::string> findFlightPlans(Host& host, const Session& session) {
     std::vector<std::string> found;
-    std::vector<std::string> folders;
-    for (const std::string& base : {session.UserDir, session.InstallDir}) {
-        if (base.empty()) continue;
-        const std::string folder = base + "\\FlightPlans";
-        const bool seen = std::any_of(folders.begin(), folders.end(),
-                                      [&](const std::string& f) { return equalsNoCase(f, folder); });
-        if (seen) continue;
-        folders.push_back(folder);
-        addFlightPlans(host, folder, 0, found);
-    }
+    if (!session.UserDir.empty()) addFlightPlans(host, session.UserDir + "\\FlightPlans", 0, found);
+    // the installation's, unless it is the user's folder
+    if (!session.InstallDir.empty() && !equalsNoCase(session.InstallDir, session.UserDir))
+        addFlightPlans(host, session.InstallDir + "\\FlightPlans", 0, found);
     return found;
 }
 
@@ -470,12 +462,9 @@ std::vector<std::vector<std::string>> flightPlanRows(Host& host, const Session& 
         ui.progressItem(++index, static_cast<int>(paths.size()), fileNamePart(path));
         LinesReport unseen;
         const FlightPlanCheck check = checkFlightPlan(host, session, unseen, ui, path, &verified);
-        std::string status;
-        for (Shortfall s : check.shortfalls)
-            status += (status.empty() ? "" : ", ") + shortfallText(s, session);
-        if (check.ready()) status = session.pick("prêt", "ready");
         rows.push_back(
-            {path, check.plan ? check.plan->landscape : "", check.plan ? check.plan->glider : "", status});
+            {path, check.plan ? check.plan->landscape : "", check.plan ? check.plan->glider : "",
+             check.ready() ? session.pick("prêt", "ready") : shortfallsText(check.shortfalls, session)});
     }
     return rows;
 }

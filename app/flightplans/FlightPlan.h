@@ -47,8 +47,9 @@ enum class Shortfall {
     SkinMissing,
     NewerSimulator, // the plan was made with a newer simulator than the installed one
 };
-// The shortfall in a few words, in the session's language ("scène absente", "landscape missing").
-std::string shortfallText(Shortfall shortfall, const Session& session);
+// The shortfalls in a few words each, in the session's language, joined by commas ("scène absente,
+// planeur absent").
+std::string shortfallsText(const std::vector<Shortfall>& shortfalls, const Session& session);
 // Its name for scripts ("landscapeMissing").
 std::string_view shortfallKey(Shortfall shortfall);
 

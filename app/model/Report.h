@@ -16,6 +16,12 @@ class Report {
     virtual void setRed(bool red) { (void)red; }
 };
 
+// Whether a report line is a bad finding: three blanks and "- " (a per-file detail, "   -- ",
+// is not one).
+inline bool isBadFinding(std::string_view line) {
+    return line.substr(0, 5) == "   - ";
+}
+
 class LinesReport : public Report {
   public:
     void appendLine(std::string_view line) override { lines.emplace_back(line); }
