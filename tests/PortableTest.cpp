@@ -52,6 +52,61 @@ TEST(Ini, SectionsAndKeysWithoutCase) {
     EXPECT_EQ(iniValue(text, "Nope", "Version"), "");
 }
 
+// A flight plan's hundred keys read once: the same answers as iniValue, and an absent key told
+// from an empty one.
+TEST(Ini, ReadOnceForManyKeys) {
+    const std::string text = "\xEF\xBB\xBF[Task]\r\nLandscape = AA3 \r\nTPName0=\r\ntpname1=South\r\n"
+                             "TPName1=ignored\r\n; TPName2=comment\r\n[task]\r\nCount=2\r\n"
+                             "[Plane]\r\nName=\"ASK 21\"\r\nstray line\r\n";
+    const IniText ini(text);
+    EXPECT_EQ(ini.find("Task", "TPName0"), std::optional<std::string>(""));
+    EXPECT_EQ(ini.find("Task", "TPName2"), std::nullopt);
+    EXPECT_EQ(ini.find("Nope", "Landscape"), std::nullopt);
+    for (const auto& [section, key] :
+         std::vector<std::pair<const char*, const char*>>{{"Task", "Landscape"},
+                                                          {"TASK", "tpname1"},
+                                                          {"task", "count"},
+                                                          {"Plane", "Name"},
+                                                          {"Plane", "stray line"}})
+        EXPECT_EQ(ini.value(section, key), iniValue(text, section, key)) << section << " " << key;
+    EXPECT_EQ(ini.value("Task", "TPName1"), "South") << "the first occurrence wins";
+    EXPECT_EQ(ini.value("Plane", "Name"), "ASK 21");
+    EXPECT_EQ(ini.value("Task", "Count"), "2") << "a section written twice is one section";
+}
+
+// The Windows code page names are written in: 0x80 to 0x9F as Windows maps them, the five
+// bytes it leaves undefined as U+FFFD; always valid UTF-8, and back again.
+TEST(Text, TheWindowsCodePageBothWays) {
+    struct Case {
+        std::string bytes;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"N\xF6tsch", "Nötsch"},
+        {"Saint-Cr\xE9pin", "Saint-Crépin"},
+        {"\x80\x8A\x8C\x9A\x9C\x9F", "€ŠŒšœŸ"},
+        {"\x81\x8D\x8F\x90\x9D", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xA0\xFF", "\u00A0ÿ"},
+        {"plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windows1252ToUtf8(c.bytes), c.utf8) << c.utf8;
+        EXPECT_TRUE(isValidUtf8(windows1252ToUtf8(c.bytes)));
+    }
+    for (int b = 1; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string text = windows1252ToUtf8(byte);
+        EXPECT_TRUE(isValidUtf8(text)) << b;
+        const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        EXPECT_EQ(utf8ToWindows1252(text), undefined ? "?" : byte) << b;
+    }
+    EXPECT_EQ(utf8ToWindows1252("Łódź"), "?\xF3"
+                                         "d?")
+        << "what the code page cannot hold";
+    // a plan that is no UTF-8 is read in the code page
+    EXPECT_EQ(textFileToUtf8("Tolmin (\xE9glise) \x81"), "Tolmin (église) \uFFFD");
+}
+
 TEST(Regional, PicturesAndMidnight) {
     RegionalSettings us;
     RegionalSettings fr = regionalForLocale("fr_FR.UTF-8");

@@ -1,5 +1,6 @@
 #include "host/text/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace voltisk {
@@ -276,12 +277,42 @@ bool isValidUtf8(std::string_view text) {
 }
 
 namespace {
-// Code page 1252 from 0x80 to 0x9F; the five places it leaves empty read as Latin-1 does.
-constexpr char16_t kWindows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// Code page 1252 from 0x80 to 0x9F as Windows maps it; the five places it leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) are 0 here and read as U+FFFD.
+constexpr char16_t kWindows1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 } // namespace
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        const char32_t cp = b >= 0xA0 ? b : kWindows1252[b - 0x80];
+        encode(cp ? cp : 0xFFFD, out);
+    }
+    return out;
+}
+
+std::string utf8ToWindows1252(std::string_view utf8) {
+    std::string bytes;
+    for (char16_t unit : utf8ToUtf16(utf8)) {
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            bytes += static_cast<char>(unit);
+            continue;
+        }
+        const char16_t* at = std::find(std::begin(kWindows1252), std::end(kWindows1252), unit);
+        bytes +=
+            at != std::end(kWindows1252) ? static_cast<char>(0x80 + (at - std::begin(kWindows1252))) : '?';
+    }
+    return bytes;
+}
 
 std::string textFileToUtf8(std::string_view bytes) {
     if (startsWith(bytes, "\xEF\xBB\xBF"))
@@ -297,13 +328,7 @@ std::string textFileToUtf8(std::string_view bytes) {
         return utf16ToUtf8(units);
     }
     if (isValidUtf8(bytes)) return std::string(bytes);
-    std::u16string units;
-    units.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        units.push_back(b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : static_cast<char16_t>(b));
-    }
-    return utf16ToUtf8(units);
+    return windows1252ToUtf8(bytes);
 }
 
 size_t completeUtf8Prefix(std::string_view bytes) {

@@ -54,11 +54,17 @@ void put16(std::string& out, uint32_t value); // the low 16 bits
 void put32(std::string& out, uint32_t value);
 void putUtf16(std::string& out, std::u16string_view units); // each unit, little-endian
 
+// Text in Windows' Western code page (1252), the one Windows programs write their files in on
+// French, English, German and most other European systems, as UTF-8: bytes 0x80 to 0x9F as
+// Windows maps them, the five it leaves undefined as U+FFFD. Always valid UTF-8, one character
+// per byte.
+std::string windows1252ToUtf8(std::string_view bytes);
+// The other way, for files written in that code page; what it cannot hold becomes '?'.
+std::string utf8ToWindows1252(std::string_view utf8);
 // Whether `text` is UTF-8 throughout.
 bool isValidUtf8(std::string_view text);
 // A text file's bytes as UTF-8: a UTF-8 byte order mark dropped, UTF-16 with its mark converted,
-// UTF-8 kept as it is, and anything else read in Windows' Western code page (1252), the one
-// Windows programs write their files in on French and English systems.
+// UTF-8 kept as it is, and anything else read in Windows' Western code page (1252).
 std::string textFileToUtf8(std::string_view bytes);
 
 // The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
