@@ -341,6 +341,30 @@ TEST(WinePrefixHost, PathsResolveWithoutCaseAndMapBack) {
               (p.build().root() / "dosdevices" / "c:" / "Condor2").string());
 }
 
+// A Linux folder may hold names with control characters; what the enumeration gives opens by the
+// same name. The characters Windows reserves stay refused.
+TEST(WinePrefixHost, NamesWithControlCharactersOpenAsListed) {
+    TestPrefix p;
+    for (const char* name : {"Tab\there.fpl", "Line\nbreak.fpl", "Bell\a.fpl"})
+        p.build().file(std::string("C:\\Plans\\") + name, name);
+    auto& host = p.host();
+    std::vector<std::string> listed;
+    host.enumerate("C:\\Plans\\*", 0, [&](const DirEntry& e) {
+        if (!e.isDotOrDotDot()) listed.push_back(e.name);
+    });
+    ASSERT_EQ(listed.size(), 3u);
+    for (const std::string& name : listed) {
+        const std::string path = "C:\\Plans\\" + name;
+        EXPECT_TRUE(host.fileExists(path)) << name;
+        EXPECT_EQ(host.fileSize(path), static_cast<int64_t>(name.size())) << name;
+        EXPECT_EQ(host.readFile(path), name);
+        EXPECT_EQ(host.readStart(path, 100), std::optional<std::string>(name));
+    }
+    EXPECT_TRUE(host.fileExists("c:\\plans\\TAB\tHERE.FPL")) << "without case, as any name";
+    for (const char* reserved : {"C:\\Plans\\a*b.fpl", "C:\\Plans\\a?b.fpl", "C:\\Plans\\a|b.fpl"})
+        EXPECT_TRUE(host.toNativePath(reserved).empty()) << reserved;
+}
+
 // ---- Attributes and enumeration
 
 TEST(WinePrefixHost, AttributesAsWineReportsThem) {

@@ -20,10 +20,12 @@ bool exists(const std::string& native) {
     return ::access(native.c_str(), F_OK) == 0;
 }
 
+// Characters Windows reserves in names. Control characters are not among them here: a Linux
+// folder may hold "Tab\there.fpl", Wine lists it under that name (its "dir" shows it so), and
+// what an enumeration gave must open by the same name.
 bool validWindowsName(std::string_view name) {
     for (char c : name)
-        if (c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*' ||
-            static_cast<unsigned char>(c) < 32)
+        if (c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*' || c == '\0')
             return false;
     return true;
 }

@@ -17,7 +17,8 @@ class WinePaths {
     explicit WinePaths(std::string prefix);
 
     // Native path for a Windows path ("C:\\x\\y"); empty when the path names no drive of the
-    // prefix, is not absolute, or holds characters Windows does not allow in names. The path
+    // prefix, is not absolute, or holds characters Windows reserves in names (control
+    // characters, which Linux names may hold, are taken as they are). The path
     // need not exist: missing components are appended as given.
     std::string toNative(std::string_view windowsPath);
     // stat() of what a Windows path names, links followed; false when nothing is there. Costs
