@@ -3,6 +3,7 @@
 #include "app/model/Report.h"
 #include "host/text/Text.h"
 #include "landscapes/Verification.h"
+#include "tools/demo/RealFiles.h"
 
 namespace voltisk::testing {
 
@@ -50,11 +51,6 @@ std::string dxt1Texture() {
     return d + std::string(8, '\0'); // the one block of 4 x 4 pixels
 }
 
-std::string airportRecord(const std::string& name) {
-    std::string r(1, static_cast<char>(name.size()));
-    r += name;
-    return r + std::string(72 - r.size(), '\0');
-}
 } // namespace
 
 void writeTileLandscape(const TreeWriter& write, const std::string& installDir, const std::string& name,
@@ -68,7 +64,7 @@ void writeTileLandscape(const TreeWriter& write, const std::string& installDir, 
     write.file(d + "\\" + name + ".ini", "[General]\r\nVersion=1.0\r\n");
     for (const char* ext : {".trn", ".tha", ".tdm", ".obj", ".fha", ".cup"})
         write.file(d + "\\" + name + ext, "x");
-    write.file(d + "\\" + name + ".apt", airportRecord("North") + airportRecord("South"));
+    write.file(d + "\\" + name + ".apt", airportFile({"North", "South"}));
     for (const char* airport : {"North", "South"})
         for (const char* kind : {"G.c3d", "O.c3d"})
             write.file(d + "\\Airports\\" + airport + kind, "c3d");

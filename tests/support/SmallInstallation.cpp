@@ -1,5 +1,7 @@
 #include "tests/support/SmallInstallation.h"
 
+#include "tools/demo/RealFiles.h"
+
 namespace voltisk::testing {
 
 void buildSmallInstallation(PrefixBuilder& b) {
@@ -14,14 +16,7 @@ void buildSmallInstallation(PrefixBuilder& b) {
     b.file(d + "\\AA3.ini", "[General]\r\nVersion=1.2\r\n");
     for (const char* ext : {".cup", ".fha", ".obj", ".tdm", ".tha", ".trn"})
         b.file(d + "\\AA3" + ext, "x");
-    std::string apt;
-    for (const std::string name : {"Alpha", "Beta"}) {
-        std::string record(72, '\0'); // a length byte, then the name
-        record[0] = static_cast<char>(name.size());
-        record.replace(1, name.size(), name);
-        apt += record;
-    }
-    b.file(d + "\\AA3.apt", apt);
+    b.file(d + "\\AA3.apt", airportFile({"Alpha", "Beta"}));
     b.file(d + "\\Airports\\Alpha.c3d", "x");
     b.file(d + "\\Airports\\Alpha.obj", "x");
     b.file(d + "\\Airports\\Beta.c3d", "x");

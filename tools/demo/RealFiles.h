@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// The files of the simulator, its planner and the landscape tools, shaped as they write them,
+// for the demo installation and the tests' fixtures. Each shape says which public source it
+// rests on.
+
+// One airport of a landscape's ".apt" file.
+struct AirportRecord {
+    std::string name; // UTF-8; written in the Windows code page
+    float latitude = 46.0f;
+    float longitude = 13.8f;
+    float height = 500.0f;
+    double heading = 90.0; // degrees
+    uint32_t length = 800;
+    uint32_t width = 30;
+    bool asphalt = false;
+    float frequency = 123.5f;
+    uint32_t flags = 0;
+};
+// Its 72 bytes, no header: a Pascal string of 36 bytes (the length, then at most 35 name bytes,
+// zero-padded), the floats latitude, longitude and height, the 32-bit words 100000 + heading x
+// 100, length, width and asphalt, the float frequency and a word of flags, little-endian
+// (intercipere/Condor3-Brandenburg, Werkzeuge/bb_grunddateien.py, apt_satz).
+std::string airportRecord(const AirportRecord& airport);
+std::string airportRecord(std::string_view name);
+// Records of these names, in order.
+std::string airportFile(const std::vector<std::string>& names);
+
+// A turn point of a plan's task.
+struct PlanTurnPoint {
+    std::string name;     // UTF-8; written in the Windows code page
+    bool airport = false; // TPAirport: the take-off or landing airfield
+    double x = 0, y = 0, z = 500;
+};
+
+// A flight plan as the simulator's planner saves it.
+struct PlanFile {
+    std::string version = "2200"; // [Version] Condor version: the release's code (2200 is 2.2.0)
+    std::string landscape;
+    std::vector<PlanTurnPoint> turnPoints;
+    int count = -1; // [Task] Count; -1: as many as there are turn points
+    std::string gliderClass = "Club";
+    std::string glider = "ASK21";
+    std::string skin = "Default";
+    std::string description; // [Description] Text, often empty
+};
+// Its text: INI sections in the planner's order, CRLF lines, names in the Windows code page;
+// the keys of each turn point and the Condor 1/2 flat weather (lordfolken/condor3-fpl-spec,
+// FPL-format-spec.md §2, §5 and appendix C, and its Condor 1 sample
+// reference_pycondor_C1_default.fpl).
+std::string flightPlanFile(const PlanFile& plan);
+
+} // namespace voltisk
