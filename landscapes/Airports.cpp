@@ -1,5 +1,7 @@
 #include "landscapes/Verification.h"
 
+#include "host/text/Text.h"
+
 #include <optional>
 
 namespace voltisk {
@@ -50,9 +52,10 @@ std::unique_ptr<ScratchFile> newWorkingCopy(Host& host, const std::string& path)
 
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name,
-                     const FolderListing* airportFolder) {
+                     const FolderListing* airportFolder, AirportsRead* read) {
     const std::string dir = landscapesDir + name;
     const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
+    if (read) *read = AirportsRead{false, copyPath, {}};
     std::unique_ptr<ScratchFile> file = newWorkingCopy(host, copyPath);
     const bool copied = file && CopyWholeFile(host, dir + "\\" + name + ".apt", *file);
     report.appendLine(session.pick("Fichier airport de base : ", "Base Airport file : ") + name + ".apt");
@@ -70,20 +73,25 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
     const int level = session.DetailLevel;
     int number = 0;
     while (std::optional<std::string> next = nextAirportName(*file)) {
-        const std::string& airport = *next;
+        // the landscape tools write names in the Windows code page, a byte per character
+        // (Condor3-Brandenburg, Werkzeuge/bb_grunddateien.py, apt_satz); the object files on
+        // disk are named in Unicode: "N\xF6tsch" is looked up as "NötschG.c3d"
+        Airport airport{windows1252ToUtf8(*next)};
+        airport.ground = airportFolder->fileExists(airport.name + "G.c3d");
+        airport.objects = airportFolder->fileExists(airport.name + "O.c3d");
         ++number;
-        std::string code;
-        code += airportFolder->fileExists(airport + "G.c3d") ? 'G' : '-';
-        code += airportFolder->fileExists(airport + "O.c3d") ? 'O' : '-';
-        const bool complete = code == "GO";
+        const std::string code = std::string(1, airport.ground ? 'G' : '-') + (airport.objects ? 'O' : '-');
+        const bool complete = airport.complete();
         if (!complete) allComplete = false;
         const char* prefix = nullptr;
         if (level == 2 && !complete) prefix = session.pick("   -  Aéroport  n° ", "   -  Airport   # ");
         if (level == 3)
             prefix = complete ? session.pick("   + Aéroport  n° ", "   + Airport  # ")
                               : session.pick("   -  Aéroport  n° ", "   -  Airport  # ");
-        if (prefix) report.appendLine(prefix + std::to_string(number) + "  " + code + ": " + airport);
+        if (prefix) report.appendLine(prefix + std::to_string(number) + "  " + code + ": " + airport.name);
+        if (read) read->airports.push_back(airport);
     }
+    if (read) read->checked = true;
     return allComplete;
 }
 

@@ -31,7 +31,8 @@ struct Damaged {
 
 // The files of one set (textures, forest maps or height maps) present on the grid.
 struct SetWalk {
-    int64_t present = 0;                                // found, damaged or not
+    int64_t present = 0; // found, damaged or not
+    int64_t empty = 0;
     std::vector<std::pair<std::string, int64_t>> files; // (name, size) of each, for the content checks
 };
 
@@ -102,7 +103,30 @@ struct Grid {
     std::string dir;  // the landscape's folder
     std::string name; // the landscape's
     int columns = 0, rows = 0;
+    VerificationFindings* findings = nullptr;
     int64_t total() const { return static_cast<int64_t>(columns) * rows; }
+
+    // A set's shortfall in a few words, for a caller that sums the verification up: "Textures:
+    // 3 of 120 missing", "ForestMaps: 1 damaged".
+    void fault(const std::string& set, const SetWalk& walk, int64_t missing, size_t damaged) const {
+        if (!findings) return;
+        const bool fr = session.french();
+        const std::string t = std::to_string(total());
+        if (missing > 0) {
+            const bool plural = missing > 1;
+            std::string words = fr ? set + " : " + std::to_string(missing) + " sur " + t +
+                                         (walk.empty ? (plural ? " absentes ou vides" : " absente ou vide")
+                                                     : (plural ? " absentes" : " absente"))
+                                   : set + ": " + std::to_string(missing) + " of " + t +
+                                         (walk.empty ? " missing or empty" : " missing");
+            findings->fault(std::move(words));
+        }
+        if (damaged > 0) {
+            const std::string d = std::to_string(damaged);
+            findings->fault(fr ? set + " : " + d + (damaged > 1 ? " endommagées" : " endommagée")
+                               : set + ": " + d + " damaged");
+        }
+    }
 
     // Visits every tile of one set in order (columns outer), writes the per-file lines of level
     // Maximum and returns the files present.
@@ -123,6 +147,7 @@ struct Grid {
                         result.files.emplace_back(prefix + code + extension, answer.size);
                     break;
                 case TileState::Empty:
+                    ++result.empty;
                     if (detailed)
                         report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " vide"
                                              : "   -- File " + shown + code + extension + " empty");
@@ -143,6 +168,7 @@ struct Grid {
         if (!folders.top().directoryExists("Textures")) {
             report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir
                                  : "   - Directory Textures missing under  " + dir);
+            if (findings) findings->fault(fr ? "dossier Textures absent" : "Textures folder missing");
             return;
         }
         const FolderListing& listing = folders.listing("Textures");
@@ -174,6 +200,8 @@ struct Grid {
         }
         report.appendLine("   " + sign + session.pick(" Textures trouvées : ", " Textures found : ") +
                           std::to_string(found) + " / " + std::to_string(total()) + suffix);
+        // what empty.dds stands in for is no fault
+        if (sign == "-") fault("Textures", walk, fallback ? 0 : missing, damaged.size());
         reportDamaged(session, report, damaged, "Textures");
         const int64_t excess = listing.fileCount() - walk.present - 1;
         if (excess > 0)
@@ -191,6 +219,7 @@ struct Grid {
         report.appendLine("   " + std::string(ok ? "+" : "-") + " " + set +
                           session.pick(" trouvées : ", " found : ") + std::to_string(found) + " / " +
                           std::to_string(total()) + (ok ? " : OK" : "  ==> KO"));
+        if (!ok) fault(set, walk, total() - walk.present, damaged.size());
         reportDamaged(session, report, damaged, set);
     }
 };
@@ -203,7 +232,8 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
     checkTiles(folders, session, report, name);
 }
 
-void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name) {
+void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name,
+                VerificationFindings* findings) {
     const bool fr = session.french();
     const std::string& dir = folders.dir();
     auto size = folders.host().bmpSize(dir + "\\" + name + ".bmp");
@@ -212,6 +242,7 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
         report.appendLine(
             fr ? "   - Fichier " + name + ".bmp illisible : taille de l'image inconnue, tuiles non vérifiées"
                : "   - File " + name + ".bmp unreadable : image size unknown, tiles not checked");
+        if (findings) findings->fault(fr ? name + ".bmp illisible" : name + ".bmp unreadable");
         return;
     }
     const BmpImage image{size->first, size->second};
@@ -219,16 +250,18 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
     if (session.DetailLevel >= 2)
         report.appendLine(session.pick("* Taille de ", "* Size of ") + name +
                           ".bmp : " + std::to_string(height) + "x" + std::to_string(width));
-    const Grid grid{session, report, folders, dir, name, width / kTilePixels, height / kTilePixels};
+    const Grid grid{session, report, folders, dir, name, width / kTilePixels, height / kTilePixels, findings};
     grid.textures();
     // Forest maps, then height maps; without forest maps the checks end here.
     if (!folders.top().directoryExists("ForestMaps")) return;
     grid.maps("ForestMaps", "", ".for");
     if (folders.top().directoryExists("HeightMaps"))
         grid.maps("HeightMaps", "h", ".tr3");
-    else
+    else {
         report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir
                              : "   - Directory HeightMaps missing under  " + dir);
+        if (findings) findings->fault(fr ? "dossier HeightMaps absent" : "HeightMaps folder missing");
+    }
 }
 
 } // namespace voltisk

@@ -42,6 +42,12 @@ struct LandscapeCheck {
     std::string dir; // base\\Landscapes\\name
     bool fr;
     LandscapeFolders& folders; // each folder listed once, for every section
+    VerificationFindings* findings;
+
+    // a fault in a few words, for a caller that sums the verification up
+    void fault(const std::string& fr, const std::string& en) const {
+        if (findings) findings->fault(this->fr ? fr : en);
+    }
 
     // the sections, in the report's order
     void writeHeader() const;
@@ -93,9 +99,11 @@ void LandscapeCheck::installedVersion() const {
         } catch (const FileError&) {
             version =
                 fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
+            fault(name + ".ini illisible", name + ".ini unreadable");
         }
     } else {
         version = fr ? "   - Fichier " + name + ".ini non présent" : "   - File " + name + ".ini missing";
+        fault(name + ".ini absent", name + ".ini missing");
     }
     report.appendLine(session.pick("Version installée: ", "Installed version : ") + version);
 }
@@ -107,16 +115,21 @@ void LandscapeCheck::directoryList() const {
     listDirectoryTree(folders, report);
 }
 
-// The base files, one line each from the standard level, then the outcome.
+// The base files, tested at every level (the minimum's summary must be true: without its ".cup"
+// the simulator refuses a landscape), one line each from the standard level, then the outcome.
 void LandscapeCheck::basicFiles() const {
     const int level = session.DetailLevel;
     ui.progressCheck(session.pick("fichiers de base", "basic files"));
     report.appendLine(
         session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
     bool allFound = true;
-    if (level >= 2)
-        for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"})
-            allFound = VerifFichier(folders.top(), session, report, name + ext) && allFound;
+    for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"}) {
+        const std::string file = name + ext;
+        const bool found =
+            level >= 2 ? VerifFichier(folders.top(), session, report, file) : folders.top().fileExists(file);
+        if (!found) fault(file + " absent", file + " missing");
+        allFound = found && allFound;
+    }
     report.appendLine(
         allFound
             ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
@@ -129,12 +142,19 @@ void LandscapeCheck::airports() const {
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
     bool complete = true;
-    if (folders.top().fileExists(name + ".apt"))
+    if (folders.top().fileExists(name + ".apt")) {
+        AirportsRead read;
         complete = ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name,
-                                   &folders.listing("Airports"));
-    else
+                                   &folders.listing("Airports"), &read);
+        for (const Airport& airport : read.airports)
+            if (!airport.complete())
+                fault("aéroport " + airport.name + " incomplet", "airport " + airport.name + " incomplete");
+        if (findings) findings->airports = std::move(read);
+    } else {
         report.appendLine(fr ? "   - Fichier " + name + ".apt absent "
                              : "   - File " + name + ".apt missing ");
+        fault(name + ".apt absent", name + ".apt missing");
+    }
     report.appendLine(
         complete ? session.pick("   + Tous les aéroports sont complets", "   +  All airports are complete")
                  : session.pick("   - Certains aéroports sont incomplets",
@@ -154,11 +174,13 @@ void LandscapeCheck::treeAnomalies() const {
     const FolderListing& top = folders.top();
     if (top.directoryExists(name)) {
         anomaly = true;
+        fault("dossier " + name + " imbriqué dans " + name, "folder " + name + " nested in " + name);
         detail(fr ? "   - Répertoire " + name + "trouvé sous  " + base + "\\Landscapes\\" + name + "==> KO"
                   : "   - Directory " + name + "found under   " + base + "\\Landscapes\\" + name + "==> KO");
     }
     if (folders.listing("Textures").directoryExists("Textures")) {
         anomaly = true;
+        fault("dossier Textures imbriqué dans Textures", "folder Textures nested in Textures");
         detail(fr ? "   - Répertoire Textures trouvé sous  " + base + "\\Landscapes\\" + name + "\\Textures" +
                         "==> KO"
                   : "   - Directory  Textures found under  " + base + "\\Landscapes\\" + name + "\\Textures" +
@@ -171,6 +193,9 @@ void LandscapeCheck::treeAnomalies() const {
         } else {
             anomaly = true;
             detail(fr ? "   - Répertoire " + s + " absent" : "   - Directory " + s + " missing");
+            // said as the tile checks say it, so that the two are one fault
+            const std::string folder = s == "Heightmaps" ? "HeightMaps" : s;
+            fault("dossier " + folder + " absent", folder + " folder missing");
         }
     }
     if (anomaly)
@@ -187,20 +212,27 @@ void LandscapeCheck::treeAnomalies() const {
 void LandscapeCheck::tileSets() const {
     ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
-    if (folders.top().fileExists(name + ".bmp"))
-        checkTiles(folders, session, report, name);
-    else
+    if (folders.top().fileExists(name + ".bmp")) {
+        checkTiles(folders, session, report, name, findings);
+    } else {
         report.appendLine(fr ? "   - Fichier " + name + ".bmp absent "
                              : "   - File " + name + ".bmp missing ");
+        fault(name + ".bmp absent", name + ".bmp missing");
+    }
 }
 
 } // namespace
 
+void VerificationFindings::fault(std::string words) {
+    if (std::find(faults.begin(), faults.end(), words) == faults.end()) faults.push_back(std::move(words));
+}
+
 void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
-                     const std::string& base, const std::string& name) {
+                     const std::string& base, const std::string& name, VerificationFindings* findings) {
     const std::string dir = base + "\\Landscapes\\" + name;
     LandscapeFolders folders(host, dir);
-    const LandscapeCheck check{host, session, report, ui, base, name, dir, session.french(), folders};
+    const LandscapeCheck check{host, session, report,           ui,      base,
+                               name, dir,     session.french(), folders, findings};
     check.writeHeader();
     check.installedVersion();
     if (session.DetailLevel >= 2) check.directoryList();

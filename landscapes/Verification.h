@@ -26,9 +26,36 @@ void setDetailLevel(Session& session, int level);
 void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
                       const std::vector<VerifyRow>& rows);
 
-// One landscape (the sections after the count line).
+// An airport of a landscape's ".apt" file and its two object files in "Airports".
+struct Airport {
+    std::string name;     // UTF-8, read from the file's Windows code page
+    bool ground = false;  // name + "G.c3d"
+    bool objects = false; // name + "O.c3d"
+    bool complete() const { return ground && objects; }
+};
+
+// What the airport check read, for a caller that needs more than the report.
+struct AirportsRead {
+    bool checked = false;    // the working copy was made and read to its end
+    std::string workingCopy; // its path
+    std::vector<Airport> airports;
+};
+
+// What a verification found wanting, in a few words each ("Kras.cup missing", "airport Lesce
+// incomplete"), each said once, in the session's language: for a caller that sums a
+// verification up in a line instead of showing its report. With the airports it read.
+struct VerificationFindings {
+    std::vector<std::string> faults;
+    std::optional<AirportsRead> airports; // none when the landscape has no ".apt"
+
+    void fault(std::string words);
+};
+
+// One landscape (the sections after the count line); `findings`, when given, gets the faults in
+// a few words.
 void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
-                     const std::string& base, const std::string& name);
+                     const std::string& base, const std::string& name,
+                     VerificationFindings* findings = nullptr);
 
 // Lists the directory tree ("liste des répertoires") below `directory`, depth first, one line per
 // subdirectory with its file count.
@@ -45,13 +72,16 @@ bool VerifFichier(const FolderListing& landscape, const Session& session, Report
 void VerifAutreFichier(const FolderListing& landscape, Report& report, const std::string& fileName);
 
 // The airport check ("ChercheAirports": look for airports): every airport of the landscape's
-// ".apt" file needs its two object files. False when an airport lacks one. The files are looked
-// up in `airportFolder`, the listing of the landscape's "Airports" folder, or in one made here.
+// ".apt" file needs its two object files. False when an airport lacks one; true also when the
+// working copy could not be made (a message box says so, and `read->checked` stays false). The
+// files are looked up in `airportFolder`, the listing of the landscape's "Airports" folder, or
+// in one made here. `read`, when given, gets every airport with its objects.
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name,
-                     const FolderListing* airportFolder = nullptr);
+                     const FolderListing* airportFolder = nullptr, AirportsRead* read = nullptr);
 // The name of the next record of an airport file (72 bytes: a length, then up to 71 bytes of
-// name); nullopt at the end. A short last record reads its missing bytes as empty.
+// name), as its bytes in the Windows code page; nullopt at the end. A short last record reads
+// its missing bytes as empty.
 std::optional<std::string> nextAirportName(InputFile& file);
 // Copies `source` into the working copy piece by piece and rewinds it for reading; false when
 // the source cannot be read or the copy written.
@@ -60,8 +90,9 @@ bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination
 // Textures, forest maps and height maps against the grid of the landscape's map image.
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
                 const std::string& name);
-// The same from the listings of the landscape's folders.
-void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name);
+// The same from the listings of the landscape's folders; `findings` as verifyLandscape's.
+void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name,
+                VerificationFindings* findings = nullptr);
 
 struct BmpImage {
     int32_t width = 0;

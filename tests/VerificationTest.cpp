@@ -157,7 +157,8 @@ TEST(Verification, FrenchLevel1AndLinkLines) {
         "Scène: \"Test\" sélectionnée",
         "Version installée: 2.0",
         "* Vérification de la présence des fichiers de base",
-        "   + Tous les fichiers de base trouvés",
+        // the minimum level tests the base files too (Test.cup is missing), without a line each
+        "   - Certains fichiers de base absents",
         "* Recherche fichiers aéroports dans Landscapes",
         "Fichier airport de base : Test.apt",
         "---------------------------",
@@ -171,6 +172,62 @@ TEST(Verification, FrenchLevel1AndLinkLines) {
         "   - Répertoire HeightMaps absent sous  C:\\Condor2\\Landscapes\\Test",
     };
     EXPECT_EQ(lines, head) << joinLines(lines);
+}
+
+// What a caller that sums a verification up gets: each fault in a few words, once (the
+// missing height maps are both an anomaly and a tile finding), at every level; and the
+// airports with their objects.
+TEST(Verification, FaultsInAFewWords) {
+    for (int level : {1, 3}) {
+        for (const char* lang : {"EN", "FR"}) {
+            SCOPED_TRACE(std::string(lang) + " at level " + std::to_string(level));
+            Fixture f(lang, level);
+            listLandscapes(f.p.host(), f.s, f.ui);
+            VerificationFindings findings;
+            verifyLandscape(f.p.host(), f.s, f.report, f.ui, "C:\\Condor2", "Test", &findings);
+            const std::vector<std::string> expected =
+                std::string(lang) == "EN" ? std::vector<std::string>{"Test.cup missing",
+                                                                     "airport Beta incomplete",
+                                                                     "folder Test nested in Test",
+                                                                     "HeightMaps folder missing",
+                                                                     "Textures: 1 of 2 missing or empty",
+                                                                     "ForestMaps: 1 of 2 missing"}
+                                          : std::vector<std::string>{"Test.cup absent",
+                                                                     "aéroport Beta incomplet",
+                                                                     "dossier Test imbriqué dans Test",
+                                                                     "dossier HeightMaps absent",
+                                                                     "Textures : 1 sur 2 absente ou vide",
+                                                                     "ForestMaps : 1 sur 2 absente"};
+            EXPECT_EQ(findings.faults, expected);
+            ASSERT_TRUE(findings.airports.has_value());
+            EXPECT_TRUE(findings.airports->checked);
+            ASSERT_EQ(findings.airports->airports.size(), 2u);
+            EXPECT_TRUE(findings.airports->airports[0].complete());
+            EXPECT_EQ(findings.airports->airports[1].name, "Beta");
+            EXPECT_TRUE(findings.airports->airports[1].ground);
+            EXPECT_FALSE(findings.airports->airports[1].objects);
+        }
+    }
+    // a complete landscape has none; one whose textures empty.dds stands in for has none either
+    TestPrefix p;
+    auto& b = p.build();
+    b.standardWindows();
+    writeTileLandscape({[&](const std::string& d) { b.dir(d); },
+                        [&](const std::string& f, const std::string& bytes) { b.file(f, bytes); }},
+                       "C:\\Condor2", "AA3", 2, 0);
+    Session s;
+    s.InstallDir = "C:\\Condor2";
+    s.DetailLevel = 1;
+    LinesReport report;
+    RecordingInteraction ui;
+    VerificationFindings findings;
+    verifyLandscape(p.host(), s, report, ui, "C:\\Condor2", "AA3", &findings);
+    EXPECT_TRUE(findings.faults.empty()) << joinLines(findings.faults);
+    b.file("C:\\Condor2\\Landscapes\\AA3\\Textures\\empty.dds", "x");
+    std::filesystem::remove(b.native("C:\\Condor2\\Landscapes\\AA3\\Textures\\t0000.dds"));
+    VerificationFindings covered;
+    verifyLandscape(p.host(), s, report, ui, "C:\\Condor2", "AA3", &covered);
+    EXPECT_TRUE(covered.faults.empty()) << joinLines(covered.faults);
 }
 
 TEST(Verification, NoRowTickedAndMissingLandscape) {
@@ -364,13 +421,35 @@ TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
          false},
         {"empty name", record(""), 3, {"   + Airport  # 1  GO: "}, true},
         {"level 1 writes nothing", record("Beta"), 1, {}, false},
+        // names in the Windows code page, objects named in Unicode: Austrian and French
+        // landscapes are full of them
+        {"accented names",
+         record("N\xF6tsch") + record("Saint-Cr\xE9pin") + record("\xC9\x9Cl\x80"),
+         3,
+         {"   + Airport  # 1  GO: Nötsch", "   + Airport  # 2  GO: Saint-Crépin",
+          "   + Airport  # 3  GO: Éœl€"},
+         true},
+        {"accented names in another case", record("N\xD6TSCH"), 3, {"   + Airport  # 1  GO: NÖTSCH"}, true},
+        {"a byte the code page leaves undefined",
+         record("A\x81"),
+         2,
+         {"   -  Airport   # 1  --: A\uFFFD"},
+         false},
+        {"an accented name whose object is missing",
+         record("Saint-Cr\xE9pin") + record("S\xE9"
+                                            "ez"),
+         2,
+         {"   -  Airport   # 2  G-: Séez"},
+         false},
     };
     for (const Case& c : cases) {
         TestPrefix p;
         p.build().standardWindows();
         const std::string d = "C:\\C2\\Landscapes\\L";
         p.build().file(d + "\\L.apt", c.apt);
-        for (const char* f : {"AlphaG.c3d", "AlphaO.c3d", "G.c3d", "O.c3d"})
+        for (const char* f :
+             {"AlphaG.c3d", "AlphaO.c3d", "G.c3d", "O.c3d", "NötschG.c3d", "NötschO.c3d", "Saint-CrépinG.c3d",
+              "Saint-CrépinO.c3d", "Éœl€G.c3d", "Éœl€O.c3d", "SéezG.c3d"})
             p.build().file(d + "\\Airports\\" + f, "x");
         auto& host = p.host();
         Session s;
@@ -382,6 +461,8 @@ TEST(Airports, ShortRecordsLongNamesAndEmptyFiles) {
         expected.insert(expected.end(), c.airportLines.begin(), c.airportLines.end());
         EXPECT_EQ(report.lines, expected) << c.what;
         EXPECT_EQ(complete, c.sectionOk) << c.what;
+        for (const std::string& line : report.lines)
+            EXPECT_TRUE(isValidUtf8(line)) << c.what << ": " << line;
         EXPECT_FALSE(host.fileExists("C:\\users\\pilot\\AppData\\Local\\Temp\\airportemp.apt")) << c.what;
     }
 }

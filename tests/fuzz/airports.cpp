@@ -1,5 +1,7 @@
 // The airport file's records: one name per 72 bytes (the last record may be short), each the
-// bytes after its length byte, cut at that length.
+// bytes after its length byte, cut at that length; read in the Windows code page, valid UTF-8 a
+// character per byte.
+#include "host/text/Text.h"
 #include "landscapes/Verification.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -30,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(at < size);
         const size_t length = std::min<size_t>(uint8_t(bytes[at]), 71);
         FUZZ_CHECK(*name == bytes.substr(at + 1, length));
+        const std::string text = voltisk::windows1252ToUtf8(*name);
+        FUZZ_CHECK(voltisk::isValidUtf8(text) && voltisk::terminalColumns(text) == name->size());
         ++number;
     }
     FUZZ_CHECK(number == (size + 71) / 72);
