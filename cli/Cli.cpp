@@ -4,6 +4,7 @@
 #include "cli/ProgressLine.h"
 
 #include "app/flightplans/FlightPlan.h"
+#include "app/flightplans/SimulatorRelease.h"
 #include "app/startup/Discovery.h"
 #include "app/startup/Settings.h"
 #include "app/startup/StartUp.h"
@@ -165,6 +166,7 @@ std::string columnTitle(std::string_view column, bool french) {
         {"landscape", "Scène", "Landscape"},
         {"glider", "Planeur", "Glider"},
         {"status", "État", "Status"},
+        {"kind", "Nature", "Kind"},
     };
     for (const Title& t : kTitles)
         if (t.column == column) return std::string(french ? t.fr : t.en);
@@ -563,9 +565,22 @@ Json flightPlanDocument(const FlightPlanCheck& check, const Session& session) {
         landscape["installedVersion"] = check.installedVersion;
         landscape["referenceVersion"] = check.referenceVersion ? Json(*check.referenceVersion) : Json();
         landscape["faults"] = check.faults ? Json(*check.faults) : Json();
+        landscape["faultList"] = check.faultWords;
+        landscape["checked"] = check.landscapeChecked;
         landscape["contentsChecked"] = session.CheckContents;
         document["landscape"] = landscape;
-        document["turnPoints"] = plan.turnPoints;
+        document["turnPoints"] = plan.turnPointNames();
+        document["turnPointsAnnounced"] =
+            plan.announcedTurnPoints >= 0 ? Json(plan.announcedTurnPoints) : Json();
+        Json airfields = Json::array();
+        for (const AirfieldCheck& a : check.airfields)
+            airfields.push_back(Json{{"turnPoint", a.turnPoint},
+                                     {"name", a.name},
+                                     {"airport", a.airport.empty() ? Json() : Json(a.airport)},
+                                     {"cutName", a.cutName},
+                                     {"complete", a.complete},
+                                     {"checked", a.checked}});
+        document["airfields"] = airfields;
         Json glider = Json::object();
         glider["name"] = plan.glider;
         glider["class"] = plan.gliderClass;
@@ -573,12 +588,31 @@ Json flightPlanDocument(const FlightPlanCheck& check, const Session& session) {
         glider["skin"] = plan.skin;
         glider["skinInstalled"] = check.skinInstalled ? Json(*check.skinInstalled) : Json();
         document["glider"] = glider;
-        document["simulator"] = Json{{"plan", plan.simulatorVersion}, {"installed", session.SimVersion}};
+        const auto planned = readSimulatorRelease(plan.simulatorVersion);
+        const auto installed = readSimulatorRelease(session.SimVersion);
+        document["simulator"] = Json{{"plan", plan.simulatorVersion},
+                                     {"installed", session.SimVersion},
+                                     {"planRelease", planned ? Json(planned->dotted()) : Json()},
+                                     {"installedRelease", installed ? Json(installed->dotted()) : Json()}};
     }
     document["ready"] = check.ready();
     document["shortfalls"] = shortfalls;
     document["report"] = check.lines;
     return document;
+}
+
+// What stderr says of a file that gave no plan.
+std::string_view noPlanWords(Shortfall shortfall) {
+    switch (shortfall) {
+    case Shortfall::NotAFlightPlan:
+        return "not a flight plan";
+    case Shortfall::EmptyFile:
+        return "empty file";
+    case Shortfall::TooLarge:
+        return "too large for a flight plan";
+    default:
+        return "cannot be read";
+    }
 }
 
 // flightplan [--content] FILE...
@@ -610,10 +644,7 @@ int runFlightPlan(Context& c) {
         const FlightPlanCheck check = checkFlightPlan(c.counted, c.session, report, c.ui, path, &verified);
         if (!check.plan) {
             around(c.progress.get(), [&] {
-                c.err << "voltisk-cli: " << file << ": "
-                      << (check.shortfalls.front() == Shortfall::NotAFlightPlan ? "not a flight plan"
-                                                                                : "cannot be read")
-                      << "\n";
+                c.err << "voltisk-cli: " << file << ": " << noPlanWords(check.shortfalls.front()) << "\n";
             });
             unreadable = true;
         }
@@ -625,7 +656,7 @@ int runFlightPlan(Context& c) {
     return unreadable ? 1 : notReady ? 3 : 0;
 }
 
-// flightplans [--content]
+// flightplans [--content]: every plan found, and exit 3 when one cannot be flown
 int runFlightPlans(Context& c) {
     for (const std::string& arg : c.args)
         if (arg == "--content")
@@ -633,10 +664,33 @@ int runFlightPlans(Context& c) {
         else
             return usage(c.err, "unexpected argument '" + arg + "'");
     c.startProgress();
-    const auto rows = flightPlanRows(c.counted, c.session, c.ui);
+    const std::vector<CheckedPlan> plans = checkFoundFlightPlans(c.counted, c.session, c.ui);
     c.endProgress();
-    c.table({"file", "landscape", "glider", "status"}, rows);
-    return 0;
+    const bool allReady =
+        std::all_of(plans.begin(), plans.end(), [](const CheckedPlan& p) { return p.check.ready(); });
+    if (c.json) {
+        Json array = Json::array();
+        for (const CheckedPlan& plan : plans) {
+            const std::vector<std::string> row = flightPlanRow(plan, c.session);
+            Json shortfalls = Json::array();
+            for (Shortfall s : plan.check.shortfalls)
+                shortfalls.push_back(std::string(shortfallKey(s)));
+            array.push_back(Json{{"file", row[0]},
+                                 {"landscape", row[1]},
+                                 {"glider", row[2]},
+                                 {"status", row[3]},
+                                 {"kind", std::string(planKindKey(plan.found.kind))},
+                                 {"ready", plan.check.ready()},
+                                 {"shortfalls", shortfalls}});
+        }
+        c.print(array);
+    } else {
+        std::vector<std::vector<std::string>> rows;
+        for (const CheckedPlan& plan : plans)
+            rows.push_back(flightPlanRow(plan, c.session));
+        c.rows({"file", "landscape", "glider", "status", "kind"}, rows);
+    }
+    return allReady ? 0 : 3;
 }
 
 int runUpdate(Context& c) {
@@ -708,8 +762,12 @@ constexpr Command kCommands[] = {
      "                               (installed, version, a minimum verification), glider,\n"
      "                               skin and simulator version; exit 3 when one cannot",
      true, runFlightPlan},
-    {"flightplans", "[--content]", "the plans of the FlightPlans folders: ready, or what they lack", true,
-     runFlightPlans},
+    {"flightplans", "[--content]",
+     "the plans found: the pilots' retained plans (the last pilot's,\n"
+     "                               which the simulator loads, first), the FlightPlans\n"
+     "                               folders' and the race plans; ready, or what they lack;\n"
+     "                               exit 3 when one cannot be flown",
+     true, runFlightPlans},
     {"update", "", "download the reference list", true, runUpdate},
     {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches",
      true, runExportRegistry},

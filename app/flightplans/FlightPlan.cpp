@@ -1,5 +1,6 @@
 #include "app/flightplans/FlightPlan.h"
 
+#include "app/flightplans/SimulatorRelease.h"
 #include "host/text/Ini.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
@@ -13,36 +14,16 @@ namespace voltisk {
 namespace {
 
 // A plan is a few kilobytes; a file many times that is something else dropped by mistake.
-constexpr int64_t kLargestPlan = 1 << 20;
+constexpr size_t kLargestPlan = 1 << 20;
 // Sub-folders of the FlightPlans folders are entered this deep at most.
 constexpr int kDeepestFolder = 16;
-
-// The numbers of a version ("2.2.0": 2, 2, 0), whatever separates them.
-std::vector<long long> versionNumbers(std::string_view version) {
-    std::vector<long long> numbers;
-    for (size_t i = 0; i < version.size();) {
-        if (version[i] < '0' || version[i] > '9') {
-            ++i;
-            continue;
-        }
-        long long n = 0;
-        const auto [end, error] = std::from_chars(version.data() + i, version.data() + version.size(), n);
-        numbers.push_back(error == std::errc() ? n : 0);
-        i = static_cast<size_t>(end - version.data());
-        while (i < version.size() && version[i] >= '0' && version[i] <= '9') // beyond long long
-            ++i;
-    }
-    return numbers;
-}
-
-// Whether version `a` is newer than `b`, number by number ("2.10" after "2.9").
-bool newerVersion(std::string_view a, std::string_view b) {
-    std::vector<long long> x = versionNumbers(a), y = versionNumbers(b);
-    const size_t n = std::max(x.size(), y.size());
-    x.resize(n, 0);
-    y.resize(n, 0);
-    return x > y;
-}
+// A task's turn points are looked for up to this index, whatever its Count says.
+constexpr int kMostTurnPoints = 1000;
+// The newer simulator keeps this many characters of a turn point's name
+// (lordfolken/condor3-fpl-spec, FPL-format-spec.md §14).
+constexpr size_t kTurnPointNameKept = 16;
+// A summary names this many faults, then says how many more there are.
+constexpr size_t kFaultsNamed = 5;
 
 // What a name from a plan names among `items` (folder entries, reference rows), as it is spelt
 // there: the same spelling first, else one differing in case only, as the file system would
@@ -81,14 +62,18 @@ std::vector<std::string> skins(Host& host, const std::string& folder) {
     return names;
 }
 
-// Counts the bad findings of a verification that is not shown.
-class FaultCount : public Report {
-  public:
-    void appendLine(std::string_view line) override {
-        if (isBadFinding(line)) ++faults;
-    }
-    int faults = 0;
-};
+// The characters of UTF-8 text (a continuation byte is no character).
+size_t characters(std::string_view text) {
+    return terminalColumns(text);
+}
+
+// The first `count` characters of UTF-8 text.
+std::string_view firstCharacters(std::string_view text, size_t count) {
+    size_t i = 0;
+    for (size_t n = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == count) break;
+    return text.substr(0, i);
+}
 
 // Writes to the report and keeps what it wrote.
 class KeptReport : public Report {
@@ -114,10 +99,12 @@ struct PlanCheck {
     FlightPlanCheck& check;
     KeptReport report;
     bool fr = session.french();
+    const VerificationFindings* findings = nullptr; // of the landscape, once verified
 
     void good(const std::string& fr, const std::string& en) { report.appendLine("   + " + pick(fr, en)); }
     void bad(Shortfall shortfall, const std::string& fr, const std::string& en) {
-        check.shortfalls.push_back(shortfall);
+        if (std::find(check.shortfalls.begin(), check.shortfalls.end(), shortfall) == check.shortfalls.end())
+            check.shortfalls.push_back(shortfall);
         report.appendLine("   - " + pick(fr, en));
     }
     void neutral(const std::string& fr, const std::string& en) { report.appendLine("   * " + pick(fr, en)); }
@@ -128,7 +115,9 @@ struct PlanCheck {
     void task(const FlightPlan& plan);
     void landscape(const FlightPlan& plan);
     void reference();
-    void verification();
+    void verification(VerificationFindings& own);
+    void airfields(const FlightPlan& plan);
+    void airfield(const TurnPoint& point, int last);
     void glider(const FlightPlan& plan);
     void simulator(const FlightPlan& plan);
     void verdict();
@@ -147,33 +136,50 @@ void PlanCheck::header() {
 }
 
 std::optional<FlightPlan> PlanCheck::read() {
-    const int64_t size = host.fileSize(check.path);
-    std::optional<FlightPlan> plan;
-    try {
-        if (size >= 0 && size <= kLargestPlan) plan = parseFlightPlan(host.readFile(check.path));
-    } catch (const FileError&) {
+    // what is read decides, not the size the folder gives: the file may change in between, and
+    // some files say 0 bytes and hold more
+    if (host.fileSize(check.path) < 0) {
+        bad(Shortfall::Unreadable, "Fichier introuvable", "File not found");
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = host.readStart(check.path, kLargestPlan + 1);
+    if (!bytes) {
         bad(Shortfall::Unreadable, "Fichier illisible", "File unreadable");
         return std::nullopt;
     }
-    if (size < 0) {
-        bad(Shortfall::Unreadable, "Fichier introuvable", "File not found");
-    } else if (!plan) {
+    if (bytes->empty()) {
+        // what a download that needed a login leaves (lordfolken/condor3-fpl-spec, §14.1)
+        bad(Shortfall::EmptyFile, "Fichier vide", "Empty file");
+        return std::nullopt;
+    }
+    if (bytes->size() > kLargestPlan) {
+        const std::string bound = std::to_string(kLargestPlan);
+        bad(Shortfall::TooLarge, "Fichier trop grand pour un plan de vol : plus de " + bound + " octets",
+            "File too large for a flight plan: over " + bound + " bytes");
+        return std::nullopt;
+    }
+    std::optional<FlightPlan> plan = parseFlightPlan(*bytes);
+    if (!plan)
         bad(Shortfall::NotAFlightPlan,
             "Ce fichier n'est pas un plan de vol : pas de section [Task] qui nomme sa scène (Landscape)",
             "This file is not a flight plan: no [Task] section naming its landscape (Landscape)");
-    }
     return plan;
 }
 
 void PlanCheck::task(const FlightPlan& plan) {
     std::string points;
-    for (const std::string& point : plan.turnPoints)
-        points += (points.empty() ? "" : ", ") + point;
+    for (size_t k = 0; k < plan.turnPoints.size(); ++k)
+        points += (k ? ", " : "") + plan.turnPoints[k].name;
     const std::string count = std::to_string(plan.turnPoints.size());
     report.appendLine(plan.turnPoints.empty()
                           ? pick("Tâche : ", "Task: ") + plan.landscape
                           : pick("Tâche : " + plan.landscape + ", " + count + " points : " + points,
                                  "Task: " + plan.landscape + ", " + count + " points: " + points));
+    if (plan.announcedTurnPoints > static_cast<int>(plan.turnPoints.size())) {
+        const std::string announced = std::to_string(plan.announcedTurnPoints);
+        bad(Shortfall::TurnPointsMissing, announced + " points de virage annoncés, " + count + " donnés",
+            announced + " turn points announced, " + count + " given");
+    }
 }
 
 void PlanCheck::landscape(const FlightPlan& plan) {
@@ -233,31 +239,121 @@ void PlanCheck::reference() {
             "Aerhub repository version: " + ref->Version + ", installed: " + check.installedVersion);
 }
 
-void PlanCheck::verification() {
+// The landscape's verification at the minimum level, summed up in a line that names what it
+// found; a check that could not run to its end says so, never "no fault".
+void PlanCheck::verification(VerificationFindings& own) {
     const std::string& folder = check.landscapeFolder;
-    int faults = 0;
-    if (verified && verified->count(folder)) {
-        faults = verified->at(folder);
-    } else {
+    findings = verified ? verified->find(folder) : nullptr;
+    if (!findings) {
+        VerificationFindings& found = verified ? verified->add(folder) : own;
         Session minimum = session;
         setDetailLevel(minimum, 1);
-        FaultCount count;
-        verifyLandscape(host, minimum, count, ui, session.InstallDir, folder);
-        faults = count.faults;
-        if (verified) (*verified)[folder] = faults;
+        LinesReport unseen;
+        verifyLandscape(host, minimum, unseen, ui, session.InstallDir, folder, &found);
+        findings = &found;
     }
-    check.faults = faults;
+    const std::vector<std::string>& faults = findings->faults;
+    check.faults = static_cast<int>(faults.size());
+    check.faultWords = faults;
+    check.landscapeChecked = !findings->airports || findings->airports->checked;
     const std::string what = session.CheckContents ? pick("Vérification minimum avec contrôle du contenu",
                                                           "Minimum check with contents")
                                                    : pick("Vérification minimum", "Minimum check");
-    const std::string n = std::to_string(faults);
-    const std::string found = faults == 0   ? pick(" : aucun défaut", ": no fault")
-                              : faults == 1 ? pick(" : 1 défaut", ": 1 fault")
-                                            : pick(" : " + n + " défauts", ": " + n + " faults");
-    if (faults == 0)
-        good(what + found, what + found);
-    else
-        bad(Shortfall::LandscapeFaults, what + found, what + found);
+    if (!check.landscapeChecked) {
+        const std::string& copy = findings->airports->workingCopy;
+        bad(Shortfall::LandscapeUnchecked,
+            what + " incomplète : aéroports non vérifiés, copie de travail " + copy + " non accessible",
+            what + " incomplete: airports not checked, working copy " + copy + " not accessible");
+    }
+    if (faults.empty()) {
+        if (check.landscapeChecked) good(what + " : aucun défaut", what + ": no fault");
+        return;
+    }
+    std::string named;
+    for (size_t k = 0; k < faults.size() && k < kFaultsNamed; ++k)
+        named += (k ? ", " : "") + faults[k];
+    const std::string more = std::to_string(faults.size() - std::min(faults.size(), kFaultsNamed));
+    if (faults.size() > kFaultsNamed) named += pick(", et " + more + " autres", ", and " + more + " more");
+    const std::string n = std::to_string(faults.size());
+    bad(Shortfall::LandscapeFaults,
+        what + (faults.size() == 1 ? " : 1 défaut : " : " : " + n + " défauts : ") + named,
+        what + (faults.size() == 1 ? ": 1 fault: " : ": " + n + " faults: ") + named);
+}
+
+// Every turn point flagged as an airfield must be an airport of the landscape with its two
+// object files: the simulator stops with "Airport is not installed" on one that is not (a
+// public Condor 2 plan generator's notes).
+void PlanCheck::airfields(const FlightPlan& plan) {
+    if (plan.turnPoints.empty()) return;
+    const int last = std::max(plan.announcedTurnPoints, plan.turnPoints.back().index + 1) - 1;
+    for (const TurnPoint& point : plan.turnPoints)
+        if (point.airport) airfield(point, last);
+}
+
+void PlanCheck::airfield(const TurnPoint& point, int last) {
+    AirfieldCheck result;
+    result.turnPoint = point.index;
+    result.name = point.name;
+    const std::string index = std::to_string(point.index);
+    const std::string role = point.index == 0      ? pick(", décollage", ", take-off")
+                             : point.index == last ? pick(", arrivée", ", finish")
+                                                   : std::string();
+    const std::string fr = "Aérodrome " + point.name + " (point " + index + role + ")";
+    const std::string en = "Airfield " + point.name + " (turn point " + index + role + ")";
+    const std::string apt = check.landscapeFolder + ".apt";
+    if (!findings->airports) {
+        bad(Shortfall::AirportMissing, fr + " : " + apt + " absent", en + ": " + apt + " missing");
+    } else if (!findings->airports->checked) {
+        neutral(fr + " non vérifié : fichier des aéroports illisible",
+                en + " not checked: the airport file could not be read");
+    } else {
+        const std::vector<Airport>& airports = findings->airports->airports;
+        const Airport* airport =
+            named(airports, point.name, [](const Airport& a) -> const std::string& { return a.name; });
+        std::vector<const Airport*> cut; // airports whose name the plan holds cut short
+        if (!airport && characters(point.name) == kTurnPointNameKept)
+            for (const Airport& a : airports)
+                if (characters(a.name) > kTurnPointNameKept &&
+                    equalsNoCase(firstCharacters(a.name, kTurnPointNameKept), point.name))
+                    cut.push_back(&a);
+        if (!airport && cut.size() == 1) {
+            airport = cut.front();
+            result.cutName = true;
+        }
+        if (airport) {
+            result.airport = airport->name;
+            result.complete = airport->complete();
+            result.checked = true;
+            const std::string shortened = result.cutName
+                                              ? pick(" : " + airport->name + " coupé à 16 caractères,",
+                                                     ": " + airport->name + " cut to 16 characters,")
+                                              : std::string();
+            if (airport->complete()) {
+                good(fr + shortened + " dans " + apt + " avec ses objets",
+                     en + shortened + " in " + apt + " with its objects");
+            } else {
+                std::string lacking;
+                if (!airport->ground) lacking = airport->name + "G.c3d";
+                if (!airport->objects) lacking += (lacking.empty() ? "" : ", ") + airport->name + "O.c3d";
+                bad(Shortfall::AirportIncomplete, fr + shortened + " dans " + apt + " sans " + lacking,
+                    en + shortened + " in " + apt + " without " + lacking);
+            }
+        } else if (cut.size() > 1) {
+            std::string names;
+            for (const Airport* a : cut)
+                names += (names.empty() ? "" : ", ") + a->name;
+            const std::string n = std::to_string(cut.size());
+            neutral(fr + " : début du nom de " + n + " aéroports de " + apt + " (" + names + "), non vérifié",
+                    en + " begins the names of " + n + " airports of " + apt + " (" + names +
+                        "): not checked");
+        } else {
+            result.checked = true;
+            bad(Shortfall::AirportMissing,
+                fr + " absent de " + apt + " : le simulateur s'arrête sur \"Airport is not installed\"",
+                en + " is no airport of " + apt + ": the simulator stops with \"Airport is not installed\"");
+        }
+    }
+    check.airfields.push_back(std::move(result));
 }
 
 void PlanCheck::glider(const FlightPlan& plan) {
@@ -297,23 +393,53 @@ void PlanCheck::glider(const FlightPlan& plan) {
         good("Livrée " + found + " installée", "Skin " + found + " installed");
 }
 
+// The plan's release against the installed one, both read as codes or dotted text. A plan of
+// a later release of the same generation counts against it, one of another generation cannot
+// be flown at all, and a Condor 1 plan (which Condor 2 reads) is only shown.
 void PlanCheck::simulator(const FlightPlan& plan) {
-    const std::string installed =
-        session.SimVersion.empty() ? pick("inconnue", "unknown") : session.SimVersion;
+    const std::optional<SimulatorRelease> installed = readSimulatorRelease(session.SimVersion);
+    const std::string installedShown = session.SimVersion.empty() ? pick("inconnue", "unknown")
+                                       : installed                ? installed->shown()
+                                                                  : session.SimVersion;
     if (plan.simulatorVersion.empty()) {
-        neutral("Version du simulateur non précisée par le plan, installée : " + installed,
-                "Simulator version not given by the plan, installed: " + installed);
+        neutral("Version du simulateur non précisée par le plan, installée : " + installedShown,
+                "Simulator version not given by the plan, installed: " + installedShown);
+        return;
+    }
+    const std::optional<SimulatorRelease> planned = readSimulatorRelease(plan.simulatorVersion);
+    if (!planned || planned->generation() < 1) {
+        neutral("Version du simulateur du plan : " + plan.simulatorVersion +
+                    ", d'une forme inconnue : non comparée, installée : " + installedShown,
+                "Plan's simulator version: " + plan.simulatorVersion +
+                    ", of a form not known: not compared, installed: " + installedShown);
         return;
     }
     const std::string fr =
-        "Version du simulateur du plan : " + plan.simulatorVersion + ", installée : " + installed;
-    const std::string en = "Plan's simulator version: " + plan.simulatorVersion + ", installed: " + installed;
-    if (session.SimVersion.empty())
+        "Version du simulateur du plan : " + planned->shown() + ", installée : " + installedShown;
+    const std::string en = "Plan's simulator version: " + planned->shown() + ", installed: " + installedShown;
+    if (!installed) {
         neutral(fr, en);
-    else if (newerVersion(plan.simulatorVersion, session.SimVersion))
-        bad(Shortfall::NewerSimulator, fr, en);
-    else
-        good(fr, en);
+        return;
+    }
+    const std::string planGeneration = std::to_string(planned->generation());
+    const std::string installedGeneration = std::to_string(installed->generation());
+    if (planned->generation() == installed->generation()) {
+        if (laterRelease(*planned, *installed))
+            bad(Shortfall::NewerSimulator, fr, en);
+        else
+            good(fr, en);
+    } else if (planned->generation() == 1 && installed->generation() == 2) {
+        neutral("Plan fait pour Condor 1 (" + planned->dotted() + "), installée : " + installedShown +
+                    " : versions non comparées",
+                "Plan made for Condor 1 (" + planned->dotted() + "), installed: " + installedShown +
+                    ": versions not compared");
+    } else {
+        bad(Shortfall::OtherSimulator,
+            "Plan fait pour Condor " + planGeneration + " (" + planned->dotted() +
+                ") : il ne peut pas être volé dans Condor " + installedGeneration,
+            "Plan made for Condor " + planGeneration + " (" + planned->dotted() +
+                "): it cannot be flown in Condor " + installedGeneration);
+    }
 }
 
 void PlanCheck::verdict() {
@@ -327,23 +453,38 @@ void PlanCheck::verdict() {
 
 } // namespace
 
+std::vector<std::string> FlightPlan::turnPointNames() const {
+    std::vector<std::string> names;
+    for (const TurnPoint& point : turnPoints)
+        names.push_back(point.name);
+    return names;
+}
+
 std::optional<FlightPlan> parseFlightPlan(std::string_view bytes) {
-    const std::string text = textFileToUtf8(bytes);
+    const IniText ini(textFileToUtf8(bytes));
     FlightPlan plan;
-    plan.landscape = iniValue(text, "Task", "Landscape");
+    plan.landscape = ini.value("Task", "Landscape");
     if (plan.landscape.empty()) return std::nullopt;
-    plan.simulatorVersion = iniValue(text, "Version", "Condor version");
-    plan.gliderClass = iniValue(text, "Plane", "Class");
-    plan.glider = iniValue(text, "Plane", "Name");
-    plan.skin = iniValue(text, "Plane", "Skin");
-    // the turn points, as many as the task counts; where it does not, as long as they are named
-    const std::string countText = iniValue(text, "Task", "Count");
+    plan.simulatorVersion = ini.value("Version", "Condor version");
+    plan.gliderClass = ini.value("Plane", "Class");
+    plan.glider = ini.value("Plane", "Name");
+    plan.skin = ini.value("Plane", "Skin");
+    // the turn points the task counts (those it holds; a missing one is said by the check);
+    // where it counts none, as long as they come
+    const std::string countText = ini.value("Task", "Count");
     int count = -1;
-    std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    for (int i = 0; i < std::min(count < 0 ? 100 : count, 100); ++i) {
-        std::string name = iniValue(text, "Task", "TPName" + std::to_string(i));
-        if (count < 0 && name.empty()) break;
-        plan.turnPoints.push_back(std::move(name));
+    const auto [end, error] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+    if (error != std::errc() || end != countText.data() + countText.size() || count < 0) count = -1;
+    plan.announcedTurnPoints = count;
+    for (int i = 0; i < std::min(count < 0 ? kMostTurnPoints : count, kMostTurnPoints); ++i) {
+        const std::string n = std::to_string(i);
+        std::optional<std::string> name = ini.find("Task", "TPName" + n);
+        if (!name) {
+            if (count < 0) break;
+            continue;
+        }
+        plan.turnPoints.push_back(
+            {i, std::move(*name), trimControl(ini.value("Task", "TPAirport" + n)) == "1"});
     }
     return plan;
 }
@@ -366,7 +507,10 @@ struct ShortfallWords {
 };
 constexpr ShortfallWords kShortfalls[] = {
     {Shortfall::NotAFlightPlan, "notAFlightPlan", "pas un plan de vol", "not a flight plan"},
+    {Shortfall::EmptyFile, "emptyFile", "fichier vide", "empty file"},
+    {Shortfall::TooLarge, "tooLarge", "fichier trop grand", "file too large"},
     {Shortfall::Unreadable, "unreadable", "illisible", "unreadable"},
+    {Shortfall::TurnPointsMissing, "turnPointsMissing", "points de virage manquants", "turn points missing"},
     {Shortfall::LandscapeRefused, "landscapeRefused", "nom de scène refusé", "landscape name refused"},
     {Shortfall::LandscapeMissing, "landscapeMissing", "scène absente", "landscape missing"},
     {Shortfall::LandscapeVersionUnknown, "landscapeVersionUnknown", "version de la scène inconnue",
@@ -374,18 +518,23 @@ constexpr ShortfallWords kShortfalls[] = {
     {Shortfall::OtherVersion, "otherVersion", "version autre que celle du référentiel",
      "version other than the repository's"},
     {Shortfall::LandscapeFaults, "landscapeFaults", "défauts dans la scène", "faults in the landscape"},
+    {Shortfall::LandscapeUnchecked, "landscapeUnchecked", "scène non vérifiée", "landscape not checked"},
+    {Shortfall::AirportMissing, "airportMissing", "aérodrome absent de la scène",
+     "airfield not in the landscape"},
+    {Shortfall::AirportIncomplete, "airportIncomplete", "aérodrome incomplet", "airfield incomplete"},
     {Shortfall::GliderRefused, "gliderRefused", "nom de planeur refusé", "glider name refused"},
     {Shortfall::GliderMissing, "gliderMissing", "planeur absent", "glider missing"},
     {Shortfall::SkinMissing, "skinMissing", "livrée absente", "skin missing"},
     {Shortfall::NewerSimulator, "newerSimulator", "simulateur plus ancien que le plan",
      "simulator older than the plan"},
+    {Shortfall::OtherSimulator, "otherSimulator", "plan d'un autre simulateur", "plan for another simulator"},
 };
 
 // one row per shortfall, in the enumeration's order
 constexpr bool inOrder() {
     for (size_t k = 0; k < std::size(kShortfalls); ++k)
         if (static_cast<size_t>(kShortfalls[k].shortfall) != k) return false;
-    return std::size(kShortfalls) == static_cast<size_t>(Shortfall::NewerSimulator) + 1;
+    return std::size(kShortfalls) == static_cast<size_t>(Shortfall::OtherSimulator) + 1;
 }
 static_assert(inOrder());
 
@@ -407,6 +556,27 @@ std::string_view shortfallKey(Shortfall shortfall) {
     return wordsOf(shortfall).key;
 }
 
+VerifiedLandscapes::VerifiedLandscapes() = default;
+VerifiedLandscapes::~VerifiedLandscapes() = default;
+
+const VerificationFindings* VerifiedLandscapes::find(const std::string& folder) const {
+    const auto it = m_found.find(folder);
+    return it == m_found.end() ? nullptr : it->second.get();
+}
+
+VerificationFindings& VerifiedLandscapes::add(const std::string& folder) {
+    auto& found = m_found[folder];
+    found = std::make_unique<VerificationFindings>();
+    return *found;
+}
+
+std::vector<std::string> VerifiedLandscapes::folders() const {
+    std::vector<std::string> names;
+    for (const auto& [name, findings] : m_found)
+        names.push_back(name);
+    return names;
+}
+
 FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& report, Interaction& ui,
                                 std::string_view path, VerifiedLandscapes* verified) {
     FlightPlanCheck check;
@@ -418,9 +588,11 @@ FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& repo
     const FlightPlan& plan = *check.plan;
     c.task(plan);
     c.landscape(plan);
+    VerificationFindings own; // when no one keeps them for the next plan
     if (check.landscapeInstalled) {
         c.reference();
-        c.verification();
+        c.verification(own);
+        c.airfields(plan);
     }
     c.glider(plan);
     c.simulator(plan);
@@ -428,13 +600,44 @@ FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& repo
     return check;
 }
 
+// ---- Where the plans are
+
+std::string_view planKindKey(PlanKind kind) {
+    switch (kind) {
+    case PlanKind::LastPilot:
+        return "lastPilot";
+    case PlanKind::Pilot:
+        return "pilot";
+    case PlanKind::Saved:
+        return "flightPlans";
+    case PlanKind::Race:
+        return "race";
+    }
+    return "";
+}
+
+std::string planKindText(PlanKind kind, const Session& session) {
+    switch (kind) {
+    case PlanKind::LastPilot:
+        return session.pick("plan retenu du dernier pilote", "last pilot's retained plan");
+    case PlanKind::Pilot:
+        return session.pick("plan retenu d'un pilote", "a pilot's retained plan");
+    case PlanKind::Saved:
+        return session.pick("plan enregistré", "saved plan");
+    case PlanKind::Race:
+        return session.pick("course en réseau", "network race");
+    }
+    return "";
+}
+
 namespace {
-void addFlightPlans(Host& host, const std::string& folder, int depth, std::vector<std::string>& found) {
+void addFlightPlans(Host& host, const std::string& folder, int depth, std::vector<FoundPlan>& found) {
     std::vector<std::string> below;
     host.enumerate(folder + "\\*", attr::Directory, [&](const DirEntry& e) {
         if (e.isDotOrDotDot() || startsWith(e.name, ".")) return;
         if (!e.isDirectory()) {
-            if (endsWith(foldCase(e.name), ".fpl")) found.push_back(folder + "\\" + e.name);
+            if (endsWith(foldCase(e.name), ".fpl"))
+                found.push_back({folder + "\\" + e.name, PlanKind::Saved});
         } else if (!(e.attributes & attr::ReparsePoint) && depth < kDeepestFolder) {
             below.push_back(e.name); // a linked folder could lead back up
         }
@@ -442,31 +645,101 @@ void addFlightPlans(Host& host, const std::string& folder, int depth, std::vecto
     for (const std::string& name : below)
         addFlightPlans(host, folder + "\\" + name, depth + 1, found);
 }
+
+// The race plans of a RaceResults folder ("Race <id> on <yyyy.mm.dd>.fpl" beside its ".csv":
+// lordfolken/condor3-fpl-spec, appendix A).
+void addRacePlans(Host& host, const std::string& folder, std::vector<FoundPlan>& found) {
+    for (const std::string& path : host.listMatchingFiles(folder, "*.fpl"))
+        found.push_back({path, PlanKind::Race});
+}
+
+// A name's words, folded and sorted: "Ann Lefèvre" and "Lefèvre_Ann" have the same.
+std::vector<std::string> nameWords(std::string_view name) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : std::string(name) + ' ') {
+        if (c == ' ' || c == '_') {
+            if (!word.empty()) words.push_back(foldCase(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The retained plan of each pilot folder of a Pilots folder, `Pilots\<pilot>\Flightplan.fpl`
+// (folders named like "Wollschlegel_Philipp": lordfolken/condor3-fpl-spec, §2 and appendix A),
+// the last pilot's marked as such.
+void addPilotPlans(Host& host, const std::string& pilots, const std::vector<std::string>& lastPilot,
+                   std::vector<FoundPlan>& found) {
+    for (const std::string& pilot : subfolders(host, pilots)) {
+        if (startsWith(pilot, ".")) continue;
+        const bool last = !lastPilot.empty() && nameWords(pilot) == lastPilot;
+        for (const std::string& path : host.listMatchingFiles(pilots + "\\" + pilot, "*.fpl"))
+            if (equalsNoCase(fileNamePart(path), "Flightplan.fpl"))
+                found.push_back({path, last ? PlanKind::LastPilot : PlanKind::Pilot});
+    }
+}
+
+// The user's folder, then the installation's unless it is the same.
+std::vector<std::string> dataFolders(const Session& session) {
+    std::vector<std::string> folders;
+    if (!session.UserDir.empty()) folders.push_back(session.UserDir);
+    if (!session.InstallDir.empty() && !equalsNoCase(session.InstallDir, session.UserDir))
+        folders.push_back(session.InstallDir);
+    return folders;
+}
 } // namespace
 
-std::vector<std::string> findFlightPlans(Host& host, const Session& session) {
-    std::vector<std::string> found;
-    if (!session.UserDir.empty()) addFlightPlans(host, session.UserDir + "\\FlightPlans", 0, found);
-    // the installation's, unless it is the user's folder
-    if (!session.InstallDir.empty() && !equalsNoCase(session.InstallDir, session.UserDir))
-        addFlightPlans(host, session.InstallDir + "\\FlightPlans", 0, found);
+std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session) {
+    const std::vector<std::string> lastPilot = nameWords(session.LastPlayer);
+    std::vector<FoundPlan> retained, saved, races;
+    for (const std::string& folder : dataFolders(session)) {
+        addPilotPlans(host, folder + "\\Pilots", lastPilot, retained);
+        addFlightPlans(host, folder + "\\FlightPlans", 0, saved);
+        addRacePlans(host, folder + "\\RaceResults", races);
+    }
+    // the last pilot's first: it is the one the simulator loads
+    std::stable_partition(retained.begin(), retained.end(),
+                          [](const FoundPlan& p) { return p.kind == PlanKind::LastPilot; });
+    std::vector<FoundPlan> found = std::move(retained);
+    found.insert(found.end(), saved.begin(), saved.end());
+    found.insert(found.end(), races.begin(), races.end());
     return found;
 }
 
-std::vector<std::vector<std::string>> flightPlanRows(Host& host, const Session& session, Interaction& ui) {
-    const std::vector<std::string> paths = findFlightPlans(host, session);
-    std::vector<std::vector<std::string>> rows;
+std::vector<std::string> lastPilotPlans(Host& host, const Session& session) {
+    const std::vector<std::string> lastPilot = nameWords(session.LastPlayer);
+    std::vector<FoundPlan> retained;
+    if (!lastPilot.empty())
+        for (const std::string& folder : dataFolders(session))
+            addPilotPlans(host, folder + "\\Pilots", lastPilot, retained);
+    std::vector<std::string> paths;
+    for (const FoundPlan& plan : retained)
+        if (plan.kind == PlanKind::LastPilot) paths.push_back(plan.path);
+    return paths;
+}
+
+std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui) {
+    const std::vector<FoundPlan> found = findFlightPlans(host, session);
+    std::vector<CheckedPlan> checked;
     VerifiedLandscapes verified;
     int index = 0;
-    for (const std::string& path : paths) {
-        ui.progressItem(++index, static_cast<int>(paths.size()), fileNamePart(path));
+    for (const FoundPlan& plan : found) {
+        ui.progressItem(++index, static_cast<int>(found.size()), fileNamePart(plan.path));
         LinesReport unseen;
-        const FlightPlanCheck check = checkFlightPlan(host, session, unseen, ui, path, &verified);
-        rows.push_back(
-            {path, check.plan ? check.plan->landscape : "", check.plan ? check.plan->glider : "",
-             check.ready() ? session.pick("prêt", "ready") : shortfallsText(check.shortfalls, session)});
+        checked.push_back({plan, checkFlightPlan(host, session, unseen, ui, plan.path, &verified)});
     }
-    return rows;
+    return checked;
+}
+
+std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session) {
+    const FlightPlanCheck& check = plan.check;
+    return {plan.found.path, check.plan ? check.plan->landscape : "", check.plan ? check.plan->glider : "",
+            check.ready() ? session.pick("prêt", "ready") : shortfallsText(check.shortfalls, session),
+            planKindText(plan.found.kind, session)};
 }
 
 } // namespace voltisk

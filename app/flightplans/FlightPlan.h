@@ -6,6 +6,7 @@
 #include "host/Host.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +14,26 @@
 
 namespace voltisk {
 
+struct VerificationFindings; // landscapes/Verification.h
+
+// A turn point of a plan's task.
+struct TurnPoint {
+    int index = 0;        // its i in TPName{i}
+    std::string name;     // TPName{i}
+    bool airport = false; // TPAirport{i}=1: an airfield of the landscape's ".apt" (the take-off at 0)
+};
+
 // What a flight plan asks of the installation, as its file says it.
 struct FlightPlan {
-    std::string simulatorVersion;        // [Version] Condor version
-    std::string landscape;               // [Task] Landscape: the landscape's folder name
-    std::vector<std::string> turnPoints; // [Task] TPName0, TPName1, ...
-    std::string gliderClass;             // [Plane] Class
-    std::string glider;                  // [Plane] Name: the glider's folder name
-    std::string skin;                    // [Plane] Skin; empty or "Default" for the glider's own
+    std::string simulatorVersion;      // [Version] Condor version: a code ("2200") or dotted text
+    std::string landscape;             // [Task] Landscape: the landscape's folder name
+    int announcedTurnPoints = -1;      // [Task] Count; -1 when it gives none
+    std::vector<TurnPoint> turnPoints; // those the task holds, in index order
+    std::string gliderClass;           // [Plane] Class
+    std::string glider;                // [Plane] Name: the glider's folder name
+    std::string skin;                  // [Plane] Skin; empty or "Default" for the glider's own
+
+    std::vector<std::string> turnPointNames() const;
 };
 
 // Reads a plan from its file's bytes: UTF-8 with or without its mark, or the Windows code page;
@@ -36,22 +49,39 @@ bool isPlainName(std::string_view name);
 // What stands between a plan and the flight.
 enum class Shortfall {
     NotAFlightPlan,
+    EmptyFile, // 0 bytes: what a download that needed a login leaves
+    TooLarge,  // larger than any plan
     Unreadable,
-    LandscapeRefused, // its name is no folder name
+    TurnPointsMissing, // the task announces more turn points than it holds
+    LandscapeRefused,  // its name is no folder name
     LandscapeMissing,
     LandscapeVersionUnknown, // no version in its ".ini", or no ".ini"
     OtherVersion,            // installed at another version than the reference list's
     LandscapeFaults,         // the level-1 verification found something
+    LandscapeUnchecked,      // the level-1 verification could not run to its end
+    AirportMissing,          // an airfield turn point names no airport of the landscape
+    AirportIncomplete,       // ... one without its two object files
     GliderRefused,
     GliderMissing,
     SkinMissing,
-    NewerSimulator, // the plan was made with a newer simulator than the installed one
+    NewerSimulator, // made with a later release of the installed simulator
+    OtherSimulator, // made for another generation of the simulator (Condor 3 against Condor 2)
 };
 // The shortfalls in a few words each, in the session's language, joined by commas ("scène absente,
 // planeur absent").
 std::string shortfallsText(const std::vector<Shortfall>& shortfalls, const Session& session);
 // Its name for scripts ("landscapeMissing").
 std::string_view shortfallKey(Shortfall shortfall);
+
+// An airfield turn point against the landscape's airports.
+struct AirfieldCheck {
+    int turnPoint = 0;
+    std::string name;     // as the plan gives it
+    std::string airport;  // the airport it names, as the ".apt" spells it; empty when none
+    bool cutName = false; // the plan holds the airport's name cut to 16 characters
+    bool complete = false;
+    bool checked = false; // false: the airports could not be read, or the name is ambiguous
+};
 
 // One plan checked against the installation.
 struct FlightPlanCheck {
@@ -62,6 +92,9 @@ struct FlightPlanCheck {
     std::string installedVersion;                // its ".ini"'s; empty when there is none
     std::optional<std::string> referenceVersion; // the reference list's; none when not listed
     std::optional<int> faults;                   // of the level-1 verification; none when not run
+    std::vector<std::string> faultWords;         // each of them in a few words
+    bool landscapeChecked = false;               // the level-1 verification ran to its end
+    std::vector<AirfieldCheck> airfields;
     bool gliderInstalled = false;
     std::optional<bool> skinInstalled; // none for the glider's own skin
     std::vector<Shortfall> shortfalls; // empty: ready to fly
@@ -70,9 +103,22 @@ struct FlightPlanCheck {
     bool ready() const { return plan && shortfalls.empty(); }
 };
 
-// The level-1 verification's fault count of each landscape already verified, by folder name:
+// What the level-1 verification found in each landscape already verified, by folder name:
 // plans on one landscape verify it once.
-using VerifiedLandscapes = std::map<std::string, int>;
+class VerifiedLandscapes {
+  public:
+    VerifiedLandscapes();
+    ~VerifiedLandscapes();
+    VerifiedLandscapes(const VerifiedLandscapes&) = delete;
+    VerifiedLandscapes& operator=(const VerifiedLandscapes&) = delete;
+
+    const VerificationFindings* find(const std::string& folder) const; // nullptr when not verified
+    VerificationFindings& add(const std::string& folder);
+    std::vector<std::string> folders() const;
+
+  private:
+    std::map<std::string, std::unique_ptr<VerificationFindings>> m_found;
+};
 
 // Checks one plan (a Windows path) against the installation and writes the findings to
 // `report`, in the style of the verification: a header with the plan's name and date, then "+"
@@ -83,11 +129,39 @@ using VerifiedLandscapes = std::map<std::string, int>;
 FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& report, Interaction& ui,
                                 std::string_view path, VerifiedLandscapes* verified = nullptr);
 
-// The ".fpl" files of the pilot's FlightPlans folders, the user's and then the installation's,
-// sub-folders included (those whose names begin with a dot left out), in enumeration order.
-std::vector<std::string> findFlightPlans(Host& host, const Session& session);
+// Where a plan was found, which says who made it and who loads it.
+enum class PlanKind {
+    LastPilot, // Pilots\<the last pilot>\Flightplan.fpl: Free Flight starts from it
+    Pilot,     // another pilot's retained plan
+    Saved,     // in a FlightPlans folder
+    Race,      // RaceResults\*.fpl, a network race's plan beside its results
+};
+std::string_view planKindKey(PlanKind kind); // for scripts: "lastPilot"
+std::string planKindText(PlanKind kind, const Session& session);
 
-// One row per plan found: file, landscape, glider, and "ready" or what is missing.
-std::vector<std::vector<std::string>> flightPlanRows(Host& host, const Session& session, Interaction& ui);
+struct FoundPlan {
+    std::string path;
+    PlanKind kind = PlanKind::Saved;
+};
+
+// The plans of the user's folder and of the installation: the pilots' retained plans (the last
+// pilot's first), then the ".fpl" files of the FlightPlans folders (sub-folders included, those
+// whose names begin with a dot left out), then the race plans of RaceResults; the user's
+// before the installation's, each folder in enumeration order.
+std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session);
+
+// The retained plans of the last pilot (the registry's LastPlayer): the pilot folders whose name
+// has the same words, in any order and case, "_" counting as a blank ("Lefèvre_Ann" for
+// "Ann Lefèvre"). Empty when the last pilot is not known or has no plan.
+std::vector<std::string> lastPilotPlans(Host& host, const Session& session);
+
+// Every plan found, checked (without a report), with where it was found.
+struct CheckedPlan {
+    FoundPlan found;
+    FlightPlanCheck check;
+};
+std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui);
+// A row of the list: file, landscape, glider, "ready" or what is missing, and the kind.
+std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session);
 
 } // namespace voltisk
