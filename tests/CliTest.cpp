@@ -127,7 +127,8 @@ TEST_F(Cli, ListsOfThePages) {
               "Blanik\tPlaneur\tEcole\tBase\tPrésent\t2\t1.43 Mo");
 
     Result dirs = run(demo(), "pilot", {"--lang", "EN", "directories"});
-    EXPECT_EQ(dirs.out.substr(0, dirs.out.find('\n')), "FlightPlans\t.fpl\t1\t2\t3\t895\t898");
+    // the demo's plans are shaped as the planner writes them, a kilobyte or so each
+    EXPECT_EQ(dirs.out.substr(0, dirs.out.find('\n')), "FlightPlans\t.fpl\t1\t2\t1.06 KB\t2.65 KB\t3.7 KB");
 
     Result disks = run(demo(), "pilot", {"disks"});
     EXPECT_EQ(disks.status, 0);
@@ -613,14 +614,26 @@ bool jsonHolds(const std::string& document, const std::string& expression) {
 // The demo's plans: one ready (exit 0), one on a landscape not installed (3, written in the
 // Windows code page), a file that is no plan (1), and usage errors (2).
 TEST_F(Cli, FlightPlanReadyOrNot) {
-    const std::string plans = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\";
-    const std::string ready = plans + "AA3 triangle.fpl", notReady = plans + "Slovenia\\Out and return.FPL",
-                      noPlan = "C:\\Condor2\\FlightPlans\\Training\\Circuit.fpl";
+    const std::string user = "C:\\users\\pilot\\Documents\\Condor\\";
+    const std::string plans = user + "FlightPlans\\";
+    const std::string ready = plans + "AA3 triangle.fpl", notReady = plans + "Slovenia\\Out and return.FPL";
+    TempDir outside;
+    std::ofstream(outside.path() / "notes.fpl") << "[Notes]\r\nfly=soon\r\n";
+    std::ofstream(outside.path() / "login.fpl"); // what a download that needed a login leaves
+    const std::string noPlan = (outside.path() / "notes.fpl").string();
+    const std::string empty = (outside.path() / "login.fpl").string();
     Result r = run(demo(), "pilot", {"--lang", "EN", "flightplan", ready});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Flight plan: AA3 triangle.fpl of "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n   + Landscape AA3 installed, version 2.1.3\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n   + Minimum check: no fault\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("\n   + Airfield Saint-Crépin (turn point 0, take-off) in AA3.apt with its objects\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n   + Plan's simulator version: 2.2.0 (2200), installed: 2.2.0\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\n   + Ready to fly\n"), std::string::npos) << r.out;
     // the shell's own path to the same file, through the prefix's drive
     const fs::path native = demo() / "drive_c/users/pilot/Documents/Condor/FlightPlans/AA3 triangle.fpl";
@@ -635,9 +648,11 @@ TEST_F(Cli, FlightPlanReadyOrNot) {
     EXPECT_NE(r.out.find("\n   - Pas prêt : scène absente\n"), std::string::npos) << r.out;
     EXPECT_EQ(run(demo(), "pilot", {"flightplan", ready, notReady}).status, 3);
 
-    r = run(demo(), "pilot", {"flightplan", noPlan, ready});
+    r = run(demo(), "pilot", {"flightplan", noPlan, empty, ready});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "voltisk-cli: " + noPlan + ": not a flight plan\n");
+    EXPECT_EQ(r.err,
+              "voltisk-cli: " + noPlan + ": not a flight plan\nvoltisk-cli: " + empty + ": empty file\n");
+    EXPECT_NE(r.out.find("\n   - Fichier vide\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Prêt à voler"), std::string::npos) << "the other plans are still checked";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"flightplan"},
                                                  {"flightplan", "--level", "1", ready},
@@ -647,27 +662,50 @@ TEST_F(Cli, FlightPlanReadyOrNot) {
     // one object per plan, with the same facts
     r = run(demo(), "pilot", {"--json", "flightplan", "--content", ready, notReady});
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_TRUE(jsonHolds(r.out,
-                          "len(d) == 2 and d[0]['ready'] and d[0]['shortfalls'] == [] and "
-                          "d[0]['landscape'] == {'name': 'AA3', 'installed': True, 'installedVersion': "
-                          "'2.1.3', 'referenceVersion': None, 'faults': 0, 'contentsChecked': True} and "
-                          "d[0]['glider'] == {'name': 'ASK21', 'class': 'Club', 'installed': True, "
-                          "'skin': 'Default', 'skinInstalled': None} and "
-                          "d[0]['simulator'] == {'plan': '2.2.0', 'installed': '2.2.0'} and "
-                          "d[0]['report'][-1] == '   + Prêt à voler' and "
-                          "not d[1]['ready'] and d[1]['shortfalls'] == ['landscapeMissing'] and "
-                          "d[1]['turnPoints'][2] == 'Tolmin (église)'"))
+    EXPECT_TRUE(jsonHolds(
+        r.out, "len(d) == 2 and d[0]['ready'] and d[0]['shortfalls'] == [] and "
+               "d[0]['landscape'] == {'name': 'AA3', 'installed': True, 'installedVersion': "
+               "'2.1.3', 'referenceVersion': None, 'faults': 0, 'faultList': [], 'checked': True, "
+               "'contentsChecked': True} and "
+               "d[0]['glider'] == {'name': 'ASK21', 'class': 'Club', 'installed': True, "
+               "'skin': 'Default', 'skinInstalled': None} and "
+               "d[0]['simulator'] == {'plan': '2200', 'installed': '2.2.0', 'planRelease': '2.2.0', "
+               "'installedRelease': '2.2.0'} and "
+               "d[0]['airfields'][0] == {'turnPoint': 0, 'name': 'Saint-Crépin', 'airport': "
+               "'Saint-Crépin', 'cutName': False, 'complete': True, 'checked': True} and "
+               "d[0]['report'][-1] == '   + Prêt à voler' and "
+               "not d[1]['ready'] and d[1]['shortfalls'] == ['landscapeMissing'] and "
+               "d[1]['turnPoints'][2] == 'Tolmin (église)'"))
         << r.out;
 
-    // every plan of the pilot's folders
+    // the plans the simulator loads (the last pilot's first), the FlightPlans folders' and the
+    // races'; exit 3 because one cannot be flown
     r = run(demo(), "pilot", {"--lang", "EN", "flightplans"});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;
     std::vector<std::string> rows;
     for (std::istringstream lines(r.out); std::getline(lines, rows.emplace_back());)
         ;
     rows.pop_back();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(),
+              user +
+                  "Pilots\\Lefèvre_Ann\\Flightplan.fpl\tAA3\tDuoDiscus\tready\tlast pilot's retained plan");
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows,
-              (std::vector<std::string>{noPlan + "\t\t\tnot a flight plan", ready + "\tAA3\tASK21\tready",
-                                        notReady + "\tSlovenia2\tLS8neo\tlandscape missing"}));
+    const std::string race = user + "RaceResults\\Race ";
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::string>{
+            "C:\\Condor2\\FlightPlans\\Training\\Circuit.fpl\tAA3\tBlanik\tready\tsaved plan",
+            ready + "\tAA3\tASK21\tready\tsaved plan",
+            notReady + "\tSlovenia2\tLS8neo\tlandscape missing\tsaved plan",
+            user + "Pilots\\Lefèvre_Ann\\Flightplan.fpl\tAA3\tDuoDiscus\tready\tlast pilot's retained plan",
+            race + "157438007 on 2026.06.12.fpl\tAA3\tASK21\tairfield not in the landscape\tnetwork race",
+            race + "729773665 on 2026.06.10.fpl\tAA3\tASK21\tready\tnetwork race"}));
+    r = run(demo(), "pilot", {"--json", "flightplans"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(jsonHolds(r.out,
+                          "len(d) == 6 and d[0]['kind'] == 'lastPilot' and d[0]['ready'] and "
+                          "sorted(set(p['kind'] for p in d)) == ['flightPlans', 'lastPilot', 'race'] and "
+                          "[p['shortfalls'] for p in d if not p['ready']].count(['airportMissing']) == 1"))
+        << r.out;
 }

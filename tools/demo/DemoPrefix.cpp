@@ -3,6 +3,7 @@
 #include "host/text/Text.h"
 #include "landscapes/Verification.h"
 #include "tools/demo/PrefixBuilder.h"
+#include "tools/demo/RealFiles.h"
 
 namespace voltisk {
 
@@ -23,24 +24,13 @@ std::string texture() {
     return dds + std::string(8, '\x55');
 }
 
-// One 72-byte airport record.
-std::string airportRecord(const std::string& name) {
-    std::string record(72, '\0');
-    record[0] = static_cast<char>(name.size());
-    record.replace(1, name.size(), name);
-    return record;
-}
-
 void landscape(PrefixBuilder& b, const std::string& dir, const std::string& name, const std::string& version,
                int width, int height, const std::vector<std::string>& airports) {
     const std::string d = dir + "\\" + name;
     b.file(d + "\\" + name + ".ini", "[General]\r\nVersion=" + version + "\r\nName=" + name + "\r\n");
     for (const char* ext : {".trn", ".cup", ".fha", ".obj", ".tdm", ".tha"})
         b.file(d + "\\" + name + ext, "data");
-    std::string apt;
-    for (const auto& a : airports)
-        apt += airportRecord(a);
-    b.file(d + "\\" + name + ".apt", apt);
+    b.file(d + "\\" + name + ".apt", airportFile(airports));
     b.bmp(d + "\\" + name + ".bmp", width, height);
     for (const auto& a : airports) {
         b.file(d + "\\Airports\\" + a + "G.c3d", "g");
@@ -55,20 +45,24 @@ void landscape(PrefixBuilder& b, const std::string& dir, const std::string& name
     b.file(d + "\\Textures\\empty.dds", texture());
 }
 
-// A flight plan as the simulator writes it: CRLF lines, the sections a race's plan has, and its
-// turn points with their positions.
-std::string flightPlan(const std::string& landscape, const std::vector<std::string>& points,
-                       const std::string& glider, const std::string& gliderClass) {
-    std::string text = "[Version]\r\nCondor version=2.2.0\r\n\r\n[Task]\r\nLandscape=" + landscape +
-                       "\r\nCount=" + std::to_string(points.size()) + "\r\n";
-    for (size_t i = 0; i < points.size(); ++i) {
-        const std::string n = std::to_string(i);
-        text += "TPName" + n + "=" + points[i] + "\r\nTPPosX" + n + "=" + std::to_string(10000 + 7000 * i) +
-                "\r\nTPPosY" + n + "=" + std::to_string(20000 + 3000 * i) + "\r\nTPRadius" + n + "=500\r\n";
-    }
-    text += "\r\n[Weather]\r\nWindDir=270\r\nWindSpeed=3\r\n\r\n[Plane]\r\nClass=" + gliderClass +
-            "\r\nName=" + glider + "\r\nSkin=Default\r\nWater=0\r\n\r\n[GameOptions]\r\nStartTime=13\r\n";
-    return text;
+// A task's turn points: the first and last an airfield of the landscape, as the planner makes a
+// task start and end on one.
+std::vector<PlanTurnPoint> task(const std::vector<std::string>& names) {
+    std::vector<PlanTurnPoint> points;
+    for (size_t i = 0; i < names.size(); ++i)
+        points.push_back({names[i], i == 0 || i + 1 == names.size(), 10000.0 + 7000 * i, 20000.0 + 3000 * i,
+                          450.0 + 100 * i});
+    return points;
+}
+
+PlanFile plan(const std::string& landscape, const std::vector<std::string>& points, const std::string& glider,
+              const std::string& gliderClass) {
+    PlanFile plan;
+    plan.landscape = landscape;
+    plan.turnPoints = task(points);
+    plan.glider = glider;
+    plan.gliderClass = gliderClass;
+    return plan;
 }
 
 } // namespace
@@ -92,10 +86,11 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
                 "\"" + install + "\\Condor.exe\" \"%1\"");
     b.file(install + "\\Condor.exe", std::string(4096, 'x'));
 
-    // Landscapes
+    // Landscapes. Airport names are written in the Windows code page, their object files named
+    // in Unicode ("Saint-Crépin": French and Austrian landscapes are full of such names).
     const std::string scenes = install + "\\Landscapes";
-    landscape(b, scenes, "AA3", "2.1.3", 256, 128, {"Alpha", "Bravo", "Charlie"});
-    landscape(b, scenes, "Slovenia3", "1.4", 192, 192, {"Bovec", "Lesce"});
+    landscape(b, scenes, "AA3", "2.1.3", 256, 128, {"Alpha", "Bravo", "Charlie", "Saint-Crépin"});
+    landscape(b, scenes, "Slovenia3", "1.4", 192, 192, {"Bovec", "Lesce", "Nötsch"});
     // damage Slovenia3: a missing and an empty tile, an incomplete airport, a missing base file
     std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Textures\\t0102.dds"));
     std::filesystem::remove(b.native(scenes + "\\Slovenia3\\Textures\\empty.dds"));
@@ -114,28 +109,52 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     // a hidden work folder that is no landscape
     b.file(scenes + "\\.backup\\notes.txt", "old copy");
 
-    // Aircraft
-    for (const char* plane : {"ASK21", "Blanik", "DuoDiscus", "LS8neo", "Textures"})
-        b.dir(install + "\\Planes\\" + plane);
+    // Aircraft: each folder holds <name>.txt and <name>.pol (oobayly/CondorDotNet,
+    // CondorDotNet/Model/Aircraft.cs)
+    for (const char* plane : {"ASK21", "Blanik", "DuoDiscus", "LS8neo"}) {
+        b.file(install + "\\Planes\\" + plane + "\\" + plane + ".txt", std::string(plane) + "\r\n");
+        b.file(install + "\\Planes\\" + plane + "\\" + plane + ".pol", ""); // its content is not read
+    }
+    b.dir(install + "\\Planes\\Textures");
     b.file(install + "\\Planes\\ASK21\\skins\\Default.dds", std::string(20000, 's'));
     b.file(install + "\\Planes\\ASK21\\skins\\club\\Red.DDS", std::string(30000, 's'));
     b.file(install + "\\Planes\\ASK21\\skins\\club\\Blue.dds", std::string(30000, 's'));
     b.file(install + "\\Planes\\Blanik\\skins\\Silver.dds", std::string(1500000, 's'));
     b.file(install + "\\Planes\\DuoDiscus\\skins\\Default.dds", std::string(40000, 's'));
 
-    // Base directories of the installation and of the user
-    b.file(install + "\\FlightPlans\\Training\\Circuit.fpl", "fpl");
+    // Base directories of the installation and of the user. The plans are written as the
+    // planner saves them (tools/demo/RealFiles.h): the version as its code, CRLF lines, names in
+    // the Windows code page, the airfields of the task flagged.
+    b.file(install + "\\FlightPlans\\Training\\Circuit.fpl",
+           flightPlanFile(plan("AA3", {"Saint-Crépin", "Bravo", "Saint-Crépin"}, "Blanik", "All")));
     b.file(install + "\\FlightTracks\\Demo.ftr", std::string(5000, 't'));
     const std::string user = docs + "\\Condor";
-    // one plan ready to fly, one on a landscape not installed (written in the Windows code page)
+    // one plan ready to fly, one on a landscape not installed
     b.file(user + "\\FlightPlans\\AA3 triangle.fpl",
-           flightPlan("AA3", {"Alpha", "Bravo", "Charlie", "Alpha"}, "ASK21", "Club"));
-    b.file(
-        user + "\\FlightPlans\\Slovenia\\Out and return.FPL",
-        flightPlan("Slovenia2", {"Bovec", "Kobarid", "Tolmin (\xE9glise)", "Bovec"}, "LS8neo", "Standard"));
+           flightPlanFile(
+               plan("AA3", {"Saint-Crépin", "Alpha", "Bravo", "Charlie", "Saint-Crépin"}, "ASK21", "Club")));
+    b.file(user + "\\FlightPlans\\Slovenia\\Out and return.FPL",
+           flightPlanFile(
+               plan("Slovenia2", {"Bovec", "Kobarid", "Tolmin (église)", "Bovec"}, "LS8neo", "Standard")));
+    // the last pilot's retained plan, which Free Flight starts from (Pilots\<pilot>\Flightplan.fpl,
+    // pilot folders named like "Wollschlegel_Philipp": lordfolken/condor3-fpl-spec, §2 and
+    // appendix A)
+    b.file(user + "\\Pilots\\Lefèvre_Ann\\Flightplan.fpl",
+           flightPlanFile(plan("AA3", {"Alpha", "Charlie", "Alpha"}, "DuoDiscus", "All")));
+    b.file(user + "\\Pilots\\Lefèvre_Ann\\Setup.ini", ""); // its content is not known, nor read
+
+    // two network races, their plans beside their results (RaceResults\Race <id> on
+    // <yyyy.mm.dd>.fpl: the same source): one ready, one taking off from an airfield the
+    // installed AA3 does not have
+    PlanFile race = plan("AA3", {"Saint-Crépin", "Alpha", "Charlie", "Saint-Crépin"}, "ASK21", "Club");
+    race.description = " --- Task #EXUKE found on www.condor-club.eu";
+    b.file(user + "\\RaceResults\\Race 729773665 on 2026.06.10.fpl", flightPlanFile(race));
+    b.file(user + "\\RaceResults\\Race 729773665 on 2026.06.10.csv", "pos;name\r\n1;Ann Lef\xE8vre\r\n");
+    race.turnPoints = task({"Gap-Tallard", "Bravo", "Charlie", "Gap-Tallard"});
+    b.file(user + "\\RaceResults\\Race 157438007 on 2026.06.12.fpl", flightPlanFile(race));
+    b.file(user + "\\RaceResults\\Race 157438007 on 2026.06.12.csv", "pos;name\r\n");
     b.file(user + "\\FlightTracks\\2026-07-14.ftr", std::string(250000, 't'));
     b.file(user + "\\Replays\\Final glide.rpy", std::string(120000, 'r'));
-    b.file(user + "\\RaceResults\\Cup round 1.csv", "pos;name\n1;Ann\n");
     b.file(user + "\\ScreenShots\\Bovec.jpg", std::string(300000, 'j'));
     b.file(user + "\\ScreenShots\\Triglav.jpg", std::string(280000, 'j'));
     b.bmp(user + "\\ScreenShots\\Finish.bmp", 64, 64);
@@ -168,7 +187,7 @@ void buildEdgePrefix(const std::filesystem::path& root, const std::string& userN
     b.dir(scenes + "\\Alpes [v2]\\Alpes [v2]\\Inner");
     landscape(b, "E:\\Far", "Pyrénées", "1.0", 64, 64, {"Pau"});
     b.file("E:\\Far\\Pyrénées\\Pyrénées.bmp", "BM broken");
-    b.file("E:\\Far\\Pyrénées\\Pyrénées.apt", airportRecord("Pau") + std::string("\x03Tar", 4));
+    b.file("E:\\Far\\Pyrénées\\Pyrénées.apt", airportRecord("Pau") + std::string("\x03Tar", 4)); // cut short
     b.linkDir(scenes + "\\Pyrénées", "E:\\Far\\Pyrénées");
     b.dir(scenes + "\\Hidden one");
     b.dosAttributes(scenes + "\\Hidden one", 0x2);
@@ -183,6 +202,8 @@ void buildEdgePrefix(const std::filesystem::path& root, const std::string& userN
     b.dir(install + "\\Planes\\DG101G");
     const std::string user = "C:\\users\\" + userName + "\\Documents\\Condor";
     b.file(user + "\\FlightPlans\\Tâche 1.FPL", "fpl");
+    // what a download that needed a login leaves (lordfolken/condor3-fpl-spec, §14.1)
+    b.file(user + "\\FlightPlans\\VG3021_Pumalin Park_200km_20m_CC.fpl", "");
     b.file(user + "\\FlightPlans\\.old\\x.fpl", "fpl");
     b.file(user + "\\RaceResults\\r.fcsv", "x");
     b.write();
