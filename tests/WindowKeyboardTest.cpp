@@ -46,7 +46,8 @@ QStringList tabOrder(TMain& window, QWidget* page) {
     QStringList names;
     QWidget* start = page;
     for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
+        if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || w->isHidden())
+            continue;
         if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) continue;
         names << (w->objectName().isEmpty() ? w->parentWidget()->objectName() : w->objectName());
     }
@@ -91,6 +92,9 @@ TEST(WindowKeyboard, SpaceTicksTheCurrentLandscape) {
 TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
     TestPrefix p;
     twoLandscapes(p);
+    // a last pilot with a retained plan: its button joins the first page's order
+    p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "Ann Lefèvre");
+    p.build().file("C:\\users\\pilot\\Documents\\Condor\\Pilots\\Lefèvre_Ann\\Flightplan.fpl", "[Task]\r\n");
     auto window = windowOn(p);
     auto& ui = window->form();
     // Alt and the first letter: Info, then About and Quit
@@ -109,7 +113,9 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
         QStringList order;
     };
     const Page pages[] = {
-        {ui.classesE, {"SpeedButton6", "SpeedButton4", "SpeedButton7", "SpeedButton5", "LinkBuyPlanes"}},
+        // the last pilot's plan beside the pilot's line, in reading order
+        {ui.classesE,
+         {"SpeedButton6", "SpeedButton4", "SpeedButton7", "SpeedButton5", "PilotPlan", "LinkBuyPlanes"}},
         {ui.Registry,
          {"Regsw", "Regsw1", "Regsw2", "Regsw3", "RenReg", "DirExportRegEdit", "DirExportRegBrowse",
           "BitBtn1"}},

@@ -706,3 +706,32 @@ TEST(Window, FlightPlansFromTheMenuOrDropped) {
     ASSERT_TRUE(drop(race));
     EXPECT_EQ(w.paneLines().last(), "   - Not ready: landscape missing, glider missing");
 }
+
+// The plan the simulator starts from, beside its pilot on the first page: one click checks it.
+TEST(Window, TheLastPilotsPlanIsOneClickAway) {
+    {
+        TestPrefix p;
+        installation(p); // the last pilot is "Ann", who has no plan
+        Window w(p);
+        EXPECT_TRUE(w.ui().PilotPlan->isHidden());
+    }
+    TestPrefix p;
+    installation(p);
+    const std::string plan = "C:\\users\\pilot\\Documents\\Condor\\Pilots\\Ann\\Flightplan.fpl";
+    p.build().file(
+        plan, "[Version]\r\nCondor version=2200\r\n[Task]\r\nLandscape=AA3\r\n[Plane]\r\nName=ASK21\r\n");
+    Window w(p);
+    auto& ui = w.ui();
+    EXPECT_FALSE(ui.PilotPlan->isHidden());
+    EXPECT_EQ(ui.PilotPlan->text(), "Vérifier son dernier plan de vol");
+    EXPECT_TRUE(ui.PilotPlan->toolTip().endsWith(QString::fromStdString(plan)))
+        << ui.PilotPlan->toolTip().toStdString();
+    ui.PilotPlan->click();
+    EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
+    const QStringList lines = w.paneLines();
+    EXPECT_TRUE(lines.contains(QString::fromStdString("Fichier : " + plan)))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "   - Pas prêt : scène absente, planeur absent");
+    w.window->ENbtn1Click();
+    EXPECT_EQ(ui.PilotPlan->text(), "Check their last flight plan");
+}

@@ -3,8 +3,8 @@
 //   voltisk-screenshots DIR          saves a picture of every page, for the documentation;
 //   voltisk-screenshots DIR both     also every page in English, for a review of the layout,
 //                                    the verification's options open, the demo's flight plans
-//                                    checked in both languages, a focused switch, the smallest
-//                                    and the maximised window;
+//                                    and its two race plans checked in both languages, a
+//                                    focused switch, the smallest and the maximised window;
 //   voltisk-screenshots --dump DIR   writes the text of every page in French and in English
 //                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
 //                                    so that two platforms can be compared line by line.
@@ -166,18 +166,25 @@ int main(int argc, char** argv) {
             ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
             .save(out.filePath("landscapes-verify-options.png"));
         options->hide();
-        // the demo's two flight plans checked, in both languages
-        auto checkPlans = [&](const char* name) {
+        // the demo's two flight plans, and its two races (one ready, one taking off from an
+        // airfield the landscape lacks), checked in both languages
+        auto checkPlans = [&](const std::vector<std::string>& plans, const char* name) {
             window.EffSpeedClick();
-            const std::string plans = window.session().UserDir + "\\FlightPlans\\";
-            window.checkFlightPlans(
-                {QString::fromStdString(host.toNativePath(plans + "AA3 triangle.fpl")),
-                 QString::fromStdString(host.toNativePath(plans + "Slovenia\\Out and return.FPL"))});
+            QStringList files;
+            for (const std::string& plan : plans)
+                files << QString::fromStdString(host.toNativePath(window.session().UserDir + "\\" + plan));
+            window.checkFlightPlans(files);
             shoot(ui.Reports, name);
         };
-        checkPlans("report-flightplans.png");
+        const std::vector<std::string> saved = {"FlightPlans\\AA3 triangle.fpl",
+                                                "FlightPlans\\Slovenia\\Out and return.FPL"};
+        const std::vector<std::string> races = {"RaceResults\\Race 729773665 on 2026.06.10.fpl",
+                                                "RaceResults\\Race 157438007 on 2026.06.12.fpl"};
+        checkPlans(saved, "report-flightplans.png");
+        checkPlans(races, "report-race-plans.png");
         window.ENbtn1Click();
-        checkPlans("report-flightplans-en.png");
+        checkPlans(saved, "report-flightplans-en.png");
+        checkPlans(races, "report-race-plans-en.png");
         window.FRbtnClick();
         // a switch with the keyboard's focus, the smallest window, and the window maximised
         ui.PageOnglets->setCurrentWidget(ui.Registry);

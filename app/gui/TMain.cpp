@@ -212,12 +212,13 @@ void TMain::setUpStatusBar() {
 std::vector<QObject*> TMain::actionControls() {
     // every control that would start another action, reach the host or change what the action
     // reads
-    std::vector<QObject*> controls = {
-        m_ui->SpeedButton1,  m_ui->SpeedButton2,       m_ui->SpeedButton3, m_ui->BitBtn1,
-        m_ui->EffSpeed,      m_ui->SaveSpeed,          m_ui->FRbtn,        m_ui->ENbtn1,
-        m_ui->LevelMinimum,  m_ui->LevelStandard,      m_ui->LevelMaximum, m_ui->CheckContents,
-        m_ui->SpeedButton4,  m_ui->SpeedButton5,       m_ui->SpeedButton6, m_ui->SpeedButton7,
-        m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg, m_ui->MenuFlightPlan};
+    std::vector<QObject*> controls = {m_ui->SpeedButton1,  m_ui->SpeedButton2,   m_ui->SpeedButton3,
+                                      m_ui->BitBtn1,       m_ui->EffSpeed,       m_ui->SaveSpeed,
+                                      m_ui->FRbtn,         m_ui->ENbtn1,         m_ui->LevelMinimum,
+                                      m_ui->LevelStandard, m_ui->LevelMaximum,   m_ui->CheckContents,
+                                      m_ui->SpeedButton4,  m_ui->SpeedButton5,   m_ui->SpeedButton6,
+                                      m_ui->SpeedButton7,  m_ui->LinkBuyPlanes,  m_ui->Link2CondorUpdater,
+                                      m_ui->DirExportReg,  m_ui->MenuFlightPlan, m_ui->PilotPlan};
     if (auto* menu = findChild<QMenu*>("MenuPrefix")) controls.push_back(menu->menuAction());
     return controls;
 }
@@ -457,6 +458,7 @@ void TMain::setUpConnections() {
     connect(m_ui->ENbtn1, &QPushButton::clicked, this, &TMain::ENbtn1Click);
     connect(m_ui->FRbtn, &QPushButton::clicked, this, &TMain::FRbtnClick);
     connect(m_ui->MenuFlightPlan, &QAction::triggered, this, &TMain::MenuFlightPlanClick);
+    connect(m_ui->PilotPlan, &QPushButton::clicked, this, &TMain::PilotPlanClick);
     connect(m_ui->MenuItem2, &QAction::triggered, this, &TMain::MenuItem2Click);
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
     connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
@@ -562,6 +564,14 @@ void TMain::applyFirstPage(const InstallationFacts& page) {
     m_ui->SpeedButton7->setEnabled(page.userActionsEnabled);
     if (!page.documentsFolder.empty())
         static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(q(page.documentsFolder));
+    // the plan the simulator starts from, one click away beside its pilot
+    m_lastPilotPlans = lastPilotPlans(*host(), m_session);
+    m_ui->PilotPlan->setVisible(!m_lastPilotPlans.empty());
+    if (!m_lastPilotPlans.empty())
+        m_ui->PilotPlan->setToolTip(
+            q(m_session.pick("Le plan depuis lequel le Vol libre du simulateur démarre : ",
+                             "The plan the simulator's Free Flight starts from: ") +
+              m_lastPilotPlans.front()));
 }
 
 void TMain::setIndicator(const char* name, bool valid) {
@@ -909,6 +919,10 @@ void TMain::dropEvent(QDropEvent* event) {
     checkFlightPlans(files);
 }
 
+void TMain::PilotPlanClick() {
+    checkFlightPlanPaths(m_lastPilotPlans);
+}
+
 void TMain::checkFlightPlans(const QStringList& files) {
     if (actionRunning()) return;
     std::vector<std::string> paths;
@@ -920,7 +934,11 @@ void TMain::checkFlightPlans(const QStringList& files) {
         else
             paths.push_back(path);
     }
-    if (paths.empty()) return;
+    checkFlightPlanPaths(paths);
+}
+
+void TMain::checkFlightPlanPaths(const std::vector<std::string>& paths) {
+    if (actionRunning() || paths.empty()) return;
     startAction([paths, session = m_session](Host& host, Report& report, Interaction& ui) {
         ui.showReportPage();
         VerifiedLandscapes verified; // plans on one landscape verify it once

@@ -95,11 +95,13 @@ class TMain : public QMainWindow {
     void ENbtn1Click();
     void FRbtnClick();
     void MenuFlightPlanClick();
+    void PilotPlanClick();
     void MenuItem2Click();
     void MenuItem3Click();
     // Checks each flight plan (paths as the system names them) against the installation, on the
     // worker, into the report pane, which comes to the front.
     void checkFlightPlans(const QStringList& files);
+    void checkFlightPlanPaths(const std::vector<std::string>& paths);
     // The prefix menu's entries, made anew each time it opens.
     void fillPrefixMenu();
     // Runs the start-up again on another prefix, on the worker; the report pane keeps its lines.
@@ -157,6 +159,7 @@ class TMain : public QMainWindow {
     std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
     voltisk::Settings m_settings;
     voltisk::Session m_session;
+    std::vector<std::string> m_lastPilotPlans; // the last pilot's retained plans, found at start
     std::unique_ptr<Ui::TMain> m_ui;
     Dialogs m_dialogs;
     PrefixChoice m_prefixes;
