@@ -2,10 +2,81 @@
 
 #include "app/gui/QtText.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+
+namespace {
+// A click into the text or F2 start editing, Escape stops it.
+class ModeKeys : public QObject {
+  public:
+    explicit ModeKeys(ReportPane& pane) : m_pane(pane) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (!m_pane.editing() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_pane.setEditing(true); // and the click places the cursor, as in any editor
+            break;
+        case QEvent::ShortcutOverride: {
+            // Escape ends the editing before the window's Escape (which stops an action) sees it
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (m_pane.editing() && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+                event->accept();
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() != Qt::NoModifier) break;
+            if (!m_pane.editing() && key->key() == Qt::Key_F2) {
+                m_pane.setEditing(true);
+                return true;
+            }
+            if (m_pane.editing() && key->key() == Qt::Key_Escape) {
+                m_pane.setEditing(false);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    ReportPane& m_pane;
+};
+} // namespace
+
+ReportPane::ReportPane(QPlainTextEdit* pane) : m_pane(pane), m_modeKeys(std::make_unique<ModeKeys>(*this)) {
+    m_pane->installEventFilter(m_modeKeys.get());
+    m_pane->viewport()->installEventFilter(m_modeKeys.get());
+    // a drop goes up to the window, which checks a flight plan; none writes into the text
+    m_pane->setAcceptDrops(false);
+    m_pane->viewport()->setAcceptDrops(false);
+    setEditing(false);
+}
+
+ReportPane::~ReportPane() {
+    flush();
+    m_pane->removeEventFilter(m_modeKeys.get());
+    m_pane->viewport()->removeEventFilter(m_modeKeys.get());
+}
+
+void ReportPane::setEditing(bool editing) {
+    if (editing == m_editing) return;
+    m_editing = editing;
+    m_pane->setReadOnly(!editing);
+    // reading keeps a cursor the keyboard moves and selects with
+    m_pane->setTextInteractionFlags(editing ? Qt::TextEditorInteraction
+                                            : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (m_modeChanged) m_modeChanged(editing);
+}
 
 void ReportPane::appendLine(std::string_view line) {
     if (!m_pending.isEmpty() || m_hasPending) m_pending += QChar::ParagraphSeparator;

@@ -4,15 +4,25 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QObject;
 class QPlainTextEdit;
 
 // The report pane: whole lines appended at its end, cleared, copied and read back for saving.
 // Lines are gathered and laid out in one go at each flush (at most once a frame while an action
 // runs), so that thousands of lines cost one layout.
+//
+// The pane reads before it edits: in reading, the keyboard moves, selects and copies (arrows,
+// Page Up and Down, Ctrl+Home and End, Ctrl+A, Ctrl+C) and no key changes the text, so that keys
+// meant for the list a moment before leave the findings as they are. A click into the text, or
+// F2, makes it an editor; Escape, or the next action that shows the report, makes it read again.
+// Nothing dropped onto it goes into the text: the window takes the drop (a flight plan).
 class ReportPane : public voltisk::Report {
   public:
-    explicit ReportPane(QPlainTextEdit* pane) : m_pane(pane) {}
-    ~ReportPane() override { flush(); }
+    explicit ReportPane(QPlainTextEdit* pane);
+    ~ReportPane() override;
     ReportPane(const ReportPane&) = delete;
     ReportPane& operator=(const ReportPane&) = delete;
 
@@ -28,8 +38,16 @@ class ReportPane : public voltisk::Report {
     // The lines as a report file holds them: joined by CR LF, "" for an empty pane.
     QString text();
 
+    void setEditing(bool editing);
+    bool editing() const { return m_editing; }
+    // Told each time the pane goes from reading to editing or back.
+    void onModeChange(std::function<void(bool editing)> changed) { m_modeChanged = std::move(changed); }
+
   private:
     QPlainTextEdit* m_pane;
+    std::unique_ptr<QObject> m_modeKeys; // the click and the keys that change the mode
+    bool m_editing = true;
+    std::function<void(bool)> m_modeChanged;
     QString m_pending;
     bool m_hasPending = false;
     bool m_red = false;
