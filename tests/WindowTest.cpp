@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -16,12 +19,16 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <csignal>
 #include <filesystem>
@@ -296,13 +303,22 @@ TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
     EXPECT_EQ(ui.SpeedButton3->text(), "Check");
     EXPECT_EQ(ui.MenuItem2->text().remove('&'), "About...");
     EXPECT_EQ(ui.PageOnglets->tabText(6), "Reports");
-    EXPECT_EQ(static_cast<DirectoryEdit*>(ui.DirExportReg)->text(), "Choose export directory");
+    // the export folder set at start stays; the prompt shows only where none is set
+    auto* exportDir = static_cast<DirectoryEdit*>(ui.DirExportReg);
+    EXPECT_EQ(exportDir->text(), "C:\\users\\pilot\\Documents");
+    EXPECT_EQ(exportDir->prompt(), "Choose export directory");
     EXPECT_EQ(w.paneLines(), before);
     EXPECT_EQ(w.status0(), "Référentiel AerhubFr non chargé");
     EXPECT_TRUE(ui.ULEDUK->isEnabled());
+    exportDir->setText("D:\\Backups");
     w.window->FRbtnClick();
     EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor2");
-    EXPECT_EQ(static_cast<DirectoryEdit*>(ui.DirExportReg)->text(), "Choisir  répertoire export");
+    EXPECT_EQ(exportDir->text(), "D:\\Backups") << "the pilot's choice survives a switch";
+    EXPECT_EQ(exportDir->prompt(), "Choisir  répertoire export");
+    exportDir->setText("");
+    w.window->ENbtn1Click();
+    EXPECT_EQ(exportDir->text(), "");
+    EXPECT_EQ(exportDir->prompt(), "Choose export directory");
 }
 
 TEST(Window, ReportPaneClearSaveAndCopy) {
@@ -525,6 +541,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     auto& ui = window.form();
     EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
 
+    window.waitForPrefixSearch();
     auto* menu = window.findChild<QMenu*>("MenuPrefix");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(ui.MenuItem1->actions().contains(menu->menuAction())) << "an entry of the Info menu";
@@ -575,6 +592,74 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     EXPECT_EQ(paneOf(window).last(),
               "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// Opening the Info menu, by a click or by the keyboard, switches nothing: the prefixes were
+// searched before, on a thread of their own, and no entry comes under the pointer while the
+// menu opens. The first Return on "Wine prefix…" opens it.
+TEST(Window, OpeningTheInfoMenuSwitchesNothing) {
+    TempDir dir;
+    const fs::path home = dir.path() / "home";
+    const std::string a = (home / ".PlayOnLinux/wineprefix/A").string(), b = (home / ".cxoffice/B").string();
+    simulatorAt(a, "040C", "C:\\Condor2");
+    simulatorAt(b, "0409", "C:\\Other");
+    const PrefixSearchHome searchHome = PrefixSearchHome::at(home.string());
+    std::atomic<int> searches = 0, onTheWindowsThread = 0;
+    const std::thread::id windowThread = std::this_thread::get_id();
+    TMain::PrefixChoice choice;
+    choice.current = a;
+    choice.find = [&, searchHome] {
+        ++searches;
+        if (std::this_thread::get_id() == windowThread) ++onTheWindowsThread;
+        return findSimulatorPrefixes(searchHome);
+    };
+    choice.open = hostOn;
+    choice.same = samePrefix;
+    std::vector<std::string> remembered;
+    choice.remember = [&remembered](const std::string& p) { remembered.push_back(p); };
+    std::unique_ptr<Host> first = hostOn(a);
+    TMain window(*first, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, {}, choice);
+    window.show();
+    window.waitForPrefixSearch();
+    EXPECT_EQ(searches, 1);
+    auto& ui = window.form();
+    auto* prefixes = window.findChild<QMenu*>("MenuPrefix");
+    ASSERT_NE(prefixes, nullptr);
+    const QRect info = ui.MainMenu1->actionGeometry(ui.MenuItem1->menuAction());
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseClick(ui.MainMenu1, Qt::LeftButton, Qt::NoModifier, info.center());
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.MenuItem1->isVisible()) << "round " << round;
+        QTest::mouseClick(ui.MainMenu1, Qt::LeftButton, Qt::NoModifier, info.center()); // closes it
+        QApplication::processEvents();
+        window.waitForPrefixSearch();
+    }
+    // the keyboard: Alt+I, Down to "Wine prefix…", Return opens it at the first press
+    QApplication::setActiveWindow(&window); // shortcuts go to the active window
+    QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(ui.MenuItem1->isVisible());
+    // a menu opened by the keyboard may start on its first entry: Down until "Wine prefix…"
+    for (int k = 0; k < 8 && ui.MenuItem1->activeAction() != prefixes->menuAction(); ++k)
+        QTest::keyClick(ui.MenuItem1, Qt::Key_Down);
+    ASSERT_EQ(ui.MenuItem1->activeAction(), prefixes->menuAction());
+    QTest::keyClick(ui.MenuItem1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(prefixes->isVisible()) << "the first Return opens the prefixes";
+    int entries = 0;
+    for (QAction* action : prefixes->actions())
+        entries += action->property("prefix").isValid();
+    EXPECT_EQ(entries, 2) << "what the search found before the menu opened";
+    QTest::keyClick(prefixes, Qt::Key_Escape);
+    QTest::keyClick(ui.MenuItem1, Qt::Key_Escape);
+    QApplication::processEvents();
+    window.waitForPrefixSearch();
+
+    EXPECT_EQ(window.currentPrefix(), a);
+    EXPECT_TRUE(remembered.empty());
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
+    EXPECT_GT(searches, 1) << "searched again after the menu closed";
+    EXPECT_EQ(onTheWindowsThread, 0) << "never on the window's thread";
 }
 
 TEST(Window, NoPrefixFoundNamesThePlacesAfterTheLanguageLine) {
@@ -734,4 +819,99 @@ TEST(Window, TheLastPilotsPlanIsOneClickAway) {
     EXPECT_EQ(lines.last(), "   - Pas prêt : scène absente, planeur absent");
     w.window->ENbtn1Click();
     EXPECT_EQ(ui.PilotPlan->text(), "Check their last flight plan");
+}
+
+// After a check the report pane has the keyboard's focus and reads: keys meant for the list a
+// moment before move and select, and change nothing. F2 or a click into the text makes it an
+// editor, Escape or the next check makes it read again; the page says which.
+TEST(Window, KeysAfterACheckLeaveTheReportAsItWas) {
+    TestPrefix p;
+    installation(p);
+    p.build().file("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\Race.fpl",
+                   "[Task]\r\nLandscape=AA3\r\n[Plane]\r\nName=ASK21\r\n");
+    Window w(p);
+    w.window->show();
+    QApplication::setActiveWindow(w.window.get());
+    auto& ui = w.ui();
+    const auto checkThePlan = [&] {
+        w.openAnswer = QStringList{QString::fromStdString(
+            p.build().native("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\Race.fpl").string())};
+        ui.MenuFlightPlan->trigger();
+    };
+    checkThePlan();
+    QPlainTextEdit* pane = ui.MemoReport;
+    ASSERT_EQ(QApplication::focusWidget(), pane);
+    const QString findings = pane->toPlainText();
+    EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : F2 pour modifier");
+    EXPECT_EQ(pane->accessibleDescription(), ui.ReportMode->text());
+    // what a pilot presses, thinking the list still has the focus
+    for (int k = 0; k < 40; ++k) {
+        QTest::keyClick(pane, Qt::Key_Down);
+        QTest::keyClick(pane, Qt::Key_Return);
+    }
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab})
+        QTest::keyClick(pane, key);
+    QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(pane->toPlainText(), findings) << "no key changed the report";
+    // and reading by keyboard works: to the start, a line selected, copied
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(pane->textCursor().position(), 0);
+    QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_FALSE(pane->textCursor().selectedText().isEmpty());
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), pane->textCursor().selection().toPlainText());
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+
+    // F2: an editor, as the pilot chose
+    QTest::keyClick(pane, Qt::Key_F2);
+    EXPECT_EQ(ui.ReportMode->text(), "Modification : Échap pour revenir à la lecture");
+    QTest::keyClicks(pane, "ok");
+    EXPECT_EQ(pane->toPlainText(), findings + "ok");
+    QTest::keyClick(pane, Qt::Key_Escape);
+    EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : F2 pour modifier");
+    QTest::keyClicks(pane, "zz");
+    EXPECT_EQ(pane->toPlainText(), findings + "ok");
+    // a click into the text: an editor too; the next check reads again
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_FALSE(pane->isReadOnly());
+    checkThePlan();
+    EXPECT_TRUE(pane->isReadOnly());
+    w.window->ENbtn1Click();
+    EXPECT_EQ(ui.ReportMode->text(), "Read-only: F2 to edit");
+}
+
+// A plan dropped onto the report pane, in front after every check, is checked like one dropped
+// anywhere else; its address never goes into the report.
+TEST(Window, APlanDroppedOnTheReportPaneIsChecked) {
+    TestPrefix p;
+    installation(p);
+    const std::string plan = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\Race.fpl";
+    p.build().file(plan, "[Task]\r\nLandscape=AA3\r\n[Plane]\r\nName=ASK21\r\n");
+    Window w(p);
+    w.window->show();
+    auto& ui = w.ui();
+    ui.PageOnglets->setCurrentWidget(ui.Reports);
+    QApplication::processEvents();
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "reading");
+        if (editing) QTest::keyClick(ui.MemoReport, Qt::Key_F2);
+        ui.MemoReport->clear();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(p.build().native(plan).string()))});
+        // through the window's own routing, to the widget under the drop
+        const QPointF at = ui.MemoReport->viewport()->mapTo(w.window.get(), QPointF(40, 40));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window->windowHandle(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window->windowHandle(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window->windowHandle(), &drop);
+        QApplication::processEvents();
+        const QString text = ui.MemoReport->toPlainText();
+        EXPECT_FALSE(text.contains("file:")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString("Fichier : " + plan))) << text.toStdString();
+    }
 }

@@ -75,18 +75,6 @@ bool ActionRunner::start(Host& host, Worker::Action action, std::function<void()
     return true;
 }
 
-bool ActionRunner::runQuietly(Host& host, Worker::Action work) {
-    if (running()) return false;
-    bool done = false;
-    m_quiet = true;
-    m_done = [&done] { done = true; };
-    m_worker->start(host, std::move(work));
-    m_lastPump.start();
-    m_pumpTimer->start();
-    waitForEnd();
-    return done;
-}
-
 void ActionRunner::waitForEnd() {
     while (running())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -169,11 +157,6 @@ void ActionRunner::apply(WorkerEvent& event) {
 
 void ActionRunner::end(const WorkerEvent& finished) {
     m_pumpTimer->stop();
-    if (std::exchange(m_quiet, false)) {
-        if (auto done = std::exchange(m_done, nullptr); finished.outcome == WorkerEvent::Outcome::Done)
-            done();
-        return;
-    }
     m_progressLabel->hide();
     m_progressLabel->clear(); // nothing of this action is left to read
     m_cancelButton->hide();

@@ -45,11 +45,6 @@ class ActionRunner : public QObject {
 
     // Starts `action` on `host`. False, and nothing started, while another action runs.
     bool start(voltisk::Host& host, voltisk::Worker::Action action, std::function<void()> done = {});
-    // Runs a short piece of work that belongs to no action of the pilot's (reading what a menu
-    // lists) on the worker and returns once it has ended, the window answering meanwhile: no
-    // progress, no busy cursor, no control disabled, nothing written to the report. False when
-    // an action runs or the work failed.
-    bool runQuietly(voltisk::Host& host, voltisk::Worker::Action work);
     // From start() until every event of the action has been shown and its end handled.
     bool running() const { return m_worker->running() || !m_backlog.empty(); }
     // The action stops at its next file; its report line follows when it has ended.
@@ -79,7 +74,6 @@ class ActionRunner : public QObject {
     QElapsedTimer m_lastProgressText;
     bool m_pumping = false; // a message box of the action is open
     bool m_waitForActions = false;
-    bool m_quiet = false; // the work under way is runQuietly's
     voltisk::ProgressState m_progress;
     QLabel* m_progressLabel = nullptr;
     QToolButton* m_cancelButton = nullptr;

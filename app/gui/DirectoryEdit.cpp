@@ -27,6 +27,14 @@ void DirectoryEdit::setText(const QString& text) {
     if (m_edit->text() != text) m_edit->setText(text);
 }
 
+void DirectoryEdit::setPrompt(const QString& prompt) {
+    m_edit->setPlaceholderText(prompt);
+}
+
+QString DirectoryEdit::prompt() const {
+    return m_edit->placeholderText();
+}
+
 void DirectoryEdit::setPathConversion(std::function<QString(QString)> toNative,
                                       std::function<QString(QString)> fromNative) {
     m_toNative = std::move(toNative);

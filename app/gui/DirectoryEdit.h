@@ -16,6 +16,9 @@ class DirectoryEdit : public QWidget {
 
     QString text() const;
     void setText(const QString& text);
+    // What the field says while it is empty ("Choisir  répertoire export").
+    void setPrompt(const QString& prompt);
+    QString prompt() const;
     void setRootDirectory(const QString& native) { m_root = native; }
     void setPathConversion(std::function<QString(QString)> toNative,
                            std::function<QString(QString)> fromNative);

@@ -85,7 +85,9 @@ class TMain::WindowInteraction : public Interaction {
     void messageBox(std::string_view text) override { m_window.m_dialogs.message(q(text)); }
     void showReportPage() override {
         m_window.m_ui->PageOnglets->setCurrentWidget(m_window.m_ui->Reports);
-        // the pane, never "Effacer": a Space pressed next must not clear what was just written
+        // the pane, never "Effacer": a Space pressed next must not clear what was just written;
+        // and reading, so that keys meant for the list a moment before leave the findings be
+        m_window.m_report->setEditing(false);
         m_window.m_ui->MemoReport->setFocus(Qt::OtherFocusReason);
     }
     void setProgressMaximum(int maximum) override {
@@ -109,6 +111,7 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     resize(kDesignedSize);
     m_interaction = std::make_unique<WindowInteraction>(*this);
     m_report = std::make_unique<ReportPane>(m_ui->MemoReport);
+    m_report->onModeChange([this](bool) { showReportMode(); });
     setUpDialogs();
     setUpLooks();
     setUpStatusBar();
@@ -319,7 +322,40 @@ void TMain::setUpPrefixMenu() {
         const QString folder = m_dialogs.chooseFolder();
         if (!folder.isEmpty()) switchPrefix(s(folder));
     });
+    // The menu shows what a search found before it opened: a search run while it opens (an
+    // event loop inside its aboutToShow) let the release of the opening click, or the Return
+    // meant for the entry, land on entries put in under the pointer.
     connect(menu, &QMenu::aboutToShow, this, &TMain::fillPrefixMenu);
+    connect(m_ui->MenuItem1, &QMenu::aboutToHide, this, &TMain::searchPrefixes); // fresh next time
+    searchPrefixes();
+}
+
+void TMain::searchPrefixes() {
+    if (m_prefixSearch.joinable()) {
+        m_searchAgain = true; // once the one under way has ended
+        return;
+    }
+    m_prefixSearch = std::thread([this, find = m_prefixes.find] {
+        std::vector<FoundPrefix> found = find();
+        QMetaObject::invokeMethod(
+            this, [this, found = std::move(found)]() mutable { takeFoundPrefixes(std::move(found)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TMain::takeFoundPrefixes(std::vector<FoundPrefix> found) {
+    if (m_prefixSearch.joinable()) m_prefixSearch.join();
+    m_foundPrefixes = std::move(found);
+    auto* menu = findChild<QMenu*>("MenuPrefix");
+    if (menu && !menu->isVisible()) fillPrefixMenu(); // an open menu takes them when it opens next
+    if (std::exchange(m_searchAgain, false)) searchPrefixes();
+}
+
+void TMain::waitForPrefixSearch() {
+    while (m_prefixSearch.joinable() || m_searchAgain) {
+        if (m_prefixSearch.joinable()) m_prefixSearch.join();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
 }
 
 void TMain::setUpResizing() {
@@ -376,6 +412,7 @@ void TMain::placeOn(const QRect& available) {
 TMain::~TMain() {
     // the action's thread holds the host and the pane's queue: it ends first
     delete m_actions;
+    if (m_prefixSearch.joinable()) m_prefixSearch.join(); // what it posts goes with the window
 }
 
 void TMain::extendBanner() {
@@ -543,6 +580,7 @@ void TMain::applyStartUp(const StartUpOutcome& outcome) {
         if (outcome.referenceLoaded) showReferenceStatus();
         applyFirstPage(outcome.facts);
     }
+    showReportMode();
     if (outcome.error) m_dialogs.message(q(*outcome.error));
 }
 
@@ -615,6 +653,17 @@ void TMain::fitTextRows() {
     });
 }
 
+// What the report pane does with keys, where the pilot sees it and a screen reader says it.
+void TMain::showReportMode() {
+    const bool editing = m_report->editing();
+    const QString text =
+        q(editing ? m_session.pick("Modification : Échap pour revenir à la lecture",
+                                   "Editing: Esc to go back to reading")
+                  : m_session.pick("Lecture seule : F2 pour modifier", "Read-only: F2 to edit"));
+    m_ui->ReportMode->setText(text);
+    m_ui->MemoReport->setAccessibleDescription(text);
+}
+
 void TMain::ENbtn1Click() {
     switchLanguage(false);
 }
@@ -628,6 +677,7 @@ void TMain::switchLanguage(bool french) {
     applyTexts(french);
     m_ui->NLS->setText(french ? "FR" : "EN");
     m_session.UiLanguage = french ? "FR" : "EN";
+    showReportMode();
     if (!referenceFile(*host(), m_session).empty()) showReferenceStatus();
     m_ui->ULEDFR->setEnabled(french);
     m_ui->ULEDUK->setEnabled(!french);
@@ -957,16 +1007,11 @@ void TMain::MenuItem3Click() {
 
 void TMain::fillPrefixMenu() {
     auto* menu = findChild<QMenu*>("MenuPrefix");
-    if (!menu || !m_prefixes.find) return;
+    if (!menu) return;
     for (QAction* action : menu->actions())
         if (action->property("prefix").isValid()) delete action;
-    // the search reads other tools' configuration files: on the worker, the window answering
-    auto found = std::make_shared<std::vector<FoundPrefix>>();
-    if (!m_actions->runQuietly(
-            *m_host, [found, find = m_prefixes.find](Host&, Report&, Interaction&) { *found = find(); }))
-        return;
     QAction* before = menu->actions().value(0);
-    for (const FoundPrefix& p : *found) {
+    for (const FoundPrefix& p : m_foundPrefixes) {
         auto* action = new QAction(
             q(p.path + "   (" + p.tool + (p.installDir.empty() ? "" : ", " + p.installDir) + ")"), menu);
         action->setProperty("prefix", q(p.path));

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace Ui {
 class TMain;
@@ -104,9 +105,14 @@ class TMain : public QMainWindow {
     void checkFlightPlanPaths(const std::vector<std::string>& paths);
     // The prefix menu's entries, made anew each time it opens.
     void fillPrefixMenu();
+    void showReportMode();
+    void searchPrefixes();
+    void takeFoundPrefixes(std::vector<voltisk::FoundPrefix> found);
     // Runs the start-up again on another prefix, on the worker; the report pane keeps its lines.
     void switchPrefix(const std::string& prefix);
     const std::string& currentPrefix() const { return m_prefixes.current; }
+    // Lets the search for Wine prefixes under way end and the menu take what it found.
+    void waitForPrefixSearch();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,6 +166,11 @@ class TMain : public QMainWindow {
     voltisk::Settings m_settings;
     voltisk::Session m_session;
     std::vector<std::string> m_lastPilotPlans; // the last pilot's retained plans, found at start
+    // The Wine prefixes found, searched on a thread of their own (the search reads other tools'
+    // files), never while a menu is open: the menu shows what the last search found.
+    std::vector<voltisk::FoundPrefix> m_foundPrefixes;
+    std::thread m_prefixSearch;
+    bool m_searchAgain = false;
     std::unique_ptr<Ui::TMain> m_ui;
     Dialogs m_dialogs;
     PrefixChoice m_prefixes;

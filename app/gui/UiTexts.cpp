@@ -212,7 +212,9 @@ void applyUiTexts(Ui::TMain& form, QWidget& window, bool french) {
                 static_cast<DiskChartView::Series>(name.back().digitValue() - 1), text);
             break;
         case UiProperty::Directory:
-            static_cast<DirectoryEdit*>(form.DirExportReg)->setText(text);
+            // the prompt shows where no folder is set; a folder set stays (a switch of language
+            // never throws the pilot's choice away)
+            static_cast<DirectoryEdit*>(form.DirExportReg)->setPrompt(text);
             break;
         case UiProperty::Filter:
             window.setProperty("saveFilter", text);
