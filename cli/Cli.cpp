@@ -173,9 +173,73 @@ std::string columnTitle(std::string_view column, bool french) {
     return std::string(column);
 }
 
-// Rows under a header line, each column as wide as its widest cell, two spaces apart.
+// Whether a cell holds a path: a Windows one, or a Linux one (the prefixes).
+bool isPath(const std::string& text) {
+    return text.find('\\') != std::string::npos || (!text.empty() && text.front() == '/');
+}
+
+// `text` in `width` terminal columns at most: whole when it fits, else cut with "…". A path loses
+// its middle (its file name is at its end), other text its end.
+std::string shortened(const std::string& text, size_t width, bool path) {
+    const size_t columns = terminalColumns(text);
+    if (columns <= width) return text;
+    if (width == 0) return {};
+    // the byte where the character number `n` starts
+    auto at = [&text](size_t n) {
+        size_t i = 0;
+        for (size_t seen = 0; i < text.size(); ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == n) break;
+        return i;
+    };
+    // a path keeps its drive or root and its end: "C:\\…\\Lefèvre_Ann\\Flightplan.fpl"
+    const size_t head = path ? std::min<size_t>((width - 1) / 3, 3) : width - 1;
+    const size_t tail = width - 1 - head;
+    return text.substr(0, at(head)) + "…" + text.substr(at(columns - tail));
+}
+
+// Takes `over` columns of characters from `widths`, from each in proportion to what it holds
+// beyond `floor` (a long path gives most), as far as they hold any.
+void shrinkInProportion(std::vector<size_t>& widths, size_t over, size_t floor) {
+    size_t beyond = 0;
+    for (size_t w : widths)
+        beyond += w > floor ? w - floor : 0;
+    over = std::min(over, beyond);
+    size_t given = 0, cut = 0; // running sums, so that the shares add up to `over` exactly
+    for (size_t& w : widths) {
+        if (w <= floor) continue;
+        given += w - floor;
+        const size_t share = over * given / beyond - cut;
+        cut += share;
+        w -= share;
+    }
+}
+
+// The columns' widths on a terminal `available` columns wide (0: no bound), two spaces apart.
+// Where the rows would be wider, the titles wider than their cells give way first, then every
+// column in proportion, down to six characters and, on a very narrow terminal, to two.
+std::vector<size_t> fittedWidths(std::vector<size_t> widths, const std::vector<size_t>& cells,
+                                 size_t available) {
+    if (available == 0 || widths.empty()) return widths;
+    constexpr size_t kReadable = 6, kNarrowest = 2;
+    auto over = [&] {
+        size_t sum = 2 * (widths.size() - 1);
+        for (size_t w : widths)
+            sum += w;
+        return sum > available ? sum - available : 0;
+    };
+    for (size_t k = 0; k < widths.size() && over() > 0; ++k) {
+        const size_t floor = std::max(cells[k], kReadable);
+        if (widths[k] > floor) widths[k] -= std::min(widths[k] - floor, over());
+    }
+    shrinkInProportion(widths, over(), kReadable);
+    shrinkInProportion(widths, over(), kNarrowest);
+    return widths;
+}
+
+// Rows under a header line, each column as wide as its widest cell, two spaces apart; on a
+// terminal narrower than that, the widest cells shortened so that each row stays one line.
 void printAligned(std::ostream& out, const std::vector<std::string>& titles,
-                  const std::vector<std::vector<std::string>>& rows) {
+                  const std::vector<std::vector<std::string>>& rows, size_t available) {
     std::vector<std::vector<std::string>> lines{titles};
     for (const auto& row : rows) {
         std::vector<std::string> shown;
@@ -183,19 +247,24 @@ void printAligned(std::ostream& out, const std::vector<std::string>& titles,
             shown.push_back(shownCell(cell));
         lines.push_back(std::move(shown));
     }
-    std::vector<size_t> widths;
-    for (const auto& line : lines)
-        for (size_t k = 0; k < line.size(); ++k) {
-            if (k >= widths.size()) widths.push_back(0);
-            widths[k] = std::max(widths[k], terminalColumns(line[k]));
+    std::vector<size_t> widths, cells;
+    for (size_t r = 0; r < lines.size(); ++r)
+        for (size_t k = 0; k < lines[r].size(); ++k) {
+            if (k >= widths.size()) widths.resize(k + 1, 0), cells.resize(k + 1, 0);
+            widths[k] = std::max(widths[k], terminalColumns(lines[r][k]));
+            if (r > 0) cells[k] = std::max(cells[k], terminalColumns(lines[r][k]));
         }
+    widths = fittedWidths(widths, cells, available);
     for (const auto& line : lines) {
         std::string text;
         for (size_t k = 0; k < line.size(); ++k) {
             if (k) text += "  ";
-            text += line[k];
-            if (k + 1 < line.size()) text.append(widths[k] - terminalColumns(line[k]), ' ');
+            const std::string cell = shortened(line[k], widths[k], isPath(line[k]));
+            text += cell;
+            if (k + 1 < line.size()) text.append(widths[k] - terminalColumns(cell), ' ');
         }
+        // more columns than even two characters each leave room for: the line ends at the edge
+        if (available > 0) text = shortened(text, available, false);
         out << text << "\n";
     }
 }
@@ -209,6 +278,7 @@ struct Context {
     std::ostream& err;
     const CliPlatform& platform;
     bool json = false;
+    bool wide = false; // on a terminal, whole cells however wide the rows come out
     Session session;
     StartUpOutcome discovery;
     LinesReport startReport;
@@ -245,7 +315,7 @@ struct Context {
         std::vector<std::string> titles;
         for (std::string_view column : columns)
             titles.push_back(columnTitle(column, session.french()));
-        printAligned(out, titles, rows);
+        printAligned(out, titles, rows, wide ? 0 : static_cast<size_t>(std::max(platform.outputColumns, 0)));
     }
     // A table: rows of cells for people, an array of objects named by `columns` for scripts.
     void table(const std::vector<std::string_view>& columns,
@@ -289,8 +359,9 @@ struct Command {
 std::span<const Command> commands();
 
 std::string usageText() {
-    std::string text = "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--json] COMMAND [ARGUMENTS]\n"
-                       "commands:\n";
+    std::string text =
+        "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--json] [--wide] COMMAND [ARGUMENTS]\n"
+        "commands:\n";
     for (const Command& c : commands()) {
         std::string call =
             "  " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
@@ -305,6 +376,8 @@ std::string usageText() {
             "  prefix found, else the one used last among several, else ~/.wine)\n"
             "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
             "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n"
+            "  on a terminal: aligned columns under a header line, the widest cells shortened with\n"
+            "  \"...\" where the terminal is narrower than the rows; --wide: whole cells\n"
             "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
             "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
             "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"
@@ -783,7 +856,7 @@ int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream&
     Context c(host, out, err, platform);
     std::string lang;
     std::vector<std::string> args;
-    // --lang and --json before the command; --json among its arguments too
+    // --lang, --json and --wide before the command; --json and --wide among its arguments too
     size_t i = 0;
     for (; i < argsIn.size() && argsIn[i].rfind("--", 0) == 0 && args.empty(); ++i) {
         if (argsIn[i] == "--lang") {
@@ -792,6 +865,8 @@ int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream&
             lang = argsIn[++i];
         } else if (argsIn[i] == "--json") {
             c.json = true;
+        } else if (argsIn[i] == "--wide") {
+            c.wide = true;
         } else {
             break; // --help, --version or an unknown option: the command's place
         }
@@ -801,6 +876,8 @@ int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream&
     for (++i; i < argsIn.size(); ++i) {
         if (argsIn[i] == "--json")
             c.json = true;
+        else if (argsIn[i] == "--wide")
+            c.wide = true;
         else
             c.args.push_back(argsIn[i]);
     }

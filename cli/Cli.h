@@ -23,6 +23,8 @@ struct CliPlatform {
     // Standard output is a terminal (a console on Windows): rows are then shown as aligned
     // columns under a header line; into a pipe or a file they stay TAB-separated.
     bool outputIsTerminal = false;
+    // The width of that terminal; 0 when unknown. Rows wider than it are shortened to it.
+    int outputColumns = 0;
 };
 
 // The headless companion: runs one command on `host` and writes its output. Returns the exit

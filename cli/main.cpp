@@ -48,18 +48,19 @@ std::string commandOf(const std::vector<std::string>& args) {
 }
 #endif
 
-// The width of the terminal that standard error is, 0 when it is a file or a pipe.
-int stderrTerminalColumns() {
+// The width of the terminal that standard error (or output) is, 0 when it is a file or a pipe.
+int terminalColumnsOf(FILE* stream) {
 #ifdef _WIN32
-    if (!_isatty(_fileno(stderr))) return 0;
+    if (!_isatty(_fileno(stream))) return 0;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
+    if (GetConsoleScreenBufferInfo(GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE),
+                                   &info))
         return info.srWindow.Right - info.srWindow.Left + 1;
     return 80;
 #else
-    if (!::isatty(STDERR_FILENO)) return 0;
+    if (!::isatty(fileno(stream))) return 0;
     winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    if (::ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
     return 80;
 #endif
 }
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
 #endif
     std::vector<std::string> args = PlatformHost::arguments(argc, argv);
     voltisk::CliPlatform platform;
-    platform.progressColumns = stderrTerminalColumns();
+    platform.progressColumns = terminalColumnsOf(stderr);
+    platform.outputColumns = terminalColumnsOf(stdout);
 #ifdef _WIN32
     platform.outputIsTerminal = _isatty(_fileno(stdout)) != 0;
 #else

@@ -1,4 +1,5 @@
 // voltisk-cli run as a process on fixture prefixes, outputs compared whole.
+#include "host/text/Text.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/DemoPrefix.h"
 
@@ -355,7 +356,8 @@ TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
                           quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " + VOLTISK_CLI_PATH;
         for (const std::string& a : c.args)
             cli += " " + quote(a);
-        cli += " 2>/dev/null"; // the progress line shares the terminal otherwise
+        cli += " 2>/dev/null";          // the progress line shares the terminal otherwise
+        cli = "stty cols 1000; " + cli; // wide enough for every row: a narrower one shortens cells
         const fs::path tty = io.path() / "tty";
         const int raw =
             std::system(("script -qec " + quote(cli) + " /dev/null >" + quote(tty.string())).c_str());
@@ -396,6 +398,61 @@ TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
             }
         }
     }
+}
+
+// On a terminal narrower than the rows, the widest cells are shortened with "…" so that each row
+// stays one line (a path keeps its drive and its end); --wide keeps the cells whole.
+TEST_F(Cli, ANarrowTerminalKeepsEachRowOnOneLine) {
+    auto onTerminal = [&](int columns, const std::vector<std::string>& args) {
+        TempDir io;
+        std::string cli = std::string("env -i PATH=/usr/bin:/bin LANG=C.UTF-8 USER=pilot WINEPREFIX=") +
+                          quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " + VOLTISK_CLI_PATH;
+        for (const std::string& a : args)
+            cli += " " + quote(a);
+        const std::string shell = "stty cols " + std::to_string(columns) + "; " + cli + " 2>/dev/null";
+        const fs::path tty = io.path() / "tty";
+        const int raw =
+            std::system(("script -qec " + quote(shell) + " /dev/null >" + quote(tty.string())).c_str());
+        EXPECT_TRUE(WIFEXITED(raw));
+        std::vector<std::string> lines;
+        std::istringstream text(readNative(tty));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+        return lines;
+    };
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--lang", "EN", "landscapes"},
+                                                 {"--lang", "FR", "flightplans"},
+                                                 {"--lang", "EN", "directories"},
+                                                 {"--lang", "FR", "planes"}}) {
+        const std::string piped = run(demo(), "pilot", args).out;
+        const size_t rows = static_cast<size_t>(std::count(piped.begin(), piped.end(), '\n'));
+        for (int columns : {80, 60}) {
+            SCOPED_TRACE(args.back() + " on " + std::to_string(columns) + " columns");
+            const std::vector<std::string> lines = onTerminal(columns, args);
+            ASSERT_EQ(lines.size(), rows + 1) << "a header line, then a line per row";
+            for (const std::string& line : lines)
+                EXPECT_LE(terminalColumns(line), static_cast<size_t>(columns)) << line;
+        }
+    }
+    // the plans' paths keep their drive and their end
+    const std::vector<std::string> plans = onTerminal(80, {"--lang", "EN", "flightplans"});
+    ASSERT_GE(plans.size(), 2u);
+    EXPECT_EQ(plans[1].rfind("C:\\…", 0), 0u) << plans[1];
+    EXPECT_NE(plans[1].find("Flightplan.fpl"), std::string::npos) << plans[1];
+    EXPECT_NE(plans[1].find("…"), std::string::npos) << plans[1];
+    // whole cells with --wide, before the command or among its arguments
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--wide", "--lang", "EN", "flightplans"},
+          {"--lang", "EN", "flightplans", "--wide"}}) {
+        const std::vector<std::string> wide = onTerminal(80, args);
+        ASSERT_GE(wide.size(), 2u);
+        EXPECT_EQ(wide[1].find("…"), std::string::npos) << wide[1];
+        EXPECT_NE(wide[1].find("C:\\users\\pilot\\Documents\\Condor\\Pilots\\Lefèvre_Ann\\Flightplan.fpl"),
+                  std::string::npos)
+            << wide[1];
+    }
+    // into a pipe nothing is shortened
+    EXPECT_EQ(run(demo(), "pilot", {"--lang", "EN", "flightplans"}).out.find("…"), std::string::npos);
 }
 
 // What a script reads back from --json: the strings exact, through an independent reader
