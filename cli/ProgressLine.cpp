@@ -33,9 +33,9 @@ ProgressLine::~ProgressLine() {
     m_terminal.flush();
 }
 
-void ProgressLine::item(int index, int count, std::string_view name) {
+void ProgressLine::item(int index, int count, std::string_view name, ProgressItemKind kind) {
     std::lock_guard lock(m_mutex);
-    m_state = {index, count, std::string(name), {}};
+    m_state = {index, count, std::string(name), {}, kind};
     drawIfDue();
 }
 

@@ -728,7 +728,8 @@ std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& sessio
     VerifiedLandscapes verified;
     int index = 0;
     for (const FoundPlan& plan : found) {
-        ui.progressItem(++index, static_cast<int>(found.size()), fileNamePart(plan.path));
+        ui.progressItem(++index, static_cast<int>(found.size()), fileNamePart(plan.path),
+                        ProgressItemKind::FlightPlan);
         LinesReport unseen;
         checked.push_back({plan, checkFlightPlan(host, session, unseen, ui, plan.path, &verified)});
     }

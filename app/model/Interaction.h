@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/Progress.h"
+
 #include <string_view>
 
 namespace voltisk {
@@ -14,9 +16,11 @@ class Interaction {
     virtual void showReportPage() {}
     virtual void setProgressMaximum(int maximum) { (void)maximum; }
     virtual void setProgressPosition(int position) { (void)position; }
-    // Which item of a long action is under way, from 1 of `count`, by name (a landscape).
-    virtual void progressItem(int index, int count, std::string_view name) {
-        (void)index, (void)count, (void)name;
+    // Which item of a long action is under way, from 1 of `count`, by name (a landscape, a
+    // flight plan).
+    virtual void progressItem(int index, int count, std::string_view name,
+                              ProgressItemKind kind = ProgressItemKind::Landscape) {
+        (void)index, (void)count, (void)name, (void)kind;
     }
     // What is being done to that item, in the interface language ("aéroports", "airports").
     virtual void progressCheck(std::string_view what) { (void)what; }

@@ -31,8 +31,10 @@ class Worker::QueueInteraction : public Interaction {
     void setProgressPosition(int position) override {
         m_worker.push(WorkerEvent(Kind::ProgressPosition, {}, position));
     }
-    void progressItem(int index, int count, std::string_view name) override {
-        m_worker.push(WorkerEvent(Kind::Item, std::string(name), index, count));
+    void progressItem(int index, int count, std::string_view name, ProgressItemKind kind) override {
+        WorkerEvent item(Kind::Item, std::string(name), index, count);
+        item.itemKind = kind;
+        m_worker.push(std::move(item));
     }
     void progressCheck(std::string_view what) override {
         m_worker.push(WorkerEvent(Kind::Check, std::string(what)));

@@ -37,6 +37,7 @@ struct WorkerEvent {
     int count = 0;
     Outcome outcome = Outcome::Done;
     std::string failureText; // what ended the action, for Outcome::Failed
+    ProgressItemKind itemKind = ProgressItemKind::Landscape; // for Kind::Item
 };
 
 // Runs one action at a time on a thread of its own, so that the interface thread stays free
