@@ -42,8 +42,8 @@ class CliInteraction : public Interaction {
         messages.push_back(std::string(text));
         failed = true;
     }
-    void progressItem(int index, int count, std::string_view name) override {
-        if (progress) progress->item(index, count, name);
+    void progressItem(int index, int count, std::string_view name, ProgressItemKind kind) override {
+        if (progress) progress->item(index, count, name, kind);
     }
     void progressCheck(std::string_view what) override {
         if (progress) progress->check(what);
@@ -381,7 +381,10 @@ std::string usageText() {
             "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
             "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
             "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"
-            "  verify, update and export-registry, an array of one object per plan for flightplan\n";
+            "  verify, update and export-registry, an array of one object per plan for flightplan\n"
+            "text is UTF-8 into files and pipes, as a script reads it on every machine; a Windows\n"
+            "  console shows it as it is, but more and find read a pipe in the console's code\n"
+            "  page: chcp 65001 first, or a file, or --json\n";
     return text;
 }
 
@@ -455,11 +458,24 @@ int runPlanes(Context& c) {
     return 0;
 }
 
+// landscapes [--outdated]: with --outdated, only those at another version than the reference
+// list's
 int runLandscapes(Context& c) {
-    if (!c.args.empty()) return noArguments(c, "landscapes");
+    bool outdated = false;
+    for (const std::string& arg : c.args)
+        if (arg == "--outdated")
+            outdated = true;
+        else
+            return usage(c.err, "unexpected argument '" + arg + "'");
+    if (outdated && c.session.AllScenesRef.empty()) {
+        c.err << "voltisk-cli: the reference list is not loaded: 'voltisk-cli update' downloads it\n";
+        return 1;
+    }
     c.startProgress();
-    const auto rows = listLandscapes(c.counted, c.session, c.ui);
+    auto rows = listLandscapes(c.counted, c.session, c.ui);
     c.endProgress();
+    if (outdated)
+        std::erase_if(rows, [&](const CatalogueRow& row) { return !outdatedReason(c.session, row); });
     c.table({"name", "installedVersion", "referenceVersion", "terrain", "airport", "textures", "date", "size",
              "drive", "type"},
             rows);
@@ -704,7 +720,10 @@ int runFlightPlan(Context& c) {
     Json documents = Json::array();
     bool unreadable = false, notReady = false;
     VerifiedLandscapes verified;
+    int index = 0;
     for (const std::string& file : files) {
+        c.ui.progressItem(++index, static_cast<int>(files.size()), fileNamePart(file),
+                          ProgressItemKind::FlightPlan);
         const std::string path = hostPath(c, file);
         if (path.empty()) {
             around(c.progress.get(),
@@ -823,7 +842,10 @@ constexpr Command kCommands[] = {
     {"info", "", "the installation's facts", true, runInfo},
     {"directories", "", "the base directories inventory", true, runDirectories},
     {"planes", "", "the aircraft inventory", true, runPlanes},
-    {"landscapes", "", "the landscape catalogue", true, runLandscapes},
+    {"landscapes", "[--outdated]",
+     "the landscape catalogue; --outdated: those at another version\n"
+     "                               than the reference list's",
+     true, runLandscapes},
     {"disks", "", "the disk resources (GiB)", true, runDisks},
     {"verify", "[--level 1|2|3] [--content] (--all | NAME...) | --manifest FILE NAME",
      "verify landscapes (--content: damaged tiles too), or one\n"

@@ -1,5 +1,6 @@
 #include "landscapes/Catalogue.h"
 
+#include "host/text/Text.h"
 #include "inventory/measure/Measurement.h"
 #include "landscapes/Reference.h"
 
@@ -63,6 +64,23 @@ const InfoSceneryEntry* pairedEntry(const Session& session, size_t n, const std:
 
 } // namespace
 
+namespace {
+// What the installed version's cell says when there is no version to read.
+constexpr const char* kIniMissing[] = {".ini absent", ".ini missing"};
+constexpr const char* kIniUnreadable[] = {".ini illisible", ".ini unreadable"};
+} // namespace
+
+std::optional<std::string> outdatedReason(const Session& session, const CatalogueRow& row) {
+    if (row.size() < 2) return std::nullopt;
+    const SceneRef* ref = session.findReference(row[0]);
+    const std::string& installed = row[1];
+    for (const char* const* texts : {kIniMissing, kIniUnreadable})
+        if (installed == texts[0] || installed == texts[1]) return std::nullopt;
+    if (!ref || trimControl(ref->Version) == trimControl(installed)) return std::nullopt;
+    return session.pick("Version du référentiel Aerhub : ", "Aerhub repository version: ") + ref->Version +
+           session.pick(", installée : ", ", installed: ") + installed;
+}
+
 std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interaction& ui) {
     ui.setProgressMaximum(0);
     ui.setProgressPosition(0);
@@ -85,12 +103,12 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
         row.push_back(name);
         const bool hasIni = host.fileExists(ini);
         if (!hasIni) {
-            row.push_back(session.pick(".ini absent", ".ini missing"));
+            row.push_back(session.pick(kIniMissing[0], kIniMissing[1]));
         } else {
             try {
                 row.push_back(host.readIniKey(ini, "General", "Version"));
             } catch (const FileError&) {
-                row.push_back(session.pick(".ini illisible", ".ini unreadable"));
+                row.push_back(session.pick(kIniUnreadable[0], kIniUnreadable[1]));
             }
         }
         row.push_back(referenceCell(session, name));

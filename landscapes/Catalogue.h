@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,11 @@ using CatalogueRow = std::vector<std::string>;
 // Lists every landscape directory of InstallDir\Landscapes, refreshing InfoScenery.
 // Each landscape is measured once: its row shows the size InfoScenery holds for it.
 std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interaction& ui);
+
+// Why a catalogue row's landscape is not at the version the reference list gives it ("Aerhub
+// repository version: 2.1.4, installed: 2.1.3", in the session's language); nullopt when the
+// list does not name it, when the two are the same text (blanks aside), or when the row has
+// no installed version (no ".ini" or an unreadable one).
+std::optional<std::string> outdatedReason(const Session& session, const CatalogueRow& row);
 
 } // namespace voltisk

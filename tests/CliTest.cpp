@@ -1,5 +1,6 @@
 // voltisk-cli run as a process on fixture prefixes, outputs compared whole.
 #include "host/text/Text.h"
+#include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/DemoPrefix.h"
 
@@ -328,6 +329,19 @@ TEST_F(Cli, AProgressLineOnlyOnATerminal) {
     EXPECT_EQ(plain.status, 3);
     EXPECT_EQ(readNative(out), plain.out) << "stdout is the same with or without the line";
     EXPECT_EQ(plain.err, "") << "nothing on stderr when it is no terminal";
+
+    // the plans' commands call their items plans, in the interface's language
+    for (const auto& [lang, noun] :
+         {std::pair{"EN", "\rFlight plan 1/"}, std::pair{"FR", "\rPlan de vol 1/"}}) {
+        const std::string plans = std::string("env -i PATH=/usr/bin:/bin LANG=C USER=pilot WINEPREFIX=") +
+                                  quote(demo().string()) + " " + VOLTISK_CLI_PATH + " --lang " + lang +
+                                  " flightplans >/dev/null";
+        std::system(("script -qec " + quote(plans) + " /dev/null >" + quote(tty.string())).c_str());
+        const std::string line = readNative(tty);
+        EXPECT_NE(line.find(noun), std::string::npos) << line;
+        EXPECT_EQ(line.find("Landscape 1/"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Scène 1/"), std::string::npos) << line;
+    }
 }
 
 // On a terminal the rows are aligned columns under a header line in the interface language;
@@ -398,6 +412,26 @@ TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
             }
         }
     }
+}
+
+// Only the landscapes at another version than the reference list's; without a list, no answer.
+TEST_F(Cli, OutdatedLandscapes) {
+    Result none = run(demo(), "pilot", {"--lang", "EN", "landscapes", "--outdated"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "voltisk-cli: the reference list is not loaded: 'voltisk-cli update' downloads it\n");
+    TempDir data;
+    fs::create_directories(data.path() / "voltisk");
+    std::ofstream(data.path() / "voltisk" / "scenery.html")
+        << voltisk::testing::page({{"AA3", "[2.1.4]"}, {"Alps", "[3.0]"}}, "</body>\n");
+    const std::string env =
+        "USER=pilot WINEPREFIX=" + quote(demo().string()) + " XDG_DATA_HOME=" + quote(data.path().string());
+    Result outdated = runWith(env, {"--lang", "EN", "landscapes", "--outdated"});
+    EXPECT_EQ(outdated.status, 0) << outdated.err;
+    EXPECT_EQ(outdated.out.substr(0, outdated.out.find('\t', 4)), "AA3\t2.1.3") << outdated.out;
+    EXPECT_EQ(std::count(outdated.out.begin(), outdated.out.end(), '\n'), 1) << outdated.out;
+    Result all = runWith(env, {"--lang", "EN", "landscapes"});
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 3) << all.out;
+    EXPECT_EQ(run(demo(), "pilot", {"landscapes", "--old"}).status, 2);
 }
 
 // On a terminal narrower than the rows, the widest cells are shortened with "…" so that each row

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -77,6 +79,32 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     EXPECT_EQ(again.size(), 3u) << "a second press rebuilds, it does not add";
     s.UiLanguage = "FR";
     EXPECT_EQ(listLandscapes(host, s, ui)[0].size(), 10u);
+}
+
+// A landscape at another version than the reference list's, and why, from its catalogue row.
+TEST(Catalogue, OutdatedLandscapes) {
+    Session s;
+    s.UiLanguage = "EN";
+    s.AllScenesRef = {{"AA3", "2.1.4"}, {"Alps", " 3.0 "}, {"Kras", "1.0"}};
+    struct Case {
+        CatalogueRow row;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {{"AA3", "2.1.3", "2.1.4"}, "Aerhub repository version: 2.1.4, installed: 2.1.3"},
+        {{"Alps", "3.0", " 3.0 "}, std::nullopt},             // the same, blanks aside
+        {{"Slovenia3", "1.4", "Réf. absente"}, std::nullopt}, // the list does not name it
+        {{"Kras", ".ini missing", "1.0"}, std::nullopt},      // no version to compare
+        {{"Kras", ".ini unreadable", "1.0"}, std::nullopt},
+        {{"Kras", "", "1.0"}, "Aerhub repository version: 1.0, installed: "},
+        {{"aa3", "2.1.3", "Réf. absente"}, std::nullopt}, // names compare exactly, as the column does
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outdatedReason(s, c.row), c.reason) << c.row[0] << " " << c.row[1];
+    s.UiLanguage = "FR";
+    EXPECT_EQ(outdatedReason(s, {"Kras", ".ini absent", "1.0"}), std::nullopt);
+    EXPECT_EQ(outdatedReason(s, {"AA3", "2.1.3", "2.1.4"}),
+              std::optional<std::string>("Version du référentiel Aerhub : 2.1.4, installée : 2.1.3"));
 }
 
 TEST(Catalogue, MissingLandscapesFolder) {

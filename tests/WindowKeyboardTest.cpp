@@ -97,6 +97,9 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
     p.build().file("C:\\users\\pilot\\Documents\\Condor\\Pilots\\Lefèvre_Ann\\Flightplan.fpl", "[Task]\r\n");
     auto window = windowOn(p);
     auto& ui = window->form();
+    // the first focus: the first page's first control, not the French flag first in the window
+    window->show();
+    EXPECT_EQ(window->focusWidget(), ui.SpeedButton6);
     // Alt and the first letter: Info, then About and Quit
     EXPECT_EQ(ui.MenuItem1->title(), "&Info");
     EXPECT_EQ(ui.MenuItem2->text(), "&A propos...");

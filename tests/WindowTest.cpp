@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -53,12 +54,14 @@ struct Window {
         TMain::Dialogs dialogs;
         dialogs.message = [this](const QString& t) { messages << t; };
         dialogs.information = [this](const QString& t) { messages << t; };
-        dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
+        dialogs.saveFileName = [this](const QString& title, const QString& dir, const QString& filter) {
+            dialogTitles << title;
             saveDirs << dir;
             saveFilters << filter;
             return saveAnswer;
         };
-        dialogs.openFileNames = [this](const QString& dir, const QString& filter) {
+        dialogs.openFileNames = [this](const QString& title, const QString& dir, const QString& filter) {
+            dialogTitles << title;
             openDirs << dir;
             openFilters << filter;
             return openAnswer;
@@ -78,7 +81,7 @@ struct Window {
     }
 
     std::unique_ptr<TMain> window;
-    QStringList messages, saveDirs, saveFilters, openDirs, openFilters, openAnswer;
+    QStringList messages, saveDirs, saveFilters, openDirs, openFilters, openAnswer, dialogTitles;
     QString saveAnswer;
 };
 
@@ -336,6 +339,7 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
     EXPECT_EQ(w.saveDirs.last(),
               QString::fromStdString(p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor")));
     EXPECT_EQ(w.saveFilters.last(), "Texte (*.txt);;Tous (*.*)");
+    EXPECT_EQ(w.dialogTitles.last(), "Sauvegarder le rapport");
     EXPECT_TRUE(fs::exists(p.build().native("C:\\Out\\empty")));
     EXPECT_EQ(fs::file_size(p.build().native("C:\\Out\\empty")), 0u);
 
@@ -528,7 +532,11 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     TMain::Dialogs dialogs;
     QStringList messages;
     dialogs.message = [&messages](const QString& t) { messages << t; };
-    dialogs.chooseFolder = [&dir] { return QString::fromStdString((dir.path() / "plain").string()); };
+    QStringList folderTitles;
+    dialogs.chooseFolder = [&dir, &folderTitles](const QString& title) {
+        folderTitles << title;
+        return QString::fromStdString((dir.path() / "plain").string());
+    };
     TMain::PrefixChoice choice;
     choice.current = a;
     choice.find = [searchHome] { return findSimulatorPrefixes(searchHome); };
@@ -585,6 +593,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     // any folder: the start-up as on a prefix without the simulator, nothing left of the last one
     menu->actions().last()->trigger();
     window.waitForAction();
+    EXPECT_EQ(folderTitles, QStringList{"Wine prefix: another folder"}) << "its action's words";
     EXPECT_EQ(window.currentPrefix(), (dir.path() / "plain").string());
     EXPECT_EQ(ui.RepCondor2->text(), "RepCondor2");
     EXPECT_EQ(ui.Vercn->text(), "---");
@@ -766,6 +775,8 @@ TEST(Window, FlightPlansFromTheMenuOrDropped) {
     ui.MenuFlightPlan->trigger();
     EXPECT_EQ(w.openDirs.join('|').toStdString(), p.host().toNativePath(plans));
     EXPECT_EQ(w.openFilters, QStringList{"Plans de vol (*.fpl *.FPL)"});
+    EXPECT_EQ(w.dialogTitles, QStringList{"Vérifier un plan de vol"})
+        << "its action's words, not the window's";
     EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
     const QStringList lines = w.paneLines();
     const qsizetype header = lines.indexOf(QRegularExpression("^Plan de vol : Race\\.fpl du .*"));
@@ -914,4 +925,87 @@ TEST(Window, APlanDroppedOnTheReportPaneIsChecked) {
         EXPECT_FALSE(text.contains("file:")) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString("Fichier : " + plan))) << text.toStdString();
     }
+}
+
+// A list's scroll bar reads the right way up: its handle stands out darker than its track, as
+// Fusion draws them in the application's palette (in the window's sky it drew them the other
+// way round).
+TEST(Window, ScrollHandlesAreDarkerThanTheirTracks) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    w.window->show();
+    auto& ui = w.ui();
+    ui.PageOnglets->setCurrentWidget(ui.Planes);
+    w.window->FillPlanes(); // 41 rows: more than the list shows
+    QApplication::processEvents();
+    QScrollBar* bar = ui.ListPlanes->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->minimum()); // the handle at the top, the track below it
+    const QImage picture = bar->grab().toImage();
+    const int x = picture.width() / 2;
+    auto lightness = [&](int y) { return picture.pixelColor(x, y).lightness(); };
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    const QRect handle =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const int handleY = handle.center().y(), trackY = (handle.bottom() + picture.height()) / 2;
+    EXPECT_LT(lightness(handleY), lightness(trackY)) << "handle at " << handleY << ", track at " << trackY;
+}
+
+// A landscape at another version than the community list's is marked in its reference cell, its
+// reason as the cell's tool tip and accessible description; "Tout cocher" and "Tout décocher"
+// in the list's context menu, and their keys.
+TEST(Window, OutdatedLandscapesMarkedAndAllTickedAtOnce) {
+    TestPrefix p;
+    installation(p);
+    p.build().file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\r\nVersion=2.1.3\r\n");
+    p.build().file("C:\\Condor2\\Landscapes\\Alps\\Alps.ini", "[General]\r\nVersion=3.0\r\n");
+    Window w(p);
+    auto& ui = w.ui();
+    w.window->session().AllScenesRef = {{"AA3", "2.1.4"}, {"Alps", "3.0"}};
+    ui.PageOnglets->setCurrentWidget(ui.Scenery);
+    w.window->LoadClick();
+    QTreeWidget* list = ui.ListScenes;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto row = [&](const char* name) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1) == name) return list->topLevelItem(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    EXPECT_EQ(row("AA3")->toolTip(3), "Version du référentiel Aerhub : 2.1.4, installée : 2.1.3");
+    EXPECT_EQ(row("AA3")->data(3, Qt::AccessibleDescriptionRole).toString(), row("AA3")->toolTip(3));
+    EXPECT_TRUE(row("AA3")->font(3).bold());
+    EXPECT_NE(row("AA3")->foreground(3), row("Alps")->foreground(3));
+    EXPECT_TRUE(row("Alps")->toolTip(3).isEmpty());
+    EXPECT_FALSE(row("Alps")->font(3).bold());
+    w.window->ENbtn1Click();
+    EXPECT_EQ(row("AA3")->toolTip(3), "Aerhub repository version: 2.1.4, installed: 2.1.3");
+
+    // tick all, tick none: the context menu's entries, and Ctrl+A, Ctrl+Shift+A on the list
+    ASSERT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList entries;
+    for (QAction* action : list->actions())
+        entries << action->text().remove('&') + " " + action->shortcut().toString();
+    EXPECT_EQ(entries, (QStringList{"Tick all Ctrl+A", "Tick none Ctrl+Shift+A"}));
+    w.window->show();
+    QApplication::setActiveWindow(w.window.get());
+    list->setFocus();
+    auto ticked = [&] {
+        int n = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            n += list->topLevelItem(i)->checkState(0) == Qt::Checked;
+        return n;
+    };
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ticked(), 2);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ticked(), 0);
+    list->actions()[0]->trigger();
+    EXPECT_EQ(ticked(), 2);
 }

@@ -140,7 +140,7 @@ void ActionRunner::apply(WorkerEvent& event) {
         m_screen.interaction->setProgressPosition(event.number);
         break;
     case Kind::Item:
-        m_progress = {event.number, event.count, event.text, {}};
+        m_progress = {event.number, event.count, event.text, {}, event.itemKind};
         break;
     case Kind::Check:
         m_progress.check = event.text;

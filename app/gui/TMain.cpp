@@ -13,6 +13,7 @@
 #include "app/gui/UiTexts.h"
 #include "app/startup/ShellActions.h"
 #include "app/startup/StartUp.h"
+#include "host/text/Text.h"
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
@@ -132,14 +133,16 @@ void TMain::setUpDialogs() {
             QMessageBox::information(this, windowTitle(), text);
         };
     if (!m_dialogs.openFileNames)
-        m_dialogs.openFileNames = [this](const QString& dir, const QString& filter) {
-            return QFileDialog::getOpenFileNames(this, windowTitle(), dir, filter);
+        m_dialogs.openFileNames = [this](const QString& title, const QString& dir, const QString& filter) {
+            return QFileDialog::getOpenFileNames(this, title, dir, filter);
         };
     if (!m_dialogs.chooseFolder)
-        m_dialogs.chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle()); };
+        m_dialogs.chooseFolder = [this](const QString& title) {
+            return QFileDialog::getExistingDirectory(this, title);
+        };
     if (!m_dialogs.saveFileName)
-        m_dialogs.saveFileName = [this](const QString& dir, const QString& filter) {
-            QFileDialog dialog(this, QString(), dir, filter);
+        m_dialogs.saveFileName = [this](const QString& title, const QString& dir, const QString& filter) {
+            QFileDialog dialog(this, title, dir, filter);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
             dialog.setDefaultSuffix("txt"); // "report" is saved as "report.txt"
@@ -153,6 +156,24 @@ void TMain::setUpLooks() {
     sky.setColor(QPalette::Window, QColor(0x87, 0xce, 0xeb)); // sky blue
     setPalette(sky);
     setAutoFillBackground(true);
+    // scroll bars with a handle darker than its track, as on the pilots' desktops: Fusion draws
+    // its handle lighter than the track (it reads upside down). A native style (Windows) draws
+    // its own. Same width as the style's, so that nothing else moves.
+    if (style()->name().compare("fusion", Qt::CaseInsensitive) == 0) {
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QString sheet =
+            QString("QScrollBar:vertical { width: %1px; } QScrollBar:horizontal { height: %1px; }"
+                    "QScrollBar { background: #f4f4f4; border: none; margin: 0; }"
+                    "QScrollBar::handle { background: #a3a3a3; border-radius: 3px; margin: 2px; }"
+                    "QScrollBar::handle:vertical { min-height: 24px; }"
+                    "QScrollBar::handle:horizontal { min-width: 24px; }"
+                    "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: #7d7d7d; }"
+                    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+                    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                .arg(extent);
+        for (QScrollBar* bar : findChildren<QScrollBar*>())
+            bar->setStyleSheet(sheet);
+    }
     // headings in the highlight colour, the version and language white on the banner
     // (palettes and fonts, not style sheets: those cost every label a parse and a polish)
     for (QLabel* heading :
@@ -249,6 +270,19 @@ void TMain::setUpControls() {
     for (QWidget* indicator : {m_ui->ValidCndr, m_ui->ValidUtil, m_ui->ValidCndr1})
         indicator->setFocusPolicy(Qt::NoFocus);
     m_ui->ListScenes->installEventFilter(this);
+    // tick all, tick none: in the list's context menu, and their keys while it has the focus
+    m_ui->ListScenes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const auto& [name, keys, state] :
+         {std::tuple{"TickAll", QKeySequence("Ctrl+A"), Qt::Checked},
+          std::tuple{"TickNone", QKeySequence("Ctrl+Shift+A"), Qt::Unchecked}}) {
+        auto* tick = new QAction(m_ui->ListScenes);
+        tick->setObjectName(name);
+        tick->setShortcut(keys);
+        tick->setShortcutContext(Qt::WidgetShortcut);
+        tick->setShortcutVisibleInContextMenu(true);
+        connect(tick, &QAction::triggered, this, [this, state = state] { tickAllLandscapes(state); });
+        m_ui->ListScenes->addAction(tick);
+    }
     setAcceptDrops(true); // flight plans
     // the verification's option on the arrow of its button: the page's row has no room beside it
     auto* options = new QMenu(m_ui->SpeedButton3);
@@ -319,7 +353,8 @@ void TMain::setUpPrefixMenu() {
     auto* other = menu->addAction("Other folder…");
     other->setObjectName("MenuPrefixOther");
     connect(other, &QAction::triggered, this, [this] {
-        const QString folder = m_dialogs.chooseFolder();
+        const QString folder = m_dialogs.chooseFolder(
+            q(m_session.pick("Préfixe Wine : un autre dossier", "Wine prefix: another folder")));
         if (!folder.isEmpty()) switchPrefix(s(folder));
     });
     // The menu shows what a search found before it opened: a search run while it opens (an
@@ -523,6 +558,17 @@ void TMain::showEvent(QShowEvent* event) {
         fitTextRows();
         m_fitting.fitShownLists();
     }
+    // the first focus on the page's first control, not on the flag that comes first in the window
+    if (std::exchange(m_firstShow, false)) focusFirstControlOf(m_ui->PageOnglets->currentWidget());
+}
+
+void TMain::focusFirstControlOf(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(page)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -678,6 +724,7 @@ void TMain::switchLanguage(bool french) {
     m_ui->NLS->setText(french ? "FR" : "EN");
     m_session.UiLanguage = french ? "FR" : "EN";
     showReportMode();
+    markOutdatedLandscapes(); // their reasons in the new language
     if (!referenceFile(*host(), m_session).empty()) showReferenceStatus();
     m_ui->ULEDFR->setEnabled(french);
     m_ui->ULEDUK->setEnabled(!french);
@@ -780,6 +827,7 @@ void TMain::LoadClick() {
                 [this, found] {
                     m_session.InfoScenery = std::move(found->second.InfoScenery);
                     fillList(m_ui->ListScenes, found->first, true);
+                    markOutdatedLandscapes();
                     m_ui->ListScenes->setSortingEnabled(true);
                     m_ui->ListScenes->header()->setSortIndicatorShown(false);
                     m_fitting.fitColumns(m_ui->ListScenes);
@@ -812,8 +860,34 @@ void TMain::SpeedButton2Click() {
                 QTreeWidgetItem* item = list->topLevelItem(i);
                 item->setText(3, q(referenceCell(m_session, s(item->text(1)))));
             }
+            markOutdatedLandscapes();
             if (list->topLevelItemCount() > 0) m_fitting.fitColumns(list);
         });
+}
+
+void TMain::tickAllLandscapes(Qt::CheckState state) {
+    for (int i = 0; i < m_ui->ListScenes->topLevelItemCount(); ++i)
+        m_ui->ListScenes->topLevelItem(i)->setCheckState(0, state);
+}
+
+// A landscape at another version than the reference list's: its reference cell in the warning
+// colour, the reason as its tool tip and as what a screen reader says of it.
+void TMain::markOutdatedLandscapes() {
+    QTreeWidget* list = m_ui->ListScenes;
+    const QBrush plain = list->palette().text();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        CatalogueRow row;
+        for (int c = 1; c < list->columnCount(); ++c)
+            row.push_back(s(item->text(c)));
+        const std::optional<std::string> reason = outdatedReason(m_session, row);
+        QFont font = item->font(3);
+        font.setBold(reason.has_value());
+        item->setFont(3, font);
+        item->setForeground(3, reason ? QBrush(QColor(0xb3, 0x4d, 0x00)) : plain); // a dark orange
+        item->setToolTip(3, reason ? q(*reason) : QString());
+        item->setData(3, Qt::AccessibleDescriptionRole, reason ? q(*reason) : QString());
+    }
 }
 
 void TMain::VerifClick() {
@@ -867,7 +941,9 @@ void TMain::SaveSpeedClick() {
                                .toString()
                                .replace("|*.txt|", " (*.txt);;")
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
-    const QString name = m_dialogs.saveFileName(q(host()->toNativePath(m_session.UserDir)), filter);
+    const QString name =
+        m_dialogs.saveFileName(q(m_session.pick("Sauvegarder le rapport", "Save the report")),
+                               q(host()->toNativePath(m_session.UserDir)), filter);
     if (name.isEmpty()) return;
     const QString text = m_report->text();
     // Written beside the target, which is replaced only when every byte was written (a full
@@ -943,7 +1019,7 @@ void TMain::MenuFlightPlanClick() {
     const std::string plans = m_session.UserDir + "\\FlightPlans";
     const std::string start = host()->directoryExists(plans) ? plans : m_session.UserDir;
     const QStringList files = m_dialogs.openFileNames(
-        q(host()->toNativePath(start)),
+        q(m_session.pick("Vérifier un plan de vol", "Check a flight plan")), q(host()->toNativePath(start)),
         q(m_session.pick("Plans de vol (*.fpl *.FPL)", "Flight plans (*.fpl *.FPL)")));
     if (!files.isEmpty()) checkFlightPlans(files);
 }
@@ -992,8 +1068,12 @@ void TMain::checkFlightPlanPaths(const std::vector<std::string>& paths) {
     startAction([paths, session = m_session](Host& host, Report& report, Interaction& ui) {
         ui.showReportPage();
         VerifiedLandscapes verified; // plans on one landscape verify it once
-        for (const std::string& path : paths)
+        int index = 0;
+        for (const std::string& path : paths) {
+            ui.progressItem(++index, static_cast<int>(paths.size()), fileNamePart(path),
+                            ProgressItemKind::FlightPlan);
             checkFlightPlan(host, session, report, ui, path, &verified);
+        }
     });
 }
 

@@ -36,10 +36,13 @@ class TMain : public QMainWindow {
     struct Dialogs {
         std::function<void(const QString&)> message;     // modal box, one OK button
         std::function<void(const QString&)> information; // the About box
-        std::function<QString(const QString& dir, const QString& filter)> saveFileName; // "" on cancel
-        std::function<QString()> chooseFolder; // "Other folder…": a folder, "" on cancel
+        // each file dialog titled with its action's words, in the interface's language
+        std::function<QString(const QString& title, const QString& dir, const QString& filter)>
+            saveFileName;                                          // "" on cancel
+        std::function<QString(const QString& title)> chooseFolder; // "Other folder…": a folder, "" on cancel
         // files to open, chosen in `dir` among those `filter` shows; none on cancel
-        std::function<QStringList(const QString& dir, const QString& filter)> openFileNames;
+        std::function<QStringList(const QString& title, const QString& dir, const QString& filter)>
+            openFileNames;
     };
 
     // The Wine prefixes the window may switch between (Linux). With `find` set, the Info menu
@@ -106,6 +109,9 @@ class TMain : public QMainWindow {
     // The prefix menu's entries, made anew each time it opens.
     void fillPrefixMenu();
     void showReportMode();
+    void markOutdatedLandscapes();
+    void tickAllLandscapes(Qt::CheckState state);
+    void focusFirstControlOf(QWidget* page);
     void searchPrefixes();
     void takeFoundPrefixes(std::vector<voltisk::FoundPrefix> found);
     // Runs the start-up again on another prefix, on the worker; the report pane keeps its lines.
@@ -171,6 +177,7 @@ class TMain : public QMainWindow {
     std::vector<voltisk::FoundPrefix> m_foundPrefixes;
     std::thread m_prefixSearch;
     bool m_searchAgain = false;
+    bool m_firstShow = true;
     std::unique_ptr<Ui::TMain> m_ui;
     Dialogs m_dialogs;
     PrefixChoice m_prefixes;

@@ -114,6 +114,8 @@ constexpr std::array kTexts = {
     UiText{"SpeedButton3", P::Caption, 0, "Check", "Vérifier"},
     UiText{"LevelDetail", P::Caption, 0, "Details", "Détails"},
     UiText{"CheckContents", P::Caption, 0, "Check contents", "Contrôle du contenu"},
+    UiText{"TickAll", P::Caption, 0, "Tick all", "Tout cocher"},
+    UiText{"TickNone", P::Caption, 0, "Tick none", "Tout décocher"},
     UiText{"CheckContents", P::Hint, 0,
            "Also read the textures' headers and compare the maps' sizes: damaged files count as missing",
            "Lire aussi les en-têtes des textures et comparer les tailles des cartes : un fichier endommagé "
