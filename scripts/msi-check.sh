@@ -2,7 +2,9 @@
 # The Windows installer under Wine, in a new prefix, as a pilot meets it: installed without
 # elevation, the installed companion prints what the zip's prints, the Start-menu shortcut
 # starts the installed window, a newer package replaces it, an older one is refused, and removing
-# it leaves none of its files, its shortcut or its registry values.
+# it leaves none of its files, its shortcut or its registry values. The program folder is on the
+# user's PATH while it is installed, once, beside what the pilot had there; the list of installed
+# programs gives its folder, its size and its icon.
 # usage: msi-check.sh DIST_DIR NATIVE_BUILD_DIR   (the folder scripts/package.sh fills)
 set -uo pipefail
 dist=$(cd "$1" && pwd)
@@ -27,13 +29,54 @@ status=0
 fail() { echo "MSI: $*"; status=1; }
 w() { timeout 300 wine "$@"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
-uninstall_entries() { # DisplayVersion of every "Voltisk" in the list of installed programs
+user_path() { # the user's PATH, one entry a line, without the empty ones
+  w reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *PATH *REG_\(EXPAND_\)\{0,1\}SZ *//p' | tr ';' '\n' | sed '/^$/d'
+}
+uninstall_value() { # uninstall_value NAME: that value of the "Voltisk" entry in the list of installed programs
   for root_key in HKCU HKLM; do
     w reg query "$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null | tr -d '\r' |
-      awk '/^HKEY/ { v = ""; n = "" } /DisplayName +REG_SZ +Voltisk$/ { n = 1 }
-           /DisplayVersion/ { v = $3 } n && v { print v; n = "" }'
+      awk -v name="$1" '/^HKEY/ { if (n && v != "") print v; v = ""; n = "" }
+           /DisplayName +REG_SZ +Voltisk$/ { n = 1 }
+           $1 == name { v = $0; sub(/^ *[^ ]+ +REG_[A-Z_]+ */, "", v) }
+           END { if (n && v != "") print v }'
   done
 }
+path_count() { user_path | grep -Fixc -- "$installed\\" || true; }
+uninstall_entries() { uninstall_value DisplayVersion; }
+
+# The installer's dialogs hold together: every dialog it shows exists, every control a dialog or an
+# event names is on that dialog, every dialog or action an event starts exists, and "Launch
+# Voltisk" starts the installed window. (Windows Installer stops on a broken reference only when it
+# reaches it, on the pilot's screen.)
+mkdir -p "$work/tables"
+for table in InstallUISequence Dialog Control ControlEvent ControlCondition EventMapping CustomAction File; do
+  msiinfo export "$msi" $table 2>/dev/null | tr -d '\r' | tail -n +4 >"$work/tables/$table" ||
+    fail "the installer has no $table table"
+done
+dialog_faults=$(cd "$work/tables" && awk -F '\t' '
+  FILENAME == "Dialog" { dialog[$1] = 1; first[$1] = $8; default_[$1] = $9; cancel[$1] = $10 }
+  FILENAME == "Control" { control[$1 SUBSEP $2] = 1; next_[$1 SUBSEP $2] = $11 }
+  FILENAME == "CustomAction" { action[$1] = 1; type[$1] = $2; source[$1] = $3 }
+  FILENAME == "File" { file[$1] = $3 }
+  FILENAME == "InstallUISequence" && $1 ~ /^Voltisk/ && !($1 in dialog) { print "no dialog " $1 }
+  FILENAME == "InstallUISequence" && $1 ~ /^Voltisk/ { shown++ }
+  FILENAME ~ /^(ControlEvent|ControlCondition|EventMapping)$/ && !(($1 SUBSEP $2) in control) {
+    print FILENAME " names " $1 "." $2 " which is not there" }
+  FILENAME == "ControlEvent" && $3 ~ /^(SpawnDialog|NewDialog)$/ && !($4 in dialog) { print "no dialog " $4 }
+  FILENAME == "ControlEvent" && $3 == "DoAction" { if (!($4 in action)) print "no action " $4; else done_[$4] = $5 }
+  END {
+    if (shown < 3) print "the installer shows " shown + 0 " dialogs"
+    for (d in dialog) {
+      if (!((d SUBSEP first[d]) in control)) print d " starts on " first[d] " which is not there"
+      if (default_[d] != "" && !((d SUBSEP default_[d]) in control)) print d " defaults to " default_[d] " which is not there"
+      if (cancel[d] != "" && !((d SUBSEP cancel[d]) in control)) print d " cancels with " cancel[d] " which is not there"
+    }
+    for (c in next_) { split(c, k, SUBSEP); if (next_[c] != "" && !((k[1] SUBSEP next_[c]) in control)) print k[1] "." k[2] " goes on to " next_[c] " which is not there" }
+    if (file[source["LaunchVoltisk"]] != "voltisk.exe") print "Launch Voltisk starts the file " source["LaunchVoltisk"]
+    if (done_["LaunchVoltisk"] !~ /LAUNCHVOLTISK/) print "Launch Voltisk does not follow its tick box"
+  }' Dialog Control CustomAction File InstallUISequence ControlEvent ControlCondition EventMapping)
+[ -z "$dialog_faults" ] || fail "the installer's dialogs: $dialog_faults"
 
 # a prefix holding the demo installation, brought up to date by Wine
 "$native/voltisk-demo-prefix" "$WINEPREFIX" >/dev/null
@@ -47,11 +90,31 @@ shortcut_native=$(winepath -u "$app_data\\Microsoft\\Windows\\Start Menu\\Progra
 files=(voltisk.exe voltisk-cli.exe README.txt licences/GPL-3.txt licences/Qt-LGPL-3.txt licences/Qt-copyright.txt
   licences/MinGW-GCC-runtime-copyright.txt licences/MinGW-w64-runtime-copyright.txt)
 
+# what the pilot has on the PATH already stays there
+w reg add 'HKCU\Environment' /v PATH /t REG_SZ /d 'C:\Tools' /f >/dev/null 2>&1 || fail "could not set the user's PATH"
+
 echo "== install $name.msi for this user"
 w msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i failed"
 wineserver -w
 for f in "${files[@]}"; do [ -f "$installed_native/$f" ] || fail "not installed: $f"; done
 [ "$(uninstall_entries)" = "$version" ] || fail "the list of installed programs shows: $(uninstall_entries | tr '\n' ' ')"
+[ "$(path_count)" = 1 ] && user_path | grep -Fixq 'C:\Tools' ||
+  fail "after the installation the user's PATH is: $(user_path | tr '\n' ';')"
+# a console opened now finds the companion by its name
+cli_version=$(w cmd /c 'voltisk-cli --version' 2>/dev/null | tr -d '\r')
+[ "$cli_version" = "v$version" ] || fail "voltisk-cli by its name in a new console: '$cli_version'"
+location=$(uninstall_value InstallLocation)
+[ "${location,,}" = "${installed,,}\\" ] || fail "the list of installed programs gives the folder '$location'"
+kib=$(du -k --apparent-size -s "$installed_native" | cut -f1)
+size=$(uninstall_value Size)
+# the size is that of the files, counted before they were installed
+[ -n "$size" ] && [ "$size" -ge $((kib - 16)) ] && [ "$size" -le "$kib" ] ||
+  fail "the list of installed programs gives the size '$size' KiB for $kib KiB of files"
+# (the product's icon is published with the product: for this user, or machine-wide under Wine)
+icon=$(for key in 'HKCU\Software\Microsoft\Installer\Products' 'HKLM\Software\Classes\Installer\Products'; do
+  w reg query "$key" /s 2>/dev/null | tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p'
+done | head -n 1)
+[ -n "$icon" ] && [ -s "$(winepath -u "$icon" 2>/dev/null)" ] || fail "no product icon: '$icon'"
 
 # the installed companion and the zip's, on the demo installation
 mkdir -p "$work/zip" && (cd "$work/zip" && unzip -q "$zip")
@@ -70,16 +133,15 @@ if [ -f "$shortcut_native" ]; then
 else
   fail "no Start-menu shortcut"
 fi
-echo "== installed: $installed, shortcut and list entry $version"
+echo "== installed: $installed, shortcut, PATH entry and list entry $version ($size KiB)"
 
 # a newer package replaces this one; this one then refuses to go over the newer
 newer=${version%.*}.$(( ${version##*.} + 1 ))
-cp "$root/app/gui/pictures/voltisk.ico" "$work/zip/voltisk.ico"
-(cd "$work/zip" && wixl -a x64 -D Version="$newer" -D Stage="$name" -D Icon=voltisk.ico \
-  -o "$work/newer.msi" "$root/packaging/windows/voltisk.wxs" 2>/dev/null) || fail "wixl could not build $newer"
+"$root/scripts/msi-build.sh" "$newer" "$work/zip/$name" "$work/newer.msi" 2>/dev/null || fail "could not build $newer"
 w msiexec /i "$(windows_path "$work/newer.msi")" /qn || fail "the newer package did not install"
 wineserver -w
 [ "$(uninstall_entries)" = "$newer" ] || fail "after the upgrade the list shows: $(uninstall_entries | tr '\n' ' ')"
+[ "$(path_count)" = 1 ] || fail "after the upgrade the user's PATH is: $(user_path | tr '\n' ';')"
 if w msiexec /i "$(windows_path "$msi")" /qn; then fail "the older package went over the newer"; fi
 wineserver -w
 [ "$(uninstall_entries)" = "$newer" ] || fail "after the refused downgrade the list shows: $(uninstall_entries | tr '\n' ' ')"
@@ -95,6 +157,8 @@ for f in "${files[@]}"; do [ ! -e "$installed_native/$f" ] || fail "left after r
 [ ! -e "$shortcut_native" ] || fail "the shortcut is left"
 w reg query 'HKCU\Software\Voltisk' >/dev/null 2>&1 && fail "registry values are left under HKCU\\Software\\Voltisk"
 [ -z "$(uninstall_entries)" ] || fail "the list of installed programs still shows Voltisk"
+[ "$(path_count)" = 0 ] && user_path | grep -Fixq 'C:\Tools' ||
+  fail "after the removal the user's PATH is: $(user_path | tr '\n' ';')"
 [ -f "$(winepath -u "$local_app\\Voltisk")/scenery.html" ] || fail "the user's data folder was touched"
-[ $status -eq 0 ] && echo "== removed: no file, shortcut or registry value of the package is left; the user's data is"
+[ $status -eq 0 ] && echo "== removed: no file, shortcut, PATH entry or registry value of the package is left; the user's data is"
 exit $status

@@ -37,10 +37,7 @@ cp /usr/share/doc/mingw-w64-common/copyright "$stage/$name/licences/MinGW-w64-ru
 rm -f "dist/$name.zip" "dist/$name.msi"
 (cd "$stage" && zip -qr -X "$root/dist/$name.zip" "$name")
 # the same files as an installer for this user alone (Start menu, the list of installed programs)
-# (wixl takes the files' paths relative to the folder it runs in)
-cp app/gui/pictures/voltisk.ico "$stage/voltisk.ico"
-(cd "$stage" && wixl -a x64 -D Version="$version" -D Stage="$name" -D Icon=voltisk.ico \
-  -o "$root/dist/$name.msi" "$root/packaging/windows/voltisk.wxs")
+./scripts/msi-build.sh "$version" "$stage/$name" "dist/$name.msi"
 
 if git rev-parse --git-dir >/dev/null 2>&1; then
   git archive --format=tar.gz --prefix="voltisk-$version/" -o "dist/voltisk-$version-source.tar.gz" HEAD
