@@ -37,9 +37,9 @@ std::optional<DateTime> ForwardingHost::modificationTime(std::string_view path) 
     before();
     return m_inner.modificationTime(path);
 }
-std::string ForwardingHost::readFile(std::string_view path) {
+std::string ForwardingHost::readFile(std::string_view path, size_t limit) {
     before();
-    return m_inner.readFile(path);
+    return m_inner.readFile(path, limit);
 }
 std::unique_ptr<InputFile> ForwardingHost::openForReading(std::string_view path) {
     before();

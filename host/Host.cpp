@@ -21,9 +21,23 @@ std::vector<std::string> Host::listMatchingFiles(std::string_view directory, std
     return files;
 }
 
+namespace {
+// A bound in the largest binary unit that divides it: "16 MiB", "72 KiB", "100 bytes".
+std::string boundText(size_t bytes) {
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+} // namespace
+
+FileTooLarge::FileTooLarge(std::string_view path, size_t limit)
+    : FileError("File \"" + std::string(path) + "\" is larger than " + boundText(limit) + ": not read"),
+      m_limit(limit) {}
+
 std::string Host::readIniKey(std::string_view path, std::string_view section, std::string_view key) {
     if (!fileExists(path)) return {};
-    return iniValue(readFile(path), section, key);
+    return iniValue(readFile(path, kLargestIniFile), section, key);
 }
 
 std::string Host::formatDateTime(const DateTime& when) {

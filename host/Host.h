@@ -104,8 +104,12 @@ class Host {
     virtual int64_t fileSize(std::string_view path) = 0;
     // Local time of the last write, seconds rounded down to even; nullopt when not found.
     virtual std::optional<DateTime> modificationTime(std::string_view path) = 0;
-    // The whole content; throws FileError when the file cannot be opened or read.
-    virtual std::string readFile(std::string_view path) = 0;
+    // The whole content, at most `limit` bytes; throws FileTooLarge when there are more, and
+    // FileError when the file cannot be opened or read.
+    virtual std::string readFile(std::string_view path, size_t limit) = 0;
+    // The whole content of a file no reader expects beyond kLargestWholeFile.
+    std::string readFile(std::string_view path) { return readFile(path, kLargestWholeFile); }
+    static constexpr size_t kLargestWholeFile = size_t{64} << 20;
     // Throws FileError when the file cannot be opened.
     virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
     // The first `count` bytes of a file (fewer when it is shorter), in one read; nullopt when it
@@ -118,8 +122,9 @@ class Host {
     // there is neither followed nor reused) or the file cannot be made.
     virtual std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) = 0;
     // Empty when the file, section or key is absent; throws FileError when the file exists
-    // but cannot be read.
+    // but cannot be read, FileTooLarge beyond kLargestIniFile.
     std::string readIniKey(std::string_view path, std::string_view section, std::string_view key);
+    static constexpr size_t kLargestIniFile = size_t{1} << 20;
 
     // --- Drives
     virtual uint32_t driveType(std::string_view root) = 0;

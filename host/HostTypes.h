@@ -93,6 +93,18 @@ class FileError : public HostError {
     using HostError::HostError;
 };
 
+// A file holds more than the reader's bound for it: read up to the bound and left there (the
+// bound is counted in bytes read, so a file that says it is empty and never ends stops there
+// too, and one that grows while read).
+class FileTooLarge : public FileError {
+  public:
+    FileTooLarge(std::string_view path, size_t limit);
+    size_t limit() const { return m_limit; }
+
+  private:
+    size_t m_limit;
+};
+
 // One HTTP exchange. `answered` is false when no status line came back at all
 // (no connection, time-out before the answer); `complete` is false when the body was cut.
 struct HttpAnswer {

@@ -6,14 +6,16 @@
 
 namespace voltisk {
 
-bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination) {
+bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit) {
     constexpr size_t kPiece = 1 << 20;
     try {
         auto in = host.openForReading(source);
+        size_t copied = 0;
         while (true) {
             std::string piece = in->read(kPiece);
             if (piece.empty()) break;
-            if (!destination.write(piece)) return false;
+            copied += piece.size();
+            if (copied > limit || !destination.write(piece)) return false;
         }
     } catch (const FileError&) {
         return false;
@@ -57,7 +59,7 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
     const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
     if (read) *read = AirportsRead{false, copyPath, {}};
     std::unique_ptr<ScratchFile> file = newWorkingCopy(host, copyPath);
-    const bool copied = file && CopyWholeFile(host, dir + "\\" + name + ".apt", *file);
+    const bool copied = file && CopyWholeFile(host, dir + "\\" + name + ".apt", *file, kLargestAirportFile);
     report.appendLine(session.pick("Fichier airport de base : ", "Base Airport file : ") + name + ".apt");
     report.appendLine(std::string(27, '-'));
     if (!copied) {

@@ -174,7 +174,8 @@ void fillscenes(Host& host, Session& session, std::string_view dir) {
     session.AllScenesRef.clear();
     std::string text;
     try {
-        text = host.readFile(std::string(dir) + kPage);
+        // no larger than a download may bring
+        text = host.readFile(std::string(dir) + kPage, HttpLimits{}.maxBodyBytes);
     } catch (const FileError&) {
         return;
     }

@@ -95,7 +95,12 @@ void LandscapeCheck::installedVersion() const {
     std::string version;
     if (folders.top().fileExists(name + ".ini")) {
         try {
-            version = iniValue(host.readFile(dir + "\\" + name + ".ini"), "General", "Version");
+            version = iniValue(host.readFile(dir + "\\" + name + ".ini", Host::kLargestIniFile), "General",
+                               "Version");
+        } catch (const FileTooLarge&) {
+            version = fr ? "   - Fichier " + name + ".ini de plus de 1 Mio : non lu"
+                         : "   - File " + name + ".ini larger than 1 MiB: not read";
+            fault(name + ".ini trop grand", name + ".ini too large");
         } catch (const FileError&) {
             version =
                 fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
@@ -142,10 +147,12 @@ void LandscapeCheck::airports() const {
     report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
                                    "* Searching airport files in Landscapes"));
     bool complete = true;
+    bool checked = true;
     if (folders.top().fileExists(name + ".apt")) {
         AirportsRead read;
         complete = ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name,
                                    &folders.listing("Airports"), &read);
+        checked = read.checked;
         for (const Airport& airport : read.airports)
             if (!airport.complete())
                 fault("aéroport " + airport.name + " incomplet", "airport " + airport.name + " incomplete");
@@ -155,10 +162,15 @@ void LandscapeCheck::airports() const {
                              : "   - File " + name + ".apt missing ");
         fault(name + ".apt absent", name + ".apt missing");
     }
-    report.appendLine(
-        complete ? session.pick("   + Tous les aéroports sont complets", "   +  All airports are complete")
-                 : session.pick("   - Certains aéroports sont incomplets",
-                                "   - Several airports are incomplete"));
+    // without the working copy no airport was looked at: no finding either way
+    if (!checked)
+        report.appendLine(session.pick("   * Aéroports non vérifiés : pas de copie de travail du fichier",
+                                       "   * Airports not checked: no working copy of the file"));
+    else
+        report.appendLine(complete ? session.pick("   + Tous les aéroports sont complets",
+                                                  "   +  All airports are complete")
+                                   : session.pick("   - Certains aéroports sont incomplets",
+                                                  "   - Several airports are incomplete"));
 }
 
 // Folders nested by mistake, and the four a landscape needs.

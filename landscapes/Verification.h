@@ -73,7 +73,8 @@ void VerifAutreFichier(const FolderListing& landscape, Report& report, const std
 
 // The airport check ("ChercheAirports": look for airports): every airport of the landscape's
 // ".apt" file needs its two object files. False when an airport lacks one; true also when the
-// working copy could not be made (a message box says so, and `read->checked` stays false). The
+// working copy could not be made or the file is larger than kLargestAirportFile (a message box
+// says so, and `read->checked` stays false). The
 // files are looked up in `airportFolder`, the listing of the landscape's "Airports" folder, or
 // in one made here. `read`, when given, gets every airport with its objects.
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
@@ -84,8 +85,11 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
 // its missing bytes as empty.
 std::optional<std::string> nextAirportName(InputFile& file);
 // Copies `source` into the working copy piece by piece and rewinds it for reading; false when
-// the source cannot be read or the copy written.
-bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination);
+// the source cannot be read, holds more than `limit` bytes (counted as they are read) or the
+// copy cannot be written.
+bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit);
+// Far more than any landscape's airports (72 bytes each).
+inline constexpr size_t kLargestAirportFile = size_t{16} << 20;
 
 // Textures, forest maps and height maps against the grid of the landscape's map image.
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,

@@ -58,8 +58,9 @@ class PathRecordingHost : public ForwardingHost {
         ForwardingHost::enumerate(pattern, wanted, visit, detail);
     }
     int64_t fileSize(std::string_view path) override { return note(path), ForwardingHost::fileSize(path); }
-    std::string readFile(std::string_view path) override {
-        return note(path), ForwardingHost::readFile(path);
+    using Host::readFile;
+    std::string readFile(std::string_view path, size_t limit) override {
+        return note(path), ForwardingHost::readFile(path, limit);
     }
     std::unique_ptr<InputFile> openForReading(std::string_view path) override {
         return note(path), ForwardingHost::openForReading(path);

@@ -304,6 +304,57 @@ TEST(WinePrefixHost, MissingPrefixAndBrokenFilesDoNotCrash) {
     EXPECT_THROW(host.readFile("C:\\x"), FileError);
 }
 
+// Every whole read stops at its bound, counted in the bytes read: neither a size that says 0
+// (a file of the system that never ends) nor one that changes before the read lets more in.
+TEST(WinePrefixHost, WholeReadsStopAtTheirBound) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.file("C:\\In\\within.txt", std::string(1000, 'a'));
+    b.file("C:\\In\\over.txt", std::string(1001, 'a'));
+    b.sparseFile("C:\\In\\large.bin", int64_t{1} << 30);
+    b.dir("C:\\In");
+    std::filesystem::create_symlink("/proc/self/pagemap", b.native("C:\\In\\endless.bin"));
+    ASSERT_EQ(::mkfifo(b.native("C:\\In\\pipe").c_str(), 0644), 0);
+    auto& host = p.host();
+    ASSERT_EQ(host.fileSize("C:\\In\\endless.bin"), 0) << "the size says nothing";
+    struct Case {
+        const char* what;
+        const char* path;
+        size_t limit;
+        size_t expected; // bytes read, or 0 when the read is refused
+        bool tooLarge;
+    } cases[] = {
+        {"within its bound", "C:\\In\\within.txt", 1000, 1000, false},
+        {"one byte over", "C:\\In\\over.txt", 1000, 0, true},
+        {"a gigabyte against a megabyte", "C:\\In\\large.bin", 1 << 20, 0, true},
+        {"says 0 bytes and never ends", "C:\\In\\endless.bin", 1 << 20, 0, true},
+        {"a named pipe, never waited on", "C:\\In\\pipe", 1 << 20, 0, false},
+    };
+    for (const Case& c : cases) {
+        try {
+            const std::string bytes = host.readFile(c.path, c.limit);
+            EXPECT_EQ(bytes.size(), c.expected) << c.what;
+            EXPECT_NE(c.expected, 0u) << c.what << ": read although it should not be";
+        } catch (const FileTooLarge& e) {
+            EXPECT_TRUE(c.tooLarge) << c.what << ": " << e.what();
+            EXPECT_EQ(e.limit(), c.limit) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        } catch (const FileError& e) {
+            EXPECT_FALSE(c.tooLarge) << c.what << ": " << e.what();
+            EXPECT_EQ(c.expected, 0u) << c.what << ": " << e.what();
+        }
+    }
+    // the bound is said in the unit a pilot reads
+    try {
+        host.readFile("C:\\In\\endless.bin", size_t{1} << 20);
+        ADD_FAILURE() << "read without end";
+    } catch (const FileTooLarge& e) {
+        EXPECT_STREQ(e.what(), "File \"C:\\In\\endless.bin\" is larger than 1 MiB: not read");
+    }
+    // and a plain whole read has its bound too
+    EXPECT_THROW(host.readFile("C:\\In\\endless.bin"), FileTooLarge);
+}
+
 // ---- Paths
 
 TEST(WinePrefixHost, PathsResolveWithoutCaseAndMapBack) {

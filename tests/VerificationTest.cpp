@@ -594,6 +594,51 @@ TEST(Verification, AnUnreadableIniGivesALineAndTheRunGoesOn) {
     }
 }
 
+// A landscape whose ".ini" and ".apt" never end (linked to a file of the system that says it is
+// empty), and one checked with no place for the airports' working copy: each says what was not
+// read or checked, and nothing claims the airports are complete.
+TEST(Verification, FilesWithoutEndAndNoWorkingCopyAreSaidNotChecked) {
+    struct Case {
+        const char* landscape;
+        const char* temp; // TEMP; a file where the folder should be stands for a full disk
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Endless",
+         "C:\\users\\pilot\\Temp",
+         {"Installed version :    - File Endless.ini larger than 1 MiB: not read",
+          "   * Airports not checked: no working copy of the file"}},
+        {"Plain", "C:\\users\\pilot\\Temp\\full", {"   * Airports not checked: no working copy of the file"}},
+        {"Plain", "C:\\users\\pilot\\Temp", {"   +  All airports are complete"}},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        auto& b = p.build();
+        b.standardWindows();
+        b.setString(RegRoot::CurrentUser, "Environment", "TEMP", c.temp);
+        b.file("C:\\users\\pilot\\Temp\\full", "a file, not a folder");
+        b.dir("C:\\C2\\Landscapes\\Endless");
+        for (const char* ext : {".ini", ".apt"})
+            std::filesystem::create_symlink(
+                "/proc/self/pagemap", b.native(std::string("C:\\C2\\Landscapes\\Endless\\Endless") + ext));
+        b.file("C:\\C2\\Landscapes\\Plain\\Plain.apt", record("Alpha"));
+        b.file("C:\\C2\\Landscapes\\Plain\\Airports\\AlphaG.c3d", "g");
+        b.file("C:\\C2\\Landscapes\\Plain\\Airports\\AlphaO.c3d", "o");
+        auto& host = p.host();
+        Session s;
+        s.InstallDir = "C:\\C2";
+        s.UiLanguage = "EN";
+        s.DetailLevel = 3;
+        RecordingInteraction ui;
+        LinesReport report;
+        verifyLandscapes(host, s, report, ui, {{true, c.landscape}});
+        const std::string all = joinLines(report.lines);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(all.find(line + "\n"), std::string::npos) << c.landscape << ": " << line << "\n" << all;
+        if (c.lines.back().find("not checked") != std::string::npos)
+            EXPECT_EQ(all.find("All airports are complete"), std::string::npos) << all;
+    }
+}
+
 TEST(Verification, FrenchLevel3DetailLines) {
     Fixture f("FR", 3);
     auto lines = f.run();

@@ -284,14 +284,18 @@ std::optional<DateTime> Win32Host::modificationTime(std::string_view path) {
                     time >> 11,         (time >> 5) & 0x3F, (time & 0x1F) * 2};
 }
 
-std::string Win32Host::readFile(std::string_view path) {
+std::string Win32Host::readFile(std::string_view path, size_t limit) {
     DWORD a = 0;
     Handle h(attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path)
                                                                       : INVALID_HANDLE_VALUE);
     if (!h.valid()) throw FileError("Cannot open file \"" + std::string(path) + "\"");
     std::string bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<size_t>(size.QuadPart));
+    // the size is a hint only: the bound is kept on the bytes read
+    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) {
+        if (static_cast<uint64_t>(size.QuadPart) > limit) throw FileTooLarge(path, limit);
+        bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
+    }
     char buf[65536];
     DWORD got = 0;
     while (true) {
@@ -299,6 +303,7 @@ std::string Win32Host::readFile(std::string_view path) {
             throw FileError("Cannot read file \"" + std::string(path) + "\"");
         if (got == 0) break;
         bytes.append(buf, got);
+        if (bytes.size() > limit) throw FileTooLarge(path, limit);
     }
     return bytes;
 }

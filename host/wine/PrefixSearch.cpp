@@ -53,14 +53,21 @@ std::vector<fs::path> filesEndingIn(const fs::path& dir, std::string_view suffix
 
 // A text file read whole; nullopt when it cannot be read or is far larger than any
 // configuration file (a damaged or hostile one is not read into memory).
+// (The bound is on the bytes read: a size asked beforehand may be 0 for a file of the system
+// that never ends, or change before the read.)
 std::optional<std::string> readSmallFile(const fs::path& file) {
+    constexpr size_t kLargest = size_t{4} << 20;
     std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (error || size > (4u << 20)) return std::nullopt;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string text;
+    char chunk[65536];
+    while (in && text.size() <= kLargest) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad() || text.size() > kLargest) return std::nullopt;
     return text;
 }
 

@@ -349,22 +349,35 @@ int openExisting(WinePaths& paths, std::string_view path) {
 }
 } // namespace
 
-std::string WinePrefixHost::readFile(std::string_view path) {
+std::string WinePrefixHost::readFile(std::string_view path, size_t limit) {
     const int fd = openExisting(m_paths, path);
     std::string text;
-    // The size known beforehand is only a hint (the file may change while read): one buffer of
-    // the file's size, not a string that grows and is copied out.
+    // The size known beforehand is only a hint (the file may change while read, a file of the
+    // system says 0 and has no end): one buffer of the file's size when it is within the bound,
+    // not a string that grows and is copied out; the bound is kept on the bytes read.
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (static_cast<uint64_t>(st.st_size) > limit) {
+            ::close(fd);
+            throw FileTooLarge(path, limit);
+        }
+        text.reserve(static_cast<size_t>(st.st_size) + 1);
+    }
     char chunk[65536];
     while (true) {
-        const long long got = readFully(fd, chunk, sizeof chunk);
+        // whole pieces even near the bound: some files of the system read only in their own units
+        const size_t wanted = sizeof chunk;
+        const long long got = readFully(fd, chunk, wanted);
         if (got < 0) {
             ::close(fd);
             throw FileError("Cannot read file \"" + std::string(path) + "\"");
         }
         text.append(chunk, static_cast<size_t>(got));
-        if (got < static_cast<long long>(sizeof chunk)) break;
+        if (text.size() > limit) {
+            ::close(fd);
+            throw FileTooLarge(path, limit);
+        }
+        if (got < static_cast<long long>(wanted)) break;
     }
     ::close(fd);
     return text;

@@ -51,7 +51,8 @@ class WinePrefixHost : public Host {
                    Detail detail = Detail::Full) override;
     int64_t fileSize(std::string_view path) override;
     std::optional<DateTime> modificationTime(std::string_view path) override;
-    std::string readFile(std::string_view path) override;
+    using Host::readFile;
+    std::string readFile(std::string_view path, size_t limit) override;
     std::unique_ptr<InputFile> openForReading(std::string_view path) override;
     std::optional<std::string> readStart(std::string_view path, size_t count) override;
     bool replaceFile(std::string_view path, std::string_view bytes) override;

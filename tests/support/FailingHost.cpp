@@ -36,9 +36,9 @@ std::optional<DateTime> FailingHost::modificationTime(std::string_view path) {
     if (fails()) return std::nullopt;
     return inner().modificationTime(path);
 }
-std::string FailingHost::readFile(std::string_view path) {
+std::string FailingHost::readFile(std::string_view path, size_t limit) {
     if (fails()) throw injected("read file", path);
-    return inner().readFile(path);
+    return inner().readFile(path, limit);
 }
 std::unique_ptr<InputFile> FailingHost::openForReading(std::string_view path) {
     if (fails()) throw injected("open file", path);
