@@ -832,10 +832,13 @@ int runExportRegistry(Context& c) {
     c.startProgress();
     Json lines = Json::array();
     StreamReport report(c.out, c.progress.get(), c.json ? &lines : nullptr);
-    exportRegistry(c.counted, c.session, report, c.ui, request);
+    const RegistryExportResult result = exportRegistry(c.counted, c.session, report, c.ui, request);
     c.endProgress();
-    if (c.json) c.reportDocument(lines, c.ui.failed ? "failed" : "ok");
-    return c.ui.failed ? 1 : 0;
+    for (const std::string& failure : result.failures)
+        c.err << "voltisk-cli: not saved: " << failure << "\n";
+    const bool ok = result.ok() && !c.ui.failed;
+    if (c.json) c.reportDocument(lines, ok ? "ok" : "failed");
+    return ok ? 0 : 1;
 }
 
 constexpr Command kCommands[] = {

@@ -38,15 +38,23 @@ class ActionHost : public ForwardingHost {
         return inner().sha256Files(paths, cancel ? cancel : &m_cancel);
     }
 
+    void holdStops(bool hold) override {
+        m_held += hold ? 1 : -1;
+        ForwardingHost::holdStops(hold);
+    }
+
   protected:
-    void before() override { m_cancel.check(); }
+    void before() override {
+        if (m_held == 0) m_cancel.check();
+    }
     void entry(const DirEntry& e) override {
         if (!e.isDirectory()) m_files.fetch_add(1, std::memory_order_relaxed);
-        m_cancel.check();
+        if (m_held == 0) m_cancel.check();
     }
 
   private:
     const Cancellation& m_cancel;
+    int m_held = 0; // the action's own thread alone holds and calls
     std::atomic<int64_t> m_files{0};
 };
 

@@ -89,9 +89,9 @@ std::string ForwardingHost::userDataDirectory(bool create) {
     before();
     return m_inner.userDataDirectory(create);
 }
-void ForwardingHost::startHidden(std::string_view program, std::string_view parameters) {
+ProgramRun ForwardingHost::runHidden(std::string_view program, std::string_view parameters) {
     before();
-    m_inner.startHidden(program, parameters);
+    return m_inner.runHidden(program, parameters);
 }
 std::string ForwardingHost::runAndCapture(std::string_view program, const std::vector<std::string>& args) {
     before();

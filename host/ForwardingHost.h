@@ -34,7 +34,8 @@ class ForwardingHost : public Host {
     std::string environment(std::string_view name) override;
     std::string privateTempDirectory() override;
     std::string userDataDirectory(bool create) override;
-    void startHidden(std::string_view program, std::string_view parameters) override;
+    ProgramRun runHidden(std::string_view program, std::string_view parameters) override;
+    void holdStops(bool hold) override { m_inner.holdStops(hold); }
     std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
     void openInShell(std::string_view target, std::string_view parameters) override;
     void createShortcut(std::string_view linkPath, std::string_view target,

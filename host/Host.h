@@ -64,7 +64,8 @@ class ScratchFile : public InputFile {
 //   executablePath, specialFolder,         ""                          -
 //     environment, privateTempDirectory,
 //     userDataDirectory, runAndCapture
-//   startHidden, openInShell               nothing happens             -
+//   runHidden                              End::NotStarted             -
+//   openInShell                            nothing happens             -
 //   createShortcut                         a failed save is silent     HostError: no link object
 //   httpGet                                answered/complete false     -
 //   sha256Files                            "" for that file            -
@@ -144,7 +145,13 @@ class Host {
     // This program's folder for this user's data ($XDG_DATA_HOME/voltisk on Linux,
     // %LOCALAPPDATA%\Voltisk on Windows), made first when `create`; empty when it cannot be had.
     virtual std::string userDataDirectory(bool create) = 0;
-    virtual void startHidden(std::string_view program, std::string_view parameters) = 0;
+    // Calls made while stops are held run even when the action they belong to is asked to stop
+    // meanwhile; the stop takes effect at the first call after the hold ends. For steps that
+    // must be finished together once begun (HeldStops holds them for a scope).
+    virtual void holdStops(bool hold) { (void)hold; }
+    // Runs a program without a window and waits for its end, at most kProgramWaitSeconds.
+    virtual ProgramRun runHidden(std::string_view program, std::string_view parameters) = 0;
+    static constexpr int kProgramWaitSeconds = 120;
     // All standard output bytes of the command, unconverted; empty when it cannot run.
     virtual std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) = 0;
     // `target` is "explorer.exe" (with a directory as parameters) or a web address.
@@ -176,6 +183,18 @@ class Host {
     // --- Conversion for the platform's file dialogs
     virtual std::string toNativePath(std::string_view windowsPath) = 0;
     virtual std::string fromNativePath(std::string_view nativePath) = 0;
+};
+
+// Holds the host's stops for as long as it lives.
+class HeldStops {
+  public:
+    explicit HeldStops(Host& host) : m_host(host) { m_host.holdStops(true); }
+    ~HeldStops() { m_host.holdStops(false); }
+    HeldStops(const HeldStops&) = delete;
+    HeldStops& operator=(const HeldStops&) = delete;
+
+  private:
+    Host& m_host;
 };
 
 } // namespace voltisk

@@ -122,6 +122,14 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// How a program run hidden ended: it could not be started, it was still running when the wait
+// ran out (it is left to finish), or it ended with its exit code.
+struct ProgramRun {
+    enum class End { NotStarted, StillRunning, Ended } end = End::NotStarted;
+    uint32_t exitCode = 0;
+    bool succeeded() const { return end == End::Ended && exitCode == 0; }
+};
+
 // Bounds of a download. The landscape list is a few tens of kilobytes and comes in seconds: a
 // server that drips bytes or sends without end is given up on, and the download fails.
 struct HttpLimits {

@@ -1,5 +1,7 @@
 #include "registry/RegistryExport.h"
 
+#include "host/text/Text.h"
+
 namespace voltisk {
 
 namespace {
@@ -39,24 +41,60 @@ constexpr Branch kBranches[] = {
 };
 } // namespace
 
-void ExportRegistryKey(Host& host, std::string_view file, std::string_view key) {
-    host.startHidden("regedit.exe", "/e \"" + std::string(file) + "\" \"" + std::string(key) + "\"");
+ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_view key, bool french) {
+    auto pick = [french](const char* fr, const char* en) { return std::string(french ? fr : en); };
+    if (host.directoryExists(file))
+        return {false, pick("un dossier porte le nom du fichier", "a folder has the file's name")};
+    // regedit writes beside the file; the file is replaced only by a complete new export, so
+    // that a failed one neither passes an earlier file off as new nor destroys it
+    const std::string fresh = std::string(file) + ".new";
+    host.deleteFile(fresh);
+    const ProgramRun run = host.runHidden("regedit.exe", "/e \"" + fresh + "\" \"" + std::string(key) + "\"");
+    auto failed = [&](std::string why) {
+        host.deleteFile(fresh);
+        return ExportedKey{false, std::move(why)};
+    };
+    if (run.end == ProgramRun::End::NotStarted)
+        return failed(pick("regedit n'a pas pu être lancé", "regedit could not be started"));
+    if (run.end == ProgramRun::End::StillRunning)
+        return failed(french ? "regedit n'a pas fini en " + std::to_string(Host::kProgramWaitSeconds) + " s"
+                             : "regedit did not finish within " + std::to_string(Host::kProgramWaitSeconds) +
+                                   " s");
+    if (run.exitCode != 0)
+        return failed(pick("regedit a échoué (code ", "regedit failed (code ") +
+                      std::to_string(run.exitCode) + ")");
+    std::string bytes;
+    try {
+        bytes = host.readFile(fresh);
+    } catch (const FileError&) {
+        return failed(pick("regedit n'a écrit aucun fichier", "regedit wrote no file"));
+    }
+    const std::string text = textFileToUtf8(bytes);
+    if (!startsWith(text, "Windows Registry Editor Version 5.00") && !startsWith(text, "REGEDIT4"))
+        return failed(pick("regedit n'a pas écrit d'export", "regedit wrote no export"));
+    if (!host.replaceFile(file, bytes))
+        return failed(pick("le fichier ne peut pas être écrit (disque plein ?)",
+                           "the file cannot be written (is the disk full?)"));
+    host.deleteFile(fresh);
+    return {true, {}};
 }
 
-void exportRegistry(Host& host, const Session& session, Report& report, Interaction& ui,
-                    const RegistryExportRequest& request) {
+RegistryExportResult exportRegistry(Host& host, const Session& session, Report& report, Interaction& ui,
+                                    const RegistryExportRequest& request) {
     const std::string suffix = request.suffix == CheckState::Checked ? ".txt" : "";
     const bool selected[] = {request.classesRoot, request.currentUser, request.localMachine};
     if (!selected[0] && !selected[1] && !selected[2]) {
         ui.messageBox(session.pick("Aucune entrée Registry sélectionnée", "No registry selected"));
-        return;
+        return {};
     }
     const std::string& dir = request.directory;
     if (!host.directoryExists(dir)) {
         ui.messageBox(session.french() ? "Répertoire " + dir + " inexistant"
                                        : "Directory " + dir + " does not exist");
-        return;
+        return {};
     }
+    RegistryExportResult result;
+    result.started = true;
     for (int i = 0; i < 3; ++i) {
         if (!selected[i]) continue;
         const Branch& branch = kBranches[i];
@@ -64,16 +102,20 @@ void exportRegistry(Host& host, const Session& session, Report& report, Interact
             report.appendLine(session.pick(branch.notFoundFr, branch.notFoundEn));
             continue;
         }
+        // a stop asked for from here on comes after this branch: its export is finished and said
+        HeldStops held(host);
         const std::string file = dir + branch.fileName + suffix;
-        ExportRegistryKey(host, file, branch.exportedKey);
-        host.pause(1500);
+        const ExportedKey exported = ExportRegistryKey(host, file, branch.exportedKey, session.french());
         ui.showReportPage();
         report.appendLine(host.formatDateTime(host.now()));
-        if (host.fileExists(file))
+        if (exported.saved) {
             report.appendLine(session.pick(branch.successFr, branch.successEn) + file);
-        else
-            report.appendLine(session.pick(branch.failureFr, branch.failureEn) + dir);
+        } else {
+            report.appendLine(session.pick(branch.failureFr, branch.failureEn) + dir + ": " + exported.why);
+            result.failures.push_back(std::string(branch.exportedKey) + ": " + exported.why);
+        }
     }
+    return result;
 }
 
 } // namespace voltisk

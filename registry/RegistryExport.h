@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace voltisk {
 
@@ -21,12 +22,27 @@ struct RegistryExportRequest {
     std::string directory;                   // as the pilot typed it: checked, not normalised
 };
 
-// Asks the host to start regedit hidden with /e "file" "key"; the result is not examined.
-void ExportRegistryKey(Host& host, std::string_view file, std::string_view key);
+// Whether this export wrote the file, and when not, why, in a few words.
+struct ExportedKey {
+    bool saved = false;
+    std::string why;
+};
 
-// Exports the chosen branches: checks, per-branch key test, export, 1500 ms wait, date and
-// outcome lines.
-void exportRegistry(Host& host, const Session& session, Report& report, Interaction& ui,
-                    const RegistryExportRequest& request);
+// Runs regedit hidden with /e into a file beside `file`, waits for it, and puts its export in
+// place of `file` only when regedit ended with success and wrote a registry export: an earlier
+// file is kept, and never taken for this export's.
+ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_view key, bool french);
+
+// What an export of the chosen branches came to.
+struct RegistryExportResult {
+    bool started = false;              // false: no branch chosen, or no such folder (a message says so)
+    std::vector<std::string> failures; // "key: why" of each branch found and not saved
+    bool ok() const { return started && failures.empty(); }
+};
+
+// Exports the chosen branches: checks, per-branch key test, export, date and outcome lines (a
+// failure with its reason). A stop asked for during a branch's export comes after that branch.
+RegistryExportResult exportRegistry(Host& host, const Session& session, Report& report, Interaction& ui,
+                                    const RegistryExportRequest& request);
 
 } // namespace voltisk

@@ -55,6 +55,9 @@ check_prefix() { # name, generator arguments...
     # a release manifest: the same hashes (libcrypto natively, CNG under Wine), paths and order;
     # the flight plans of the pilot's folders
     [ "$name" = demo ] && commands+=("manifest Slovenia3" flightplans)
+    # the registry's branches, by the prefix's own writer natively and by regedit under Wine,
+    # each waited for and its file taken only when regedit ended with success
+    [ "$name" = demo ] && mkdir -p "$prefix/drive_c/export" && commands+=("export-registry C:\\export")
     for command in "${commands[@]}"; do
       local tag="$name-$lang-$(printf '%s' "$command" | tr -c 'A-Za-z0-9' '_')"
       WINEPREFIX="$prefix" "$native/voltisk-cli" --lang $lang $command >"$work/$tag.native" 2>&1

@@ -215,8 +215,10 @@ TEST_F(Cli, AFileSizeLimitFailsTheWriteNotTheProgram) {
     TempDir out;
     Result r =
         run(demo(), "pilot", {"--lang", "EN", "export-registry", out.path().string()}, "ulimit -f 1; ");
-    ASSERT_EQ(r.status, 0) << "the shell's status for a process killed by SIGXFSZ is 153\n" << r.err;
+    // a failed export fails the command (a process killed by SIGXFSZ would give the shell 153)
+    ASSERT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find("Problem found when saving key "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("voltisk-cli: not saved: HKEY_"), std::string::npos) << r.err;
     const std::vector<std::string> finals = {"cndr2R.reg.txt", "Condor2.reg.txt", "Cndr2.reg.txt"};
     for (const auto& entry : fs::directory_iterator(out.path()))
         EXPECT_NE(std::find(finals.begin(), finals.end(), entry.path().filename().string()), finals.end())

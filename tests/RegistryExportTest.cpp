@@ -1,6 +1,7 @@
 // The export of the simulator's registry branches: which branches, file names and their
 // suffix, the messages, and the files themselves as regedit writes them.
 #include "registry/RegistryExport.h"
+#include "host/ForwardingHost.h"
 #include "host/text/Text.h"
 #include "tests/support/TestPrefix.h"
 
@@ -9,6 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cerrno>
+#include <map>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace voltisk;
@@ -43,7 +48,9 @@ TEST(RegistryExport, BranchesSuffixesAndMessages) {
         "Key HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 saved in C:\\Backup\\\\Cndr2.reg",
     };
     EXPECT_EQ(report.lines, expected);
-    EXPECT_EQ(p.pauses, (std::vector<int>{1500, 1500, 1500}));
+    EXPECT_TRUE(p.pauses.empty()) << "regedit is waited for: no fixed pause";
+    for (const auto& e : std::filesystem::directory_iterator(p.build().native("C:\\Backup")))
+        EXPECT_EQ(e.path().extension(), ".reg") << "left beside the exports: " << e.path();
     std::string exported = host.readFile("C:\\Backup\\Condor2.reg");
     ASSERT_GE(exported.size(), 2u);
     EXPECT_EQ(exported.substr(0, 2), "\xFF\xFE");
@@ -175,26 +182,123 @@ TEST(RegistryExport, ALoneSurrogateIsExportedAsTheSameCodeUnit) {
     EXPECT_NE(bytes.find(expected), std::string::npos);
 }
 
-TEST(RegistryExport, AnEarlierFileCountsAsSuccessAndAFailedExportAsFailure) {
+namespace {
+// A host whose file replacements fail as on a full disk (the export's own writer still writes).
+class FullDiskHost : public ForwardingHost {
+  public:
+    using ForwardingHost::ForwardingHost;
+    bool replaceFile(std::string_view, std::string_view) override {
+        errno = ENOSPC;
+        return false;
+    }
+};
+
+// The files of a folder, with their contents.
+std::map<std::string, std::string> filesOf(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        files[e.path().filename().string()] = e.is_regular_file() ? readNative(e.path()) : "(folder)";
+    return files;
+}
+} // namespace
+
+// An export is "saved" only when this export wrote the file: an earlier one is replaced by a
+// whole new export or, when the new one fails, kept as it was and never reported as saved.
+TEST(RegistryExport, AnEarlierFileIsNeverTakenForThisExport) {
     TestPrefix p;
-    p.build().dir("C:\\Backup");
+    p.build().standardWindows();
     p.build().file("C:\\Backup\\cndr2R.reg.txt", "an earlier export");
     p.build().setString(RegRoot::ClassesRoot, "cndr2", "", "x");
-    p.build().dir("C:\\ReadOnly");
-    p.build().dir("C:\\ReadOnly\\Cndr2.reg.txt"); // a folder in the way: the export cannot be written
-    p.build().setString(RegRoot::LocalMachine, "Software\\Classes\\cndr2", "", "x");
+    p.build().dir("C:\\Blocked\\cndr2R.reg.txt"); // a folder in the way
+    auto& host = p.host();
+    FullDiskHost full(host);
+    struct Case {
+        const char* what;
+        Host& host;
+        const char* dir;
+        bool saved;
+        std::string line;
+        std::map<std::string, std::string> after; // "" for the new export
+    } cases[] = {
+        {"a full disk",
+         full,
+         "C:\\Backup",
+         false,
+         "Problem found when saving key  HKEY_CLASSES_ROOT\\Cndr2  in C:\\Backup: the file cannot be "
+         "written (is the disk full?)",
+         {{"cndr2R.reg.txt", "an earlier export"}}},
+        {"a folder where the file should be",
+         host,
+         "C:\\Blocked",
+         false,
+         "Problem found when saving key  HKEY_CLASSES_ROOT\\Cndr2  in C:\\Blocked: a folder has the file's "
+         "name",
+         {{"cndr2R.reg.txt", "(folder)"}}},
+        {"over an earlier export",
+         host,
+         "C:\\Backup",
+         true,
+         "Key  HKEY_CLASSES_ROOT\\Cndr2 saved in C:\\Backup\\cndr2R.reg.txt",
+         {{"cndr2R.reg.txt", ""}}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.UiLanguage = "EN";
+        RecordingInteraction ui;
+        LinesReport report;
+        EXPECT_EQ(
+            exportRegistry(c.host, s, report, ui, {true, false, false, CheckState::Checked, c.dir}).ok(),
+            c.saved)
+            << c.what;
+        ASSERT_EQ(report.lines.size(), 2u) << c.what;
+        EXPECT_EQ(report.lines[1], c.line) << c.what;
+        const auto files = filesOf(p.build().native(c.dir));
+        ASSERT_EQ(files.size(), c.after.size()) << c.what << ": a file left beside the export";
+        for (const auto& [name, content] : c.after) {
+            ASSERT_TRUE(files.count(name)) << c.what << ": " << name;
+            if (content.empty())
+                EXPECT_NE(textFileToUtf8(files.at(name)).find("[HKEY_CLASSES_ROOT\\cndr2]"),
+                          std::string::npos)
+                    << c.what << ": not the new export";
+            else
+                EXPECT_EQ(files.at(name), content) << c.what;
+        }
+    }
+}
+
+// A real full disk, where the test may mount a small one: the export's own writer fails, the
+// failure names it, and the earlier file is kept.
+TEST(RegistryExport, AFullDiskKeepsTheEarlierExport) {
+    TempDir disk;
+    if (::mount("tmpfs", disk.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small disk can be mounted here; a failing host stands for it above";
+    struct Unmount {
+        const char* at;
+        ~Unmount() { ::umount2(at, MNT_DETACH); }
+    } unmount{disk.path().c_str()};
+    TestPrefix p;
+    p.build().standardWindows();
+    p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    p.build().mapDrive('e', disk.path());
+    std::ofstream(disk.path() / "Condor2.reg.txt") << "an earlier export";
+    { // fill what is left
+        std::ofstream filler(disk.path() / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
     auto& host = p.host();
     Session s;
+    s.UiLanguage = "EN";
     RecordingInteraction ui;
     LinesReport report;
-    exportRegistry(host, s, report, ui, {true, false, false, CheckState::Checked, "C:\\Backup"});
-    EXPECT_EQ(report.lines.back(), "Key  HKEY_CLASSES_ROOT\\Cndr2 saved in C:\\Backup\\cndr2R.reg.txt");
-    report.lines.clear();
-    s.UiLanguage = "FR";
-    exportRegistry(host, s, report, ui, {false, false, true, CheckState::Checked, "C:\\ReadOnly\\"});
-    EXPECT_EQ(report.lines,
-              (std::vector<std::string>{"12/15/2026 1:45:10 PM",
-                                        "Problèmes rencontrés pour sauvegarder la clé "
-                                        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans C:\\ReadOnly\\"}))
-        << "a folder of that name is in the way: nothing was written";
+    const RegistryExportResult result =
+        exportRegistry(host, s, report, ui, {false, true, false, CheckState::Checked, "E:\\"});
+    EXPECT_EQ(result.failures,
+              std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Condor2: regedit failed (code 1)"});
+    ASSERT_EQ(report.lines.size(), 2u);
+    EXPECT_EQ(report.lines[1], "Problem found when saving key   HKEY_CURRENT_USER\\Software\\Condor2  in "
+                               "E:\\: regedit failed (code 1)");
+    EXPECT_EQ(readNative(disk.path() / "Condor2.reg.txt"), "an earlier export");
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "Condor2.reg.txt.new"));
 }

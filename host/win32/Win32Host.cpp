@@ -447,8 +447,21 @@ std::string Win32Host::privateTempDirectory() {
     return m_privateTemp;
 }
 
-void Win32Host::startHidden(std::string_view program, std::string_view parameters) {
-    ShellExecuteW(nullptr, nullptr, wide(program).c_str(), wide(parameters).c_str(), nullptr, SW_HIDE);
+ProgramRun Win32Host::runHidden(std::string_view program, std::string_view parameters) {
+    const std::wstring file = wide(program), arguments = wide(parameters);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpFile = file.c_str();
+    info.lpParameters = arguments.c_str();
+    info.nShow = SW_HIDE;
+    if (!ShellExecuteExW(&info) || !info.hProcess) return {};
+    Handle process(info.hProcess);
+    if (WaitForSingleObject(process.get(), 1000u * kProgramWaitSeconds) != WAIT_OBJECT_0)
+        return {ProgramRun::End::StillRunning, 0};
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) return {ProgramRun::End::StillRunning, 0};
+    return {ProgramRun::End::Ended, code};
 }
 
 std::string Win32Host::runAndCapture(std::string_view program, const std::vector<std::string>& args) {

@@ -152,7 +152,7 @@ std::string regeditExportFile(WinePrefixHost& host, std::string_view keyPath) {
     return bytes;
 }
 
-void regeditStandIn(WinePrefixHost& host, std::string_view parameters) {
+bool regeditStandIn(WinePrefixHost& host, std::string_view parameters) {
     // /e "file" "key"
     std::vector<std::string> words;
     size_t i = 0;
@@ -174,10 +174,9 @@ void regeditStandIn(WinePrefixHost& host, std::string_view parameters) {
         }
         words.push_back(word);
     }
-    if (words.size() != 3 || !(equalsNoCase(words[0], "/e") || equalsNoCase(words[0], "-e"))) return;
+    if (words.size() != 3 || !(equalsNoCase(words[0], "/e") || equalsNoCase(words[0], "-e"))) return false;
     std::string bytes = regeditExportFile(host, words[2]);
-    if (bytes.empty()) return;
-    host.replaceFile(words[1], bytes);
+    return !bytes.empty() && host.replaceFile(words[1], bytes);
 }
 
 } // namespace voltisk

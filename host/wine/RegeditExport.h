@@ -16,7 +16,8 @@ class WinePrefixHost;
 std::string regeditExportFile(WinePrefixHost& host, std::string_view keyPath);
 
 // Stand-in for starting "regedit.exe" with `/e "file" "key"`: writes the export as UTF-16LE with
-// byte-order mark, completely or not at all. Other parameters are ignored.
-void regeditStandIn(WinePrefixHost& host, std::string_view parameters);
+// byte-order mark, completely or not at all. True when it was written, as regedit's exit code 0;
+// false for other parameters, a key that does not exist or a file that cannot be written.
+bool regeditStandIn(WinePrefixHost& host, std::string_view parameters);
 
 } // namespace voltisk

@@ -609,9 +609,10 @@ std::string WinePrefixHost::userDataDirectory(bool create) {
     return m_paths.fromNative(dir);
 }
 
-void WinePrefixHost::startHidden(std::string_view program, std::string_view parameters) {
-    if (equalsNoCase(fileNamePart(program), "regedit.exe") || equalsNoCase(program, "regedit"))
-        regeditStandIn(*this, parameters);
+// Only regedit is run, by the prefix's own writer: it ends at once.
+ProgramRun WinePrefixHost::runHidden(std::string_view program, std::string_view parameters) {
+    if (!equalsNoCase(fileNamePart(program), "regedit.exe") && !equalsNoCase(program, "regedit")) return {};
+    return {ProgramRun::End::Ended, regeditStandIn(*this, parameters) ? 0u : 1u};
 }
 
 std::string WinePrefixHost::runAndCapture(std::string_view program, const std::vector<std::string>& args) {

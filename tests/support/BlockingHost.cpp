@@ -42,9 +42,9 @@ void BlockingHost::enumerate(std::string_view pattern, uint32_t wanted, const En
         detail);
 }
 
-void BlockingHost::startHidden(std::string_view program, std::string_view parameters) {
+ProgramRun BlockingHost::runHidden(std::string_view program, std::string_view parameters) {
     gate(parameters);
-    ForwardingHost::startHidden(program, parameters);
+    return ForwardingHost::runHidden(program, parameters);
 }
 
 } // namespace voltisk::testing

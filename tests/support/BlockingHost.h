@@ -9,7 +9,7 @@
 namespace voltisk::testing {
 
 // Stops an action where a test wants to look at it: once armed with blockAt(where), the first
-// walk whose pattern holds `where` (or the first startHidden whose parameters hold it) waits at
+// walk whose pattern holds `where` (or the first runHidden whose parameters hold it) waits at
 // its first entry until released. Only that one call waits; everything else goes straight
 // through to the real host.
 class BlockingHost : public ForwardingHost {
@@ -28,7 +28,7 @@ class BlockingHost : public ForwardingHost {
 
     void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
                    Detail detail = Detail::Full) override;
-    void startHidden(std::string_view program, std::string_view parameters) override;
+    ProgramRun runHidden(std::string_view program, std::string_view parameters) override;
 
   private:
     void gate(std::string_view what);
