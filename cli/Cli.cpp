@@ -428,7 +428,7 @@ int runInfo(Context& c) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& [key, value] : fields) {
         if (c.json)
-            std::visit([&](const auto& v) { document[key] = v; }, value);
+            std::visit([&document, &name = key](const auto& v) { document[name] = v; }, value);
         else if (const bool* yes = std::get_if<bool>(&value))
             rows.push_back({key, *yes ? "yes" : "no"});
         else

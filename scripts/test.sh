@@ -26,6 +26,11 @@ cmake --build build-mingw
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON \
   -DVOLTISK_WINDOWS_BUILD="$PWD/build-mingw" >/dev/null
 cmake --build build-test
+# the whole tree with clang as well (the fuzzing build's compiler): what one compiler lets
+# through, the other may refuse
+cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVOLTISK_WINDOWS_BUILD= >/dev/null
+cmake --build build-clang
 # what runs on more than one thread, under ThreadSanitizer: the window with its worker, the
 # worker itself, the test server of the downloads, and the hashing's reader
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_TSAN=ON >/dev/null

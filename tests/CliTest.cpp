@@ -225,6 +225,43 @@ TEST_F(Cli, AFileSizeLimitFailsTheWriteNotTheProgram) {
             << "a temporary file left: " << entry.path();
 }
 
+// The demo's generator takes options as options: --help is no folder to write a prefix into.
+TEST(DemoPrefixTool, OptionsAreNotFolders) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // what stdout starts with
+        const char* made; // the folder written, or nullptr
+    } cases[] = {
+        {{"--help"}, 0, "usage: voltisk-demo-prefix", nullptr},
+        {{"--frobnicate", "x"}, 2, "", nullptr},
+        {{}, 2, "", nullptr},
+        {{"a", "b"}, 2, "", nullptr},
+        {{"plain"}, 0, "", "plain"},
+        {{"--edge", "edge"}, 0, "", "edge"},
+        {{"--", "--help"}, 0, "", "--help"},
+    };
+    for (const Case& c : cases) {
+        std::string cmd = "cd " + quote(dir.path().string()) + " && " + VOLTISK_DEMO_PREFIX_PATH;
+        for (const auto& a : c.args)
+            cmd += " " + quote(a);
+        cmd += " >out 2>err";
+        const int raw = std::system(("sh -c " + quote(cmd)).c_str());
+        const std::string what = c.args.empty() ? "(nothing)" : c.args[0];
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << what;
+        EXPECT_EQ(readNative(dir.path() / "out").rfind(c.out, 0), 0u) << what;
+        if (c.made) EXPECT_TRUE(fs::exists(dir.path() / c.made / "system.reg")) << what;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "out" && name != "err" && name != "plain" && name != "edge" && name != "--help")
+                ADD_FAILURE() << what << " made " << name;
+        }
+        if (c.args == std::vector<std::string>{"--help"})
+            EXPECT_FALSE(fs::exists(dir.path() / "--help")) << "a prefix named --help";
+    }
+}
+
 TEST(CliNames, NonAsciiUserAndLandscape) {
     TempDir dir;
     PrefixBuilder b(dir.path() / "p", "Zoé");

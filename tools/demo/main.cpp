@@ -4,12 +4,43 @@
 #include <cstdlib>
 #include <iostream>
 #include <pwd.h>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
+namespace {
+constexpr const char* kUsage = "usage: voltisk-demo-prefix [--edge] FOLDER\n"
+                               "Writes a Wine prefix holding the demo installation (with --edge, the\n"
+                               "prefix of corner cases) into FOLDER. A folder whose name starts with\n"
+                               "\"-\" is given after \"--\".\n";
+}
+
 int main(int argc, char** argv) {
-    const bool edge = argc == 3 && std::string(argv[1]) == "--edge";
-    if (argc != 2 && !edge) {
-        std::cerr << "usage: voltisk-demo-prefix [--edge] FOLDER\n";
+    bool edge = false;
+    std::string folder;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && (arg == "--help" || arg == "-h")) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "--edge") {
+            edge = true;
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "voltisk-demo-prefix: unknown option '" << arg << "'\n" << kUsage;
+            return 2;
+        } else if (folder.empty()) {
+            folder = arg;
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (folder.empty()) {
+        std::cerr << kUsage;
         return 2;
     }
     const char* user = std::getenv("USER");
@@ -18,9 +49,9 @@ int main(int argc, char** argv) {
         if (passwd* pw = ::getpwuid(::getuid())) name = pw->pw_name;
     try {
         if (edge)
-            voltisk::buildEdgePrefix(argv[2], name.empty() ? "user" : name);
+            voltisk::buildEdgePrefix(folder, name.empty() ? "user" : name);
         else
-            voltisk::buildDemoPrefix(argv[1], name.empty() ? "user" : name);
+            voltisk::buildDemoPrefix(folder, name.empty() ? "user" : name);
     } catch (const std::exception& e) {
         std::cerr << "voltisk-demo-prefix: " << e.what() << "\n";
         return 1;
