@@ -5,6 +5,7 @@
 #include "tools/demo/DemoPrefix.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -589,6 +590,32 @@ TEST(CliJson, StringsComeBackExactWithTabsLineBreaksAndALoneSurrogate) {
     EXPECT_EQ(verify.status, 3) << verify.err;
     EXPECT_NE(verify.out.find("\"Selected Scenery : Tab\\there\\nand é\""), std::string::npos) << verify.out;
     EXPECT_NE(verify.out.find("\"outcome\": \"findings\""), std::string::npos) << verify.out;
+}
+
+// A lone surrogate in a file's text (a UTF-16 plan's turn point) is a damaged character: it
+// reads as U+FFFD, so that strict readers (the project's own JSON library, jq) take the document;
+// a pair stays the character it is.
+TEST_F(Cli, ALoneSurrogateInAFilesTextReadsAsAReplacementCharacter) {
+    std::u16string text = u"[Task]\r\nLandscape=AA3\r\nCount=3\r\nTPName0=a";
+    text += char16_t(0xD800);
+    text += u"b\r\nTPName1=c";
+    text += char16_t(0xDC80);
+    text += u"\r\nTPName2=\U0001F600\r\n[Plane]\r\nName=ASK21\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    TempDir dir;
+    std::ofstream(dir.path() / "utf16.fpl", std::ios::binary) << bytes;
+    Result r =
+        run(demo(), "pilot", {"--lang", "EN", "--json", "flightplan", (dir.path() / "utf16.fpl").string()});
+    ASSERT_FALSE(r.out.empty()) << r.err;
+    EXPECT_EQ(r.out.find("\\ud8"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\\udc"), std::string::npos) << r.out;
+    nlohmann::json document;
+    ASSERT_NO_THROW(document = nlohmann::json::parse(r.out)) << r.out;
+    EXPECT_EQ(document[0]["turnPoints"], (nlohmann::json{"a\uFFFDb", "c\uFFFD", "\U0001F600"})) << r.out;
 }
 
 TEST(CliJson, DocumentsOfEachKind) {

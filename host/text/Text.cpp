@@ -325,6 +325,16 @@ std::string textFileToUtf8(std::string_view bytes) {
             const auto second = static_cast<unsigned char>(bytes[i + 1]);
             units.push_back(static_cast<char16_t>(little ? first | second << 8 : second | first << 8));
         }
+        // a lone surrogate in a file's text is a damaged character, not a name to give back as
+        // it was: it reads as U+FFFD, so that the text is UTF-8 any reader takes
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t u = units[i];
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF)
+                ++i; // a pair
+            else if (u >= 0xD800 && u <= 0xDFFF)
+                units[i] = 0xFFFD;
+        }
         return utf16ToUtf8(units);
     }
     if (isValidUtf8(bytes)) return std::string(bytes);

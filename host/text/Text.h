@@ -63,8 +63,9 @@ std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf8ToWindows1252(std::string_view utf8);
 // Whether `text` is UTF-8 throughout.
 bool isValidUtf8(std::string_view text);
-// A text file's bytes as UTF-8: a UTF-8 byte order mark dropped, UTF-16 with its mark converted,
-// UTF-8 kept as it is, and anything else read in Windows' Western code page (1252).
+// A text file's bytes as UTF-8: a UTF-8 byte order mark dropped, UTF-16 with its mark converted
+// (a lone surrogate as U+FFFD), UTF-8 kept as it is, and anything else read in Windows' Western
+// code page (1252). Always valid UTF-8.
 std::string textFileToUtf8(std::string_view bytes);
 
 // The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
