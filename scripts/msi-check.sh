@@ -34,7 +34,7 @@ user_path() { # the user's PATH, one entry a line, without the empty ones
     sed -n 's/^ *PATH *REG_\(EXPAND_\)\{0,1\}SZ *//p' | tr ';' '\n' | sed '/^$/d'
 }
 uninstall_value() { # uninstall_value NAME: that value of the "Voltisk" entry in the list of installed programs
-  for root_key in HKCU HKLM; do
+  for root_key in HKCU HKLM; do # (HKLM only to see a wrong registration)
     w reg query "$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null | tr -d '\r' |
       awk -v name="$1" '/^HKEY/ { if (n && v != "") print v; v = ""; n = "" }
            /DisplayName +REG_SZ +Voltisk$/ { n = 1 }
@@ -103,6 +103,13 @@ for f in "${files[@]}"; do [ -f "$installed_native/$f" ] || fail "not installed:
 # a console opened now finds the companion by its name
 cli_version=$(w cmd /c 'voltisk-cli --version' 2>/dev/null | tr -d '\r')
 [ "$cli_version" = "v$version" ] || fail "voltisk-cli by its name in a new console: '$cli_version'"
+# registered for this user alone: the product and its components not among the machine's
+# (the list of installed programs is the exception: Wine's installer always writes its entry
+# under HKLM, MSIREG_OpenUninstallKey in dlls/msi/registry.c, whatever the package says)
+for key in 'HKLM\Software\Classes\Installer\Products' \
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer\UserData\S-1-5-18\Products'; do
+  w reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *Voltisk$' && fail "the package is registered for the machine under $key"
+done
 location=$(uninstall_value InstallLocation)
 [ "${location,,}" = "${installed,,}\\" ] || fail "the list of installed programs gives the folder '$location'"
 kib=$(du -k --apparent-size -s "$installed_native" | cut -f1)
@@ -110,10 +117,9 @@ size=$(uninstall_value Size)
 # the size is that of the files, counted before they were installed
 [ -n "$size" ] && [ "$size" -ge $((kib - 16)) ] && [ "$size" -le "$kib" ] ||
   fail "the list of installed programs gives the size '$size' KiB for $kib KiB of files"
-# (the product's icon is published with the product: for this user, or machine-wide under Wine)
-icon=$(for key in 'HKCU\Software\Microsoft\Installer\Products' 'HKLM\Software\Classes\Installer\Products'; do
-  w reg query "$key" /s 2>/dev/null | tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p'
-done | head -n 1)
+# (the product's icon is published with the product, for this user)
+icon=$(w reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+  sed -n 's/^ *ProductIcon *REG_SZ *//p' | head -n 1)
 [ -n "$icon" ] && [ -s "$(winepath -u "$icon" 2>/dev/null)" ] || fail "no product icon: '$icon'"
 
 # the installed companion and the zip's, on the demo installation
