@@ -68,6 +68,48 @@ TEST(Discovery, UserKeyVersionsAndIconLink) {
     EXPECT_EQ(out.facts.documentsFolder, "C:\\users\\ann\\Documents");
 }
 
+// A value longer than any Windows path (32 767 UTF-16 units) is no path: it is neither looked
+// up nor shown, and the page says so in a few words where it would be.
+TEST(Discovery, APathValueLongerThanAnyWindowsPathIsRefused) {
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k)
+            out += piece;
+        return out;
+    };
+    struct Case {
+        std::string installDir;
+        const char* lang;
+        std::string shown; // "" for the value itself
+    } cases[] = {
+        {"C:\\" + repeat("a", 32767 - 3), "EN", ""},
+        {"C:\\" + repeat("a", 32767 - 2), "EN", "--- (a value of 32768 characters: no Windows path)"},
+        // counted in UTF-16 units, not bytes: "é" takes two bytes and one unit, an emoji four
+        // bytes and two units
+        {"C:\\" + repeat("\xC3\xA9", 20000), "EN", ""},
+        {"C:\\" + repeat("\xF0\x9F\x98\x80", 17000), "FR",
+         "--- (valeur de 34003 caractères : aucun chemin Windows)"},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        p.build().standardWindows();
+        p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", c.installDir);
+        Session session;
+        session.UiLanguage = c.lang;
+        DiscoveryOutcome out = discoverInstallation(p.host(), session);
+        ASSERT_FALSE(out.error);
+        if (c.shown.empty()) {
+            EXPECT_EQ(session.InstallDir, c.installDir);
+            EXPECT_EQ(out.facts.installDir, c.installDir);
+        } else {
+            EXPECT_EQ(session.InstallDir, "");
+            EXPECT_EQ(out.facts.installDir, c.shown);
+            EXPECT_FALSE(out.facts.installDirFound);
+            EXPECT_FALSE(out.facts.installActionsEnabled);
+        }
+    }
+}
+
 TEST(Discovery, MissingUserKeyKeepsInitialCaptions) {
     TestPrefix p;
     p.build().standardWindows();

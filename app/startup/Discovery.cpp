@@ -34,12 +34,40 @@ void FindLANG(Host& host, Session& session, Report& report) {
 
 namespace {
 
+// Windows paths hold at most 32 767 UTF-16 units: a longer value names no folder or file, and
+// is neither looked up nor shown whole. Its length in units when it is that long.
+std::optional<size_t> beyondAnyPath(std::string_view value) {
+    constexpr size_t kLongestPath = 32767;
+    if (value.size() <= kLongestPath) return std::nullopt; // a UTF-16 unit takes a byte at least
+    // counted, not converted: a unit per character, two for one beyond the first 65 536
+    size_t units = 0;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0;
+        units += byte >= 0xF0 ? 1 : 0;
+    }
+    return units > kLongestPath ? std::optional<size_t>(units) : std::nullopt;
+}
+
+// What stands in for such a value, said once where the value would be.
+std::string refusedPath(const Session& session, size_t units) {
+    return session.french()
+               ? "--- (valeur de " + std::to_string(units) + " caractères : aucun chemin Windows)"
+               : "--- (a value of " + std::to_string(units) + " characters: no Windows path)";
+}
+
 void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     auto key = host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2");
     if (!key) return;
     auto orDashes = [](const std::string& v) { return v.empty() ? std::string("---") : v; };
-    session.InstallDir = key->readString("InstallDir");
-    page.installDir = orDashes(session.InstallDir);
+    std::string installDir = key->readString("InstallDir");
+    if (const auto units = beyondAnyPath(installDir)) {
+        installDir = {}; // its memory given back at once
+        page.installDir = refusedPath(session, *units);
+    } else {
+        page.installDir = orDashes(installDir);
+    }
+    session.InstallDir = std::move(installDir);
     session.SimLanguage = key->readString("Language");
     page.simulatorLanguage = orDashes(session.SimLanguage);
     session.LastPlayer = key->readString("LastPlayer");
@@ -59,10 +87,14 @@ void readVersions(Host& host, Session& session, InstallationFacts& page) {
         page.hangarVersion = key->readString("");
 }
 
-void readIconLink(Host& host, InstallationFacts& page) {
+void readIconLink(Host& host, const Session& session, InstallationFacts& page) {
     auto key = host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon");
     if (!key) return;
     page.iconLink = key->readString("");
+    if (const auto units = beyondAnyPath(page.iconLink)) {
+        page.iconLink = refusedPath(session, *units);
+        return;
+    }
     page.iconLinkFound = host.fileExists(page.iconLink);
 }
 
@@ -73,7 +105,7 @@ DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
     try {
         readUserKey(host, session, outcome.facts);
         readVersions(host, session, outcome.facts);
-        readIconLink(host, outcome.facts);
+        readIconLink(host, session, outcome.facts);
         outcome.facts.documentsFolder = SpecialFolder(host, csidl::Personal);
     } catch (const RegistryError& error) {
         outcome.error = error.what();
