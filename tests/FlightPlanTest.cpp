@@ -506,6 +506,11 @@ TEST(FlightPlan, NotAPlanOrUnreadable) {
     const FlightPlanCheck gone = checkFlightPlan(i.p.host(), i.session, report, i.ui, kPlans + "\\gone.fpl");
     EXPECT_EQ(gone.shortfalls, std::vector<Shortfall>{Shortfall::Unreadable});
     EXPECT_TRUE(has(gone.lines, "   - File not found"));
+    // a file that says it is empty and never ends is too large, not unreadable nor empty
+    std::filesystem::create_symlink("/proc/self/pagemap", i.p.build().native(kPlans + "\\endless.fpl"));
+    const FlightPlanCheck endless =
+        checkFlightPlan(i.p.host(), i.session, report, i.ui, kPlans + "\\endless.fpl");
+    EXPECT_EQ(endless.shortfalls, std::vector<Shortfall>{Shortfall::TooLarge}) << joined(endless.lines);
 }
 
 // A Linux folder may hold a plan whose name has a TAB or a line break: it is read like any other.

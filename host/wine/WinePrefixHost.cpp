@@ -390,11 +390,13 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
 std::optional<std::string> WinePrefixHost::readStart(std::string_view path, size_t count) {
     const int fd = m_paths.openForReading(path);
     if (fd < 0) return std::nullopt;
-    std::string bytes(count, '\0');
-    const long long got = readFully(fd, bytes.data(), count);
+    // whole pages asked for: some files of the system read only in their own units
+    constexpr size_t kPage = 4096;
+    std::string bytes((count + kPage - 1) / kPage * kPage, '\0');
+    const long long got = readFully(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (got < 0) return std::nullopt;
-    bytes.resize(static_cast<size_t>(got));
+    bytes.resize(std::min(static_cast<size_t>(got), count));
     return bytes;
 }
 
