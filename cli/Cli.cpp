@@ -38,7 +38,7 @@ class CliInteraction : public Interaction {
   public:
     explicit CliInteraction(std::ostream& err) : m_err(err) {}
     void messageBox(std::string_view text) override {
-        around(progress, [&] { m_err << text << "\n"; });
+        around(progress, [&] { m_err << visibleControls(text) << "\n"; });
         messages.push_back(std::string(text));
         failed = true;
     }
@@ -66,7 +66,7 @@ class StreamReport : public Report {
         if (m_lines)
             m_lines->push_back(std::string(line));
         else
-            around(m_progress, [&] { m_out << line << "\n"; });
+            around(m_progress, [&] { m_out << visibleControls(line) << "\n"; });
         if (isBadFinding(line)) negative = true;
     }
     bool negative = false;
@@ -78,15 +78,25 @@ class StreamReport : public Report {
 };
 
 // A cell as people read it: as it is (a Windows path keeps its single backslashes), unless it
-// holds a TAB, a line break or another control character (names on Linux may), which would
-// break the row; such a cell is written in the $'...' form GNU ls uses for such names.
+// holds a TAB, a line break or another control character, C0, DEL or C1 (names on Linux may),
+// which would break the row or drive the terminal; such a cell is written in the $'...' form
+// GNU ls uses for such names.
 std::string shownCell(const std::string& cell) {
-    const bool plain = std::none_of(cell.begin(), cell.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    const bool plain = cell.find('\t') == std::string::npos && !hasControls(cell);
     if (plain) return cell;
     std::string quoted = "$'";
-    for (char c : cell) {
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const char c = cell[i];
         const auto u = static_cast<unsigned char>(c);
+        // a C1 control, two bytes in UTF-8 (U+0080 to U+009F), as those bytes
+        const bool c1 = u == 0xC2 && i + 1 < cell.size() && static_cast<unsigned char>(cell[i + 1]) <= 0x9F &&
+                        static_cast<unsigned char>(cell[i + 1]) >= 0x80;
+        if (c1) {
+            static const char hex[] = "0123456789ABCDEF";
+            const auto second = static_cast<unsigned char>(cell[++i]);
+            quoted += std::string("\\xC2\\x") + hex[second >> 4] + hex[second & 15];
+            continue;
+        }
         switch (c) {
         case '\t':
             quoted += "\\t";
@@ -389,7 +399,7 @@ std::string usageText() {
 }
 
 int usage(std::ostream& err, const std::string& problem) {
-    err << "voltisk-cli: " << problem << "\n" << usageText();
+    err << "voltisk-cli: " << visibleControls(problem) << "\n" << usageText();
     return 2;
 }
 
@@ -523,12 +533,12 @@ std::string hostPath(Context& c, const std::string& path) {
 }
 
 int onNoDrive(Context& c, const std::string& path) {
-    c.err << "voltisk-cli: " << path << " is on no drive of the prefix\n";
+    c.err << "voltisk-cli: " << visibleControls(path) << " is on no drive of the prefix\n";
     return 1;
 }
 
 int unknownLandscape(Context& c, const std::string& name) {
-    c.err << "voltisk-cli: unknown landscape '" << name << "'\n";
+    c.err << "voltisk-cli: unknown landscape '" << visibleControls(name) << "'\n";
     return 1;
 }
 
@@ -549,7 +559,7 @@ int runManifest(Context& c) {
     bool unreadable = false;
     for (const ManifestEntry& e : entries)
         if (e.sha256.empty()) {
-            c.err << "voltisk-cli: " << e.path << " could not be read\n";
+            c.err << "voltisk-cli: " << visibleControls(e.path) << " could not be read\n";
             unreadable = true;
         }
     if (unreadable) return 1;
@@ -570,13 +580,13 @@ int verifyWithManifest(Context& c, const std::string& file, const std::vector<st
     const std::string path = hostPath(c, file);
     if (path.empty()) return onNoDrive(c, file);
     if (!c.host.fileExists(path)) {
-        c.err << "voltisk-cli: " << file << " cannot be read\n";
+        c.err << "voltisk-cli: " << visibleControls(file) << " cannot be read\n";
         return 1;
     }
     size_t badLine = 0;
     const auto manifest = parseManifest(c.host.readFile(path), &badLine);
     if (!manifest) {
-        c.err << "voltisk-cli: " << file << ": line " << badLine << " is no manifest line\n";
+        c.err << "voltisk-cli: " << visibleControls(file) << ": line " << badLine << " is no manifest line\n";
         return 1;
     }
     if (!isInstalled(c, names[0])) return 1;
@@ -726,8 +736,9 @@ int runFlightPlan(Context& c) {
                           ProgressItemKind::FlightPlan);
         const std::string path = hostPath(c, file);
         if (path.empty()) {
-            around(c.progress.get(),
-                   [&] { c.err << "voltisk-cli: " << file << " is on no drive of the prefix\n"; });
+            around(c.progress.get(), [&] {
+                c.err << "voltisk-cli: " << visibleControls(file) << " is on no drive of the prefix\n";
+            });
             unreadable = true;
             continue;
         }
@@ -736,7 +747,8 @@ int runFlightPlan(Context& c) {
         const FlightPlanCheck check = checkFlightPlan(c.counted, c.session, report, c.ui, path, &verified);
         if (!check.plan) {
             around(c.progress.get(), [&] {
-                c.err << "voltisk-cli: " << file << ": " << noPlanWords(check.shortfalls.front()) << "\n";
+                c.err << "voltisk-cli: " << visibleControls(file) << ": "
+                      << noPlanWords(check.shortfalls.front()) << "\n";
             });
             unreadable = true;
         }
@@ -797,7 +809,7 @@ int runUpdate(Context& c) {
     } else if (done) {
         c.out << status << "\n";
     } else if (!status.empty()) {
-        c.err << status << "\n";
+        c.err << visibleControls(status) << "\n";
     }
     return done ? 0 : 1;
 }
@@ -835,7 +847,7 @@ int runExportRegistry(Context& c) {
     const RegistryExportResult result = exportRegistry(c.counted, c.session, report, c.ui, request);
     c.endProgress();
     for (const std::string& failure : result.failures)
-        c.err << "voltisk-cli: not saved: " << failure << "\n";
+        c.err << "voltisk-cli: not saved: " << visibleControls(failure) << "\n";
     const bool ok = result.ok() && !c.ui.failed;
     if (c.json) c.reportDocument(lines, ok ? "ok" : "failed");
     return ok ? 0 : 1;
@@ -926,8 +938,8 @@ int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream&
         c.discovery = startUp(host, c.session, c.startReport, platform.placesLookedIn, lang);
         // the language's line, written once FindLANG has run to its end
         for (size_t k = c.discovery.languageKnown ? 1 : 0; k < c.startReport.lines.size(); ++k)
-            err << c.startReport.lines[k] << "\n";
-        if (c.discovery.error) err << *c.discovery.error << "\n";
+            err << visibleControls(c.startReport.lines[k]) << "\n";
+        if (c.discovery.error) err << visibleControls(*c.discovery.error) << "\n";
         if (c.discovery.registryUnreadable) return 1;
     }
     return command->run(c);
@@ -941,7 +953,7 @@ int runCli(Host& host, const std::vector<std::string>& args, std::ostream& out, 
     try {
         return runCommand(host, args, out, err, platform);
     } catch (const std::exception& e) {
-        err << "voltisk-cli: " << e.what() << "\n";
+        err << "voltisk-cli: " << visibleControls(e.what()) << "\n";
     } catch (const Cancelled&) {
         err << "voltisk-cli: interrupted\n";
     }

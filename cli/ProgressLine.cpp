@@ -35,13 +35,14 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::item(int index, int count, std::string_view name, ProgressItemKind kind) {
     std::lock_guard lock(m_mutex);
-    m_state = {index, count, std::string(name), {}, kind};
+    // a name from the disk may hold control characters: shown, never sent to the terminal
+    m_state = {index, count, visibleControls(name), {}, kind};
     drawIfDue();
 }
 
 void ProgressLine::check(std::string_view what) {
     std::lock_guard lock(m_mutex);
-    m_state.check = what;
+    m_state.check = visibleControls(what);
     drawIfDue();
 }
 

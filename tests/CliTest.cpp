@@ -263,6 +263,48 @@ TEST(DemoPrefixTool, OptionsAreNotFolders) {
     }
 }
 
+// Names from the disk drive no terminal: a landscape folder that sets the terminal's title, a
+// plan named with a C1 control, a turn point with ESC and BEL reach stdout and stderr shown,
+// in the rows' $'...' form or the report lines' caret form.
+TEST(CliNames, ControlCharactersInNamesAreShownNotSent) {
+    TempDir dir;
+    PrefixBuilder b(dir.path() / "p", "pilot");
+    b.standardWindows("0409");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    const std::string title = "\x1b]0;PWNED\a";
+    b.file("C:\\Condor2\\Landscapes\\" + title + "\\" + title + ".ini", "[General]\nVersion=1\n");
+    b.file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=1\n");
+    b.file("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\c1\xC2\x9B.fpl",
+           "[Task]\r\nLandscape=AA3\r\nCount=1\r\nTPName0=bell\a\x1b[2J\r\n[Plane]\r\nName=ASK21\r\n");
+    b.write();
+    const std::string env = "USER=pilot WINEPREFIX=" + quote((dir.path() / "p").string());
+    const std::string plan = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\c1\xC2\x9B.fpl";
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown; // found on stdout
+    } cases[] = {
+        {{"--lang", "EN", "landscapes"}, "$'\\x1B]0;PWNED\\x07'\t"},
+        {{"--lang", "EN", "verify", "--level", "1", "--all"}, "Selected Scenery : ^[]0;PWNED^G\n"},
+        {{"--lang", "EN", "flightplans"},
+         "$'C:\\\\users\\\\pilot\\\\Documents\\\\Condor\\\\FlightPlans\\\\c1\\xC2\\x9B.fpl'\t"},
+        {{"--lang", "EN", "flightplan", plan}, "c1\\xC2\\x9B.fpl"},
+        {{"--lang", "EN", "flightplan", plan}, "bell^G^[[2J"},
+        {{"--lang", "EN", "flightplan", "C:\\none\x1b[31m.fpl"}, ""},
+    };
+    for (const Case& c : cases) {
+        Result r = runWith(env, c.args);
+        const std::string what = c.args.back();
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << what << "\n" << r.out;
+        for (const std::string* stream : {&r.out, &r.err}) {
+            EXPECT_EQ(stream->find_first_of(std::string("\x1b\a\b\x7f\0", 5)), std::string::npos)
+                << what << ": a control character sent\n"
+                << *stream;
+            EXPECT_EQ(stream->find("\xC2\x9B"), std::string::npos) << what << ": a C1 control sent\n"
+                                                                   << *stream;
+        }
+    }
+}
+
 TEST(CliNames, NonAsciiUserAndLandscape) {
     TempDir dir;
     PrefixBuilder b(dir.path() / "p", "Zoé");

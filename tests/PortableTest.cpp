@@ -107,6 +107,30 @@ TEST(Text, TheWindowsCodePageBothWays) {
     EXPECT_EQ(textFileToUtf8("Tolmin (\xE9glise) \x81"), "Tolmin (église) \uFFFD");
 }
 
+// What reaches a terminal or a report from outside shows its control characters instead of
+// obeying them; printable text, TAB and characters beyond ASCII are kept.
+TEST(Text, ControlCharactersAreShownNotObeyed) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"AA3", "AA3"},
+        {"\x1b]0;PWNED\a", "^[]0;PWNED^G"},           // a terminal title set by OSC
+        {"a\bb\x7f", "a^Hb^?"},                       // BS and DEL
+        {std::string("nul\0here", 8), "nul^@here"},   // NUL
+        {"one\ntwo\rthree", "one^Jtwo^Mthree"},       // a report line stays one line
+        {"tab\tkept", "tab\tkept"},                   // TAB lays out rows and lines
+        {"c1\xC2\x9B.fpl", "c1\\xC2\\x9B.fpl"},       // CSI as a C1 control
+        {"\xC2\x80\xC2\x9F", "\\xC2\\x80\\xC2\\x9F"}, // the first and last C1
+        {"Lef\xC3\xA8vre \xC2\xA0\xE2\x82\xAC", "Lef\xC3\xA8vre \xC2\xA0\xE2\x82\xAC"}, // é, NBSP, €
+        {"\xC2", "\xC2"}, // a cut sequence is no C1
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visibleControls(c.text), c.shown) << c.shown;
+        EXPECT_EQ(hasControls(c.text), c.text != c.shown) << c.shown;
+    }
+}
+
 TEST(Regional, PicturesAndMidnight) {
     RegionalSettings us;
     RegionalSettings fr = regionalForLocale("fr_FR.UTF-8");

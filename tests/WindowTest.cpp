@@ -324,6 +324,28 @@ TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
     EXPECT_EQ(exportDir->prompt(), "Choose export directory");
 }
 
+// The report pane shows a name's control characters as the companion does, and a saved report
+// keeps them so: nothing in the file drives the terminal it is later shown in.
+TEST(Window, ControlCharactersShowInThePaneAndTheSavedReport) {
+    TestPrefix p;
+    installation(p);
+    p.build().dir("C:\\Out");
+    p.build().file("C:\\Condor2\\Landscapes\\\x1b]0;PWNED\a\\x.ini", "[General]\nVersion=1\n");
+    Window w(p);
+    auto& ui = w.ui();
+    w.window->LoadClick();
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+    ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    w.window->VerifClick();
+    EXPECT_TRUE(paneOf(*w.window).contains("Scène sélectionnée : ^[]0;PWNED^G"))
+        << paneOf(*w.window).join("\n").toStdString();
+    w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\report").string());
+    w.window->SaveSpeedClick();
+    const std::string saved = readNative(p.build().native("C:\\Out\\report"));
+    EXPECT_NE(saved.find("^[]0;PWNED^G"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find_first_of("\x1b\a"), std::string::npos) << saved;
+}
+
 TEST(Window, ReportPaneClearSaveAndCopy) {
     TestPrefix p;
     installation(p);

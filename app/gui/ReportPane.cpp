@@ -1,6 +1,7 @@
 #include "app/gui/ReportPane.h"
 
 #include "app/gui/QtText.h"
+#include "host/text/Text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -80,7 +81,9 @@ void ReportPane::setEditing(bool editing) {
 
 void ReportPane::appendLine(std::string_view line) {
     if (!m_pending.isEmpty() || m_hasPending) m_pending += QChar::ParagraphSeparator;
-    m_pending += q(line);
+    // control characters of names and file contents shown as the companion shows them, so that
+    // the pane and a saved report read alike and nothing is hidden
+    m_pending += q(voltisk::visibleControls(line));
     m_hasPending = true;
 }
 

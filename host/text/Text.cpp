@@ -341,6 +341,44 @@ std::string textFileToUtf8(std::string_view bytes) {
     return windows1252ToUtf8(bytes);
 }
 
+namespace {
+bool isC1At(std::string_view text, size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+bool isShownControl(unsigned char c) {
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+} // namespace
+
+bool hasControls(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (isShownControl(static_cast<unsigned char>(text[i])) || isC1At(text, i)) return true;
+    return false;
+}
+
+std::string visibleControls(std::string_view text) {
+    if (!hasControls(text)) return std::string(text);
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (isShownControl(c)) {
+            out += '^';
+            out += c == 0x7F ? '?' : static_cast<char>(c + 0x40);
+        } else if (isC1At(text, i)) {
+            const auto second = static_cast<unsigned char>(text[++i]);
+            out += "\\xC2\\x";
+            out += hex[second >> 4];
+            out += hex[second & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 size_t completeUtf8Prefix(std::string_view bytes) {
     // the last sequence starts at the last byte that is not a continuation byte (10xxxxxx)
     size_t start = bytes.size();

@@ -68,6 +68,14 @@ bool isValidUtf8(std::string_view text);
 // code page (1252). Always valid UTF-8.
 std::string textFileToUtf8(std::string_view bytes);
 
+// Text from outside the program (names, file contents) as a terminal or a report shows it
+// without being driven by it: a control character but TAB, C0 or DEL, in caret form ("^[" for
+// ESC, "^J" for a line break, "^?" for DEL), a C1 control in the \xHH form of its UTF-8 bytes
+// ("\xC2\x9B"). Everything else is kept.
+std::string visibleControls(std::string_view text);
+// Whether `text` holds a character visibleControls would change.
+bool hasControls(std::string_view text);
+
 // The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
 // writer can pass on while the rest of a character is still to come.
 size_t completeUtf8Prefix(std::string_view bytes);
