@@ -768,8 +768,17 @@ int runFlightPlans(Context& c) {
         else
             return usage(c.err, "unexpected argument '" + arg + "'");
     c.startProgress();
-    const std::vector<CheckedPlan> plans = checkFoundFlightPlans(c.counted, c.session, c.ui);
+    std::vector<SkippedPlan> skipped;
+    const std::vector<CheckedPlan> plans = checkFoundFlightPlans(c.counted, c.session, c.ui, &skipped);
     c.endProgress();
+    // what the search could not take is said, never dropped in silence
+    if (!skipped.empty()) {
+        std::string line = "voltisk-cli: " + std::to_string(skipped.size()) + " left out:";
+        for (size_t k = 0; k < skipped.size(); ++k)
+            line += std::string(k ? "," : "") + " " + skipped[k].path + " (" +
+                    skippedText(skipped[k].why, c.session) + ")";
+        c.err << visibleControls(line) << "\n";
+    }
     const bool allReady =
         std::all_of(plans.begin(), plans.end(), [](const CheckedPlan& p) { return p.check.ready(); });
     if (c.json) {
@@ -787,6 +796,9 @@ int runFlightPlans(Context& c) {
                                  {"ready", plan.check.ready()},
                                  {"shortfalls", shortfalls}});
         }
+        // after the plans, what was left out, each with why
+        for (const SkippedPlan& plan : skipped)
+            array.push_back(Json{{"file", plan.path}, {"skipped", std::string(skippedKey(plan.why))}});
         c.print(array);
     } else {
         std::vector<std::vector<std::string>> rows;

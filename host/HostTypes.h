@@ -18,14 +18,24 @@ constexpr uint32_t Directory = 0x10;
 constexpr uint32_t Archive = 0x20;
 constexpr uint32_t ReparsePoint = 0x400;
 constexpr uint32_t NotContentIndexed = 0x2000;
-// The special kinds an enumeration may ask for; any other bit never withholds an entry.
+// Not one of Windows' bits: an entry Windows cannot show (see DirEntry::leftOut), delivered only
+// to an enumeration that asks for it.
+constexpr uint32_t LeftOut = 0x80000000;
+// The special kinds an enumeration may ask for (LeftOut aside, which is asked for by name); any
+// other bit never withholds an entry.
 constexpr uint32_t AllSpecialKinds = Hidden | System | VolumeLabel | Directory;
 } // namespace attr
 
 struct DirEntry {
+    // Why an entry Windows cannot show was left out of a listing: a name that is no UTF-8 or
+    // holds a character Windows forbids (its name is then shown with such bytes as \xHH), or a
+    // link that leads nowhere. Such an entry cannot be opened.
+    enum class LeftOut { No, Name, DanglingLink };
+
     std::string name;
     uint32_t attributes = 0;
     int64_t size = 0; // 0 for directories
+    LeftOut leftOut = LeftOut::No;
 
     bool isDirectory() const { return (attributes & attr::Directory) != 0; }
     bool isDotOrDotDot() const { return name == "." || name == ".."; }

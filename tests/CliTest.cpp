@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -303,6 +304,45 @@ TEST(CliNames, ControlCharactersInNamesAreShownNotSent) {
                                                                    << *stream;
         }
     }
+}
+
+// What the plans' search cannot take is said on stderr and listed in the JSON, each with why:
+// a plan named in bytes Windows cannot hold, a link to nothing, a folder deeper than the search.
+TEST(CliNames, PlansLeftOutAreSaidWithWhy) {
+    TempDir dir;
+    PrefixBuilder b(dir.path() / "p", "pilot");
+    b.standardWindows("0409");
+    b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+    b.file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=1\n");
+    const std::string plans = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans";
+    const std::string plan = "[Task]\r\nLandscape=AA3\r\nCount=0\r\n[Plane]\r\nName=ASK21\r\n";
+    b.file(plans + "\\good.fpl", plan);
+    std::string deep = plans;
+    for (int k = 1; k <= 17; ++k)
+        deep += "\\d" + std::to_string(k);
+    b.file(deep + "\\deep.fpl", plan);
+    b.write();
+    const fs::path native = b.native(plans);
+    std::ofstream(native / "bad\xFF.fpl") << plan;
+    fs::create_symlink(native / "nowhere", native / "dangling.fpl");
+    const std::string env = "USER=pilot WINEPREFIX=" + quote((dir.path() / "p").string());
+
+    Result text = runWith(env, {"--lang", "EN", "flightplans"});
+    EXPECT_NE(text.out.find(plans + "\\good.fpl\t"), std::string::npos) << text.out;
+    EXPECT_EQ(text.err, "voltisk-cli: 3 left out: " + plans + "\\dangling.fpl (a link to nothing), " + plans +
+                            "\\bad\\xFF.fpl (a name Windows cannot hold), " +
+                            deep.substr(0, deep.rfind('\\')) + "\\d17 (a folder more than 16 levels down)\n")
+        << text.err;
+    Result json = runWith(env, {"--json", "flightplans"});
+    const auto document = nlohmann::json::parse(json.out);
+    std::map<std::string, std::string> skipped;
+    for (const auto& entry : document)
+        if (entry.contains("skipped")) skipped[entry["file"]] = entry["skipped"];
+    EXPECT_EQ(skipped,
+              (std::map<std::string, std::string>{{plans + "\\bad\\xFF.fpl", "name"},
+                                                  {plans + "\\dangling.fpl", "danglingLink"},
+                                                  {deep.substr(0, deep.rfind('\\')) + "\\d17", "tooDeep"}}))
+        << json.out;
 }
 
 TEST(CliNames, NonAsciiUserAndLandscape) {

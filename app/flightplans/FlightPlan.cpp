@@ -16,7 +16,6 @@ namespace {
 // A plan is a few kilobytes; a file many times that is something else dropped by mistake.
 constexpr size_t kLargestPlan = 1 << 20;
 // Sub-folders of the FlightPlans folders are entered this deep at most.
-constexpr int kDeepestFolder = 16;
 // A task's turn points are looked for up to this index, whatever its Count says.
 constexpr int kMostTurnPoints = 1000;
 // The newer simulator keeps this many characters of a turn point's name
@@ -631,19 +630,28 @@ std::string planKindText(PlanKind kind, const Session& session) {
 }
 
 namespace {
-void addFlightPlans(Host& host, const std::string& folder, int depth, std::vector<FoundPlan>& found) {
+void addFlightPlans(Host& host, const std::string& folder, int depth, std::vector<FoundPlan>& found,
+                    std::vector<SkippedPlan>* skipped) {
     std::vector<std::string> below;
-    host.enumerate(folder + "\\*", attr::Directory, [&](const DirEntry& e) {
+    host.enumerate(folder + "\\*", attr::Directory | attr::LeftOut, [&](const DirEntry& e) {
         if (e.isDotOrDotDot() || startsWith(e.name, ".")) return;
-        if (!e.isDirectory()) {
-            if (endsWith(foldCase(e.name), ".fpl"))
-                found.push_back({folder + "\\" + e.name, PlanKind::Saved});
-        } else if (!(e.attributes & attr::ReparsePoint) && depth < kDeepestFolder) {
-            below.push_back(e.name); // a linked folder could lead back up
+        const bool plan = endsWith(foldCase(e.name), ".fpl");
+        if (e.leftOut != DirEntry::LeftOut::No) {
+            if (plan && skipped)
+                skipped->push_back({folder + "\\" + e.name, e.leftOut == DirEntry::LeftOut::Name
+                                                                ? SkippedPlan::Why::Name
+                                                                : SkippedPlan::Why::DanglingLink});
+        } else if (!e.isDirectory()) {
+            if (plan) found.push_back({folder + "\\" + e.name, PlanKind::Saved});
+        } else if (!(e.attributes & attr::ReparsePoint)) { // a linked folder could lead back up
+            if (depth < kDeepestPlanFolder)
+                below.push_back(e.name);
+            else if (skipped)
+                skipped->push_back({folder + "\\" + e.name, SkippedPlan::Why::TooDeep});
         }
     });
     for (const std::string& name : below)
-        addFlightPlans(host, folder + "\\" + name, depth + 1, found);
+        addFlightPlans(host, folder + "\\" + name, depth + 1, found, skipped);
 }
 
 // The race plans of a RaceResults folder ("Race <id> on <yyyy.mm.dd>.fpl" beside its ".csv":
@@ -693,12 +701,13 @@ std::vector<std::string> dataFolders(const Session& session) {
 }
 } // namespace
 
-std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session) {
+std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session,
+                                       std::vector<SkippedPlan>* skipped) {
     const std::vector<std::string> lastPilot = nameWords(session.LastPlayer);
     std::vector<FoundPlan> retained, saved, races;
     for (const std::string& folder : dataFolders(session)) {
         addPilotPlans(host, folder + "\\Pilots", lastPilot, retained);
-        addFlightPlans(host, folder + "\\FlightPlans", 0, saved);
+        addFlightPlans(host, folder + "\\FlightPlans", 0, saved, skipped);
         addRacePlans(host, folder + "\\RaceResults", races);
     }
     // the last pilot's first: it is the one the simulator loads
@@ -722,8 +731,9 @@ std::vector<std::string> lastPilotPlans(Host& host, const Session& session) {
     return paths;
 }
 
-std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui) {
-    const std::vector<FoundPlan> found = findFlightPlans(host, session);
+std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui,
+                                               std::vector<SkippedPlan>* skipped) {
+    const std::vector<FoundPlan> found = findFlightPlans(host, session, skipped);
     std::vector<CheckedPlan> checked;
     VerifiedLandscapes verified;
     int index = 0;
@@ -734,6 +744,31 @@ std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& sessio
         checked.push_back({plan, checkFlightPlan(host, session, unseen, ui, plan.path, &verified)});
     }
     return checked;
+}
+
+std::string_view skippedKey(SkippedPlan::Why why) {
+    switch (why) {
+    case SkippedPlan::Why::Name:
+        return "name";
+    case SkippedPlan::Why::DanglingLink:
+        return "danglingLink";
+    case SkippedPlan::Why::TooDeep:
+        return "tooDeep";
+    }
+    return "name";
+}
+
+std::string skippedText(SkippedPlan::Why why, const Session& session) {
+    switch (why) {
+    case SkippedPlan::Why::Name:
+        return session.pick("nom illisible pour Windows", "a name Windows cannot hold");
+    case SkippedPlan::Why::DanglingLink:
+        return session.pick("lien vers rien", "a link to nothing");
+    case SkippedPlan::Why::TooDeep:
+        return session.french() ? "dossier à plus de " + std::to_string(kDeepestPlanFolder) + " niveaux"
+                                : "a folder more than " + std::to_string(kDeepestPlanFolder) + " levels down";
+    }
+    return {};
 }
 
 std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session) {

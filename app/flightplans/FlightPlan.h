@@ -144,11 +144,26 @@ struct FoundPlan {
     PlanKind kind = PlanKind::Saved;
 };
 
+// What the search of a FlightPlans folder found and could not take, and why: a plan whose name
+// Windows cannot hold (shown with its odd bytes as \xHH), a plan that is a link to nothing, a
+// folder deeper than the search goes.
+struct SkippedPlan {
+    enum class Why { Name, DanglingLink, TooDeep };
+    std::string path;
+    Why why = Why::Name;
+};
+std::string_view skippedKey(SkippedPlan::Why why); // for scripts: "name", "danglingLink", "tooDeep"
+std::string skippedText(SkippedPlan::Why why, const Session& session);
+// The folders below a FlightPlans folder that are searched.
+inline constexpr int kDeepestPlanFolder = 16;
+
 // The plans of the user's folder and of the installation: the pilots' retained plans (the last
 // pilot's first), then the ".fpl" files of the FlightPlans folders (sub-folders included, those
-// whose names begin with a dot left out), then the race plans of RaceResults; the user's
-// before the installation's, each folder in enumeration order.
-std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session);
+// whose names begin with a dot left out, at most kDeepestPlanFolder deep), then the race plans
+// of RaceResults; the user's before the installation's, each folder in enumeration order. What
+// could not be taken goes to `skipped` when given.
+std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session,
+                                       std::vector<SkippedPlan>* skipped = nullptr);
 
 // The retained plans of the last pilot (the registry's LastPlayer): the pilot folders whose name
 // has the same words, in any order and case, "_" counting as a blank ("Lefèvre_Ann" for
@@ -160,7 +175,8 @@ struct CheckedPlan {
     FoundPlan found;
     FlightPlanCheck check;
 };
-std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui);
+std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui,
+                                               std::vector<SkippedPlan>* skipped = nullptr);
 // A row of the list: file, landscape, glider, "ready" or what is missing, and the kind.
 std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session);
 

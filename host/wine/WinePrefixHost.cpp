@@ -199,6 +199,28 @@ bool WinePrefixHost::showDotFiles() {
     return *m_showDotFiles;
 }
 
+namespace {
+// A name Windows cannot hold, as it can be read: its bytes that are no UTF-8 as \xHH.
+std::string readableName(const std::string& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        size_t valid = 1;
+        while (i + valid <= name.size() && !isValidUtf8(std::string_view(name).substr(i, valid)) && valid < 4)
+            ++valid;
+        if (i + valid <= name.size() && isValidUtf8(std::string_view(name).substr(i, valid))) {
+            out.append(name, i, valid);
+            i += valid;
+        } else {
+            const auto byte = static_cast<unsigned char>(name[i]);
+            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+            ++i;
+        }
+    }
+    return out;
+}
+} // namespace
+
 std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir,
                                                  const std::string& name, bool fileAttributes) {
     struct stat st;
@@ -254,7 +276,17 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
     auto deliver = [&](const std::string& name, bool withFileAttributes) {
         if (!matchesWildcard(name, mask)) return;
         const std::optional<DirEntry> entry = describe(fd, native, name, withFileAttributes);
-        if (!entry || ((entry->attributes & attr::AllSpecialKinds) & ~wanted) != 0) return;
+        if (!entry) {
+            struct stat st;
+            if ((wanted & attr::LeftOut) && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode)) {
+                DirEntry dangling{name, attr::LeftOut | attr::ReparsePoint, 0,
+                                  DirEntry::LeftOut::DanglingLink};
+                visit(dangling);
+            }
+            return;
+        }
+        if (((entry->attributes & attr::AllSpecialKinds) & ~wanted) != 0) return;
         visit(*entry);
     };
     // Windows lists "." and ".." first, except at the root of a drive.
@@ -263,17 +295,27 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
         for (const char* dot : {".", ".."})
             deliver(dot, true);
 
-    for (const std::string& name : listedNames(dir.get()))
+    std::vector<std::string> unshown;
+    for (const std::string& name : listedNames(dir.get(), (wanted & attr::LeftOut) ? &unshown : nullptr))
         deliver(name, fileAttributes);
+    for (const std::string& name : unshown)
+        if (matchesWildcard(name, mask)) {
+            DirEntry entry{readableName(name), attr::LeftOut, 0, DirEntry::LeftOut::Name};
+            visit(entry);
+        }
 }
 
-std::vector<std::string> WinePrefixHost::listedNames(DIR* dir) {
+std::vector<std::string> WinePrefixHost::listedNames(DIR* dir, std::vector<std::string>* unshown) {
     std::vector<std::pair<std::u16string, std::string>> keyed;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        // Names Windows cannot hold are left out rather than mangled.
-        if (!isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos) continue;
+        // Names Windows cannot hold are left out rather than mangled (and handed to a caller
+        // that wants to say so).
+        if (!isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos) {
+            if (unshown) unshown->push_back(std::move(name));
+            continue;
+        }
         keyed.emplace_back(upcaseKey(name), std::move(name));
     }
     std::sort(keyed.begin(), keyed.end());
