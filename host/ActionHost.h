@@ -20,14 +20,18 @@ class ActionHost : public ForwardingHost {
     // Files (not directories) delivered by the walks so far.
     int64_t filesSeen() const { return m_files.load(std::memory_order_relaxed); }
 
+    // A bound of the caller's own (`cancel`) is kept beside the action's stop: either ends the
+    // wait at once.
     void pause(int milliseconds, const Cancellation* cancel = nullptr) override {
         before();
-        inner().pause(milliseconds, cancel ? cancel : &m_cancel);
+        const Cancellation either{&m_cancel, cancel};
+        inner().pause(milliseconds, &either);
         before();
     }
     HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) override {
         before();
-        HttpAnswer answer = inner().httpGet(url, cancel ? cancel : &m_cancel);
+        const Cancellation either{&m_cancel, cancel};
+        HttpAnswer answer = inner().httpGet(url, &either);
         before();
         return answer;
     }

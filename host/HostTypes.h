@@ -122,6 +122,7 @@ struct HttpAnswer {
     int status = 0;
     bool complete = false;
     std::string body;
+    bool waitRanOut = false; // a single network wait (to connect, for the next piece) ran out
 };
 
 // What tells two paths to one directory apart from two directories: the volume and the

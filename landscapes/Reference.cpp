@@ -1,5 +1,7 @@
 #include "landscapes/Reference.h"
 
+#include "host/Cancellation.h"
+
 #include "host/text/Text.h"
 
 #include <algorithm>
@@ -127,19 +129,46 @@ bool newer(const std::optional<DateTime>& a, const std::optional<DateTime>& b) {
     return key(*a) > key(*b);
 }
 
-// The body of a successful GET of `url`: up to three attempts while no answer comes (pauses of
-// 500 and 1000 ms); a final status 100 to 299 with a complete body.
-std::optional<std::string> fetch(Host& host, std::string_view url) {
+// The outcome of a download: the body of a successful GET, or why there is none.
+struct Fetched {
+    std::optional<std::string> body;
+    bool waitRanOut = false;  // a single network wait ran out (the server said nothing for so long)
+    bool wholeRanOut = false; // the whole download's bound ran out (a server that drips)
+};
+
+// A successful GET of `url`: up to three attempts while no answer comes (pauses of 500 and
+// 1000 ms); a final status 100 to 299 with a complete body. The attempts and their pauses
+// together stop at `wholeSeconds`.
+Fetched fetch(Host& host, std::string_view url, int wholeSeconds) {
     static constexpr int kPauses[] = {500, 1000};
+    const Cancellation whole({}, std::chrono::seconds(wholeSeconds));
+    Fetched fetched;
     HttpAnswer answer;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) host.pause(kPauses[attempt - 1]);
-        answer = host.httpGet(url);
-        if (answer.answered) break;
+        if (attempt > 0) {
+            try {
+                host.pause(kPauses[attempt - 1], &whole);
+            } catch (const Cancelled&) {
+                if (!whole.timedOut()) throw; // the pilot's stop
+            }
+        }
+        if (whole.timedOut()) break;
+        answer = host.httpGet(url, &whole);
+        if (answer.answered || whole.timedOut()) break;
     }
-    if (!answer.answered || !answer.complete || answer.status < 100 || answer.status > 299)
-        return std::nullopt;
-    return std::move(answer.body);
+    fetched.wholeRanOut = whole.timedOut() && !answer.complete;
+    fetched.waitRanOut = answer.waitRanOut && !fetched.wholeRanOut;
+    if (!answer.answered || !answer.complete || answer.status < 100 || answer.status > 299) return fetched;
+    fetched.body = std::move(answer.body);
+    return fetched;
+}
+
+// A bound in the words a pilot reads: "2 minutes", "90 s".
+std::string duration(int seconds, const Session& session) {
+    if (seconds >= 60 && seconds % 60 == 0)
+        return std::to_string(seconds / 60) + (seconds == 60 ? " minute" : " minutes");
+    (void)session;
+    return std::to_string(seconds) + " s";
 }
 } // namespace
 
@@ -191,12 +220,21 @@ std::string referenceStatusLine(Host& host, const Session& session) {
 }
 
 bool downloadReference(Host& host, Session& session, Interaction& ui, std::string_view url,
-                       std::string* statusLine) {
-    std::optional<std::string> body = fetch(host, url);
-    if (!body) {
-        ui.messageBox("transfer scenery.html failed");
+                       std::string* statusLine, const DownloadBounds& bounds) {
+    Fetched fetched = fetch(host, url, bounds.wholeSeconds);
+    if (!fetched.body) {
+        // which bound ran out, when one did
+        std::string why;
+        if (fetched.wholeRanOut)
+            why = session.pick(": pas fini en ", ": not complete within ") +
+                  duration(bounds.wholeSeconds, session);
+        else if (fetched.waitRanOut)
+            why = session.pick(": aucune réponse pendant ", ": no answer for ") +
+                  duration(bounds.waitSeconds, session);
+        ui.messageBox("transfer scenery.html failed" + why);
         return false;
     }
+    std::optional<std::string>& body = fetched.body;
     // A page without one landscape row that can be read (an error page, a new layout of the
     // site; no row with a version) does not replace the page there is: the status line says so.
     const std::vector<SceneRef> rows = parseSceneryPage(*body);

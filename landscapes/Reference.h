@@ -31,12 +31,21 @@ bool loadReference(Host& host, Session& session);
 // folder, never beside itself: removing the package then leaves the pilot's data alone.
 bool installedByPackage(Host& host, std::string_view programDir);
 
+// The bounds of a download: each network wait (the host's), and the whole download, its
+// attempts and pauses included.
+struct DownloadBounds {
+    int waitSeconds = HttpLimits{}.waitSeconds;
+    int wholeSeconds = 120;
+};
+
 // Downloads the reference list ("Mise à jour"): download, write the page (beside the program
 // unless the installer put it there, else in the user's data folder; a page in which no
-// landscape row can be read is not written, and `statusLine` says so), then show the status line and parse. A
-// failed transfer shows the message box "transfer scenery.html failed", a failed write says where it could
-// not be written. Returns whether the page was downloaded and written.
+// landscape row can be read is not written, and `statusLine` says so), then show the status
+// line and parse. A failed transfer shows the message box "transfer scenery.html failed", with
+// which bound ran out when one did (": no answer for 90 s", ": not complete within 2 minutes");
+// a failed write says where it could not be written. The pilot's stop ends it at once. Returns
+// whether the page was downloaded and written.
 bool downloadReference(Host& host, Session& session, Interaction& ui, std::string_view url,
-                       std::string* statusLine = nullptr);
+                       std::string* statusLine = nullptr, const DownloadBounds& bounds = {});
 
 } // namespace voltisk

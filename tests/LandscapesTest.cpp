@@ -1,3 +1,4 @@
+#include "host/ActionHost.h"
 #include "host/wine/CurlHttp.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
@@ -123,7 +124,7 @@ TEST(Catalogue, MissingLandscapesFolder) {
 // A one-shot HTTP server on 127.0.0.1 that records the raw requests it receives.
 class LocalServer {
   public:
-    enum class Mode { Answer, CloseSilently, CutBody, Endless, Drip };
+    enum class Mode { Answer, CloseSilently, CutBody, Endless, Drip, Mute };
     LocalServer(Mode mode, std::string response, int connections)
         : m_mode(mode), m_response(std::move(response)) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -154,6 +155,9 @@ class LocalServer {
                 }
                 if (m_mode == Mode::Answer)
                     ::send(client, m_response.data(), m_response.size(), MSG_NOSIGNAL);
+                if (m_mode == Mode::Mute) // says nothing until the client leaves
+                    while (::recv(client, buf, sizeof buf, 0) > 0) {
+                    }
                 if (m_mode == Mode::CutBody) {
                     std::string cut = "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort";
                     ::send(client, cut.data(), cut.size(), MSG_NOSIGNAL);
@@ -208,6 +212,67 @@ TEST(Reference, ASlowServerIsGivenUpOnAfterTheWholeExchangeBound) {
     HttpAnswer answer = curlHttpGet(server.url(), limits);
     EXPECT_FALSE(answer.complete);
     EXPECT_LT(answer.body.size(), 1200u) << "given up on before the server stopped dripping";
+}
+
+// A download has two bounds: each network wait, and the whole download, attempts and pauses
+// included, which a server that drips its page never lets a single wait reach. The message says
+// which ran out; the pilot's stop ends the download at once, before either.
+TEST(Reference, TheWholeDownloadIsBoundedAndTheMessageSaysWhichBoundRanOut) {
+    struct Case {
+        const char* what;
+        LocalServer::Mode mode;
+        int attempts;
+        DownloadBounds bounds;
+        std::string message;
+    } cases[] = {
+        // (each wait far longer than the whole: only the whole bound can end it)
+        {"a server that drips",
+         LocalServer::Mode::Drip,
+         1,
+         {10, 1},
+         "transfer scenery.html failed: not complete within 1 s"},
+        {"a server that says nothing",
+         LocalServer::Mode::Mute,
+         3,
+         {1, 60},
+         "transfer scenery.html failed: no answer for 1 s"},
+        {"a server that closes at once",
+         LocalServer::Mode::CloseSilently,
+         3,
+         {1, 60},
+         "transfer scenery.html failed"},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        p.options().http = nullptr; // the real client
+        p.options().httpWaitSeconds = c.bounds.waitSeconds;
+        auto& host = p.host();
+        LocalServer server(c.mode, "", c.attempts);
+        Session s;
+        s.UiLanguage = "EN";
+        s.ProgramDir = "C:\\Tools\\Voltisk\\";
+        RecordingInteraction ui;
+        EXPECT_FALSE(downloadReference(host, s, ui, server.url(), nullptr, c.bounds)) << c.what;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.what;
+    }
+    // stopped by the pilot while the page drips: the stop, not a bound, ends it
+    TestPrefix p;
+    p.options().http = nullptr;
+    auto& host = p.host();
+    LocalServer server(LocalServer::Mode::Drip, "", 1);
+    Cancellation stop;
+    ActionHost action(host, stop);
+    Session s;
+    s.ProgramDir = "C:\\Tools\\Voltisk\\";
+    RecordingInteraction ui;
+    std::thread pilot([&] {
+        while (server.requests().empty())
+            std::this_thread::yield();
+        stop.cancel();
+    });
+    EXPECT_THROW(downloadReference(action, s, ui, server.url(), nullptr, {60, 60}), Cancelled);
+    pilot.join();
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(Reference, DownloadAgainstALocalServer) {

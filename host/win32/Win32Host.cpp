@@ -642,12 +642,16 @@ namespace {
 // Waits up to `milliseconds` until the socket can be written (a connection made) or read, in
 // slices of 50 ms so that a cancellation ends the wait at once. False when the time ran out,
 // the wait was cancelled or the socket failed.
-bool waitForSocket(SOCKET s, bool forWriting, ULONGLONG milliseconds, const Cancellation* cancel) {
+bool waitForSocket(SOCKET s, bool forWriting, ULONGLONG milliseconds, const Cancellation* cancel,
+                   bool* ranOut = nullptr) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     for (;;) {
         if (cancel && cancel->cancelled()) return false;
         const ULONGLONG now = GetTickCount64();
-        if (now >= end) return false;
+        if (now >= end) {
+            if (ranOut) *ranOut = true;
+            return false;
+        }
         fd_set ready, failed;
         FD_ZERO(&ready);
         FD_ZERO(&failed);
@@ -697,7 +701,7 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
         u_long nonBlocking = 1;
         ioctlsocket(s, FIONBIO, &nonBlocking);
         connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen));
-        if (!waitForSocket(s, true, 1000ULL * limits.waitSeconds, limits.cancel)) {
+        if (!waitForSocket(s, true, 1000ULL * limits.waitSeconds, limits.cancel, &answer.waitRanOut)) {
             closesocket(s);
             s = INVALID_SOCKET;
             continue;
@@ -707,6 +711,7 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
     }
     freeaddrinfo(found);
     if (s == INVALID_SOCKET) return answer;
+    answer.waitRanOut = false; // another address did answer
     DWORD timeout = 1000UL * static_cast<DWORD>(limits.waitSeconds);
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
@@ -724,7 +729,12 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
         // each wait ends at the deadline of the whole exchange at the latest
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) break;
-        if (!waitForSocket(s, false, std::min<ULONGLONG>(timeout, deadline - now), limits.cancel)) break;
+        bool ranOut = false;
+        if (!waitForSocket(s, false, std::min<ULONGLONG>(timeout, deadline - now), limits.cancel, &ranOut)) {
+            // a single wait ran out, not the whole exchange's bound
+            answer.waitRanOut = ranOut && deadline - now > timeout;
+            break;
+        }
         int n = recv(s, buf, sizeof buf, 0);
         if (n == 0) clean = true;
         if (n <= 0) break;

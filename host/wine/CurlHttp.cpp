@@ -113,6 +113,8 @@ HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
     answer.status = static_cast<int>(status);
     answer.answered = status != 0;
     answer.complete = result == CURLE_OK;
+    // the connection's or a piece's wait (the whole exchange is bounded by the caller's cancel)
+    answer.waitRanOut = result == CURLE_OPERATION_TIMEDOUT;
     return answer;
 }
 

@@ -768,6 +768,7 @@ HttpAnswer WinePrefixHost::httpGet(std::string_view url, const Cancellation* can
     if (m_options.http) return m_options.http(url);
     HttpLimits limits;
     limits.cancel = cancel;
+    limits.waitSeconds = m_options.httpWaitSeconds;
     return curlHttpGet(url, limits);
 }
 

@@ -28,6 +28,7 @@ class WinePrefixHost : public Host {
         std::function<void(int)> pause;  // sleeps when empty
         std::function<DateTime()> clock; // local time when empty
         std::function<HttpAnswer(std::string_view)> http; // libcurl when empty
+        int httpWaitSeconds = HttpLimits{}.waitSeconds;   // each network wait of a download
         // Starts a desktop program (file manager, browser) with these arguments, detached.
         std::function<void(const std::vector<std::string>&)> launch;
     };
