@@ -61,6 +61,15 @@ std::string escapeWineRegText(std::string_view utf8) {
 
 bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
     if (pos >= text.size() || text[pos] != '"') return false;
+    // most strings hold no escape: taken as they are when they are UTF-8, without going through
+    // UTF-16 (a value of many megabytes then costs one copy)
+    if (const size_t close = text.find_first_of("\"\\", pos + 1);
+        close != std::string_view::npos && text[close] == '"' &&
+        isValidUtf8(text.substr(pos + 1, close - pos - 1))) {
+        utf8Out.assign(text.substr(pos + 1, close - pos - 1));
+        pos = close + 1;
+        return true;
+    }
     std::u16string units;
     size_t i = pos + 1;
     auto hexValue = [](char c) -> int {

@@ -225,13 +225,18 @@ void parseSection(std::string_view text, size_t begin, size_t end,
     std::string_view line;
     while (nextLine(line)) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        std::string joined(line);
-        // hex data continues on the next lines after a trailing backslash
-        std::string_view more;
-        while (!joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos &&
-               nextLine(more)) {
-            joined.pop_back();
-            joined += trimControl(more);
+        // hex data continues on the next lines after a trailing backslash; any other line is
+        // read where it is
+        std::string continued;
+        std::string_view joined = line;
+        if (joined.back() == '\\' && joined.find("=hex") != std::string_view::npos) {
+            continued = std::string(line);
+            std::string_view more;
+            while (!continued.empty() && continued.back() == '\\' && nextLine(more)) {
+                continued.pop_back();
+                continued += trimControl(more);
+            }
+            joined = continued;
         }
         std::string name;
         size_t p = 0;
@@ -244,7 +249,7 @@ void parseSection(std::string_view text, size_t begin, size_t end,
         }
         if (p >= joined.size() || joined[p] != '=') continue;
         RegValue value;
-        if (!parseData(std::string_view(joined).substr(p + 1), value)) continue;
+        if (!parseData(joined.substr(p + 1), value)) continue;
         auto [at, added] = positions.try_emplace(foldCase(name), values.size());
         if (added)
             values.emplace_back(std::move(name), std::move(value));
