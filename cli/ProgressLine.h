@@ -24,7 +24,8 @@ class ProgressLine {
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void item(int index, int count, std::string_view name, ProgressItemKind kind = ProgressItemKind::Landscape);
+    void item(int index, int count, std::string_view name,
+              ProgressItemKind kind = ProgressItemKind::Landscape);
     void check(std::string_view what);
     // Runs `output` (which writes to the terminal) with the line erased.
     void write(const std::function<void()>& output);

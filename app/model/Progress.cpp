@@ -6,9 +6,10 @@ std::string progressText(bool french, const ProgressState& state, int64_t files)
     const std::string count = std::to_string(files) + (french ? " fichiers" : " files");
     if (state.count > 0) {
         const bool plan = state.kind == ProgressItemKind::FlightPlan;
-        const char* noun = plan ? (french ? "Plan de vol " : "Flight plan ") : (french ? "Scène " : "Landscape ");
-        std::string text = noun + std::to_string(state.index) + "/" +
-                           std::to_string(state.count) + (french ? " : " : ": ") + state.item;
+        const char* noun =
+            plan ? (french ? "Plan de vol " : "Flight plan ") : (french ? "Scène " : "Landscape ");
+        std::string text = noun + std::to_string(state.index) + "/" + std::to_string(state.count) +
+                           (french ? " : " : ": ") + state.item;
         if (!state.check.empty()) text += " — " + state.check;
         return text + " — " + count;
     }

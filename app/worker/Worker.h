@@ -36,7 +36,7 @@ struct WorkerEvent {
     int number = 0;
     int count = 0;
     Outcome outcome = Outcome::Done;
-    std::string failureText; // what ended the action, for Outcome::Failed
+    std::string failureText;                                 // what ended the action, for Outcome::Failed
     ProgressItemKind itemKind = ProgressItemKind::Landscape; // for Kind::Item
 };
 
