@@ -6,6 +6,7 @@
 #include "host/ForwardingHost.h"
 #include "host/text/Text.h"
 #include "tests/support/LookCount.h"
+#include "tests/support/PathRecordingHost.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/RealFiles.h"
 
@@ -43,36 +44,6 @@ std::string planWith(std::vector<PlanTurnPoint> points, int count = -1) {
     plan.count = count;
     return flightPlanFile(plan);
 }
-
-// Remembers every path a check asks the host about.
-class PathRecordingHost : public ForwardingHost {
-  public:
-    using ForwardingHost::ForwardingHost;
-    bool fileExists(std::string_view path) override { return note(path), ForwardingHost::fileExists(path); }
-    bool directoryExists(std::string_view path) override {
-        return note(path), ForwardingHost::directoryExists(path);
-    }
-    void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
-                   Detail detail = Detail::Full) override {
-        note(pattern);
-        ForwardingHost::enumerate(pattern, wanted, visit, detail);
-    }
-    int64_t fileSize(std::string_view path) override { return note(path), ForwardingHost::fileSize(path); }
-    using Host::readFile;
-    std::string readFile(std::string_view path, size_t limit) override {
-        return note(path), ForwardingHost::readFile(path, limit);
-    }
-    std::unique_ptr<InputFile> openForReading(std::string_view path) override {
-        return note(path), ForwardingHost::openForReading(path);
-    }
-    std::optional<std::string> readStart(std::string_view path, size_t count) override {
-        return note(path), ForwardingHost::readStart(path, count);
-    }
-    std::vector<std::string> paths;
-
-  private:
-    void note(std::string_view path) { paths.emplace_back(path); }
-};
 
 // An installation with one complete landscape (AA3 at version 1.0, listed at 1.0 by the
 // reference list, with the airports North and South), the glider ASK21 with the skin Blue, and

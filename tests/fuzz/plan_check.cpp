@@ -4,10 +4,10 @@
 // and the working copy's (nor the program's own folders) is handed to the host, none climbs out with "..",
 // every report line is one line, the text drives no terminal, and the JSON document parses.
 #include "cli/Cli.h"
-#include "host/ForwardingHost.h"
 #include "host/text/Text.h"
 #include "host/wine/WinePrefixHost.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/PathRecordingHost.h"
 #include "tools/demo/DemoPrefix.h"
 
 #include <nlohmann/json.hpp>
@@ -22,50 +22,6 @@
 
 namespace {
 using namespace voltisk;
-
-// Every path the check hands the host, noted before the call goes on.
-class WatchingHost : public ForwardingHost {
-  public:
-    using ForwardingHost::ForwardingHost;
-    using Host::readFile;
-    std::vector<std::string> paths;
-
-    bool fileExists(std::string_view path) override { return note(path), ForwardingHost::fileExists(path); }
-    bool directoryExists(std::string_view path) override {
-        return note(path), ForwardingHost::directoryExists(path);
-    }
-    std::optional<FileIdentity> directoryIdentity(std::string_view path) override {
-        return note(path), ForwardingHost::directoryIdentity(path);
-    }
-    void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
-                   Detail detail = Detail::Full) override {
-        note(pattern);
-        ForwardingHost::enumerate(pattern, wanted, visit, detail);
-    }
-    int64_t fileSize(std::string_view path) override { return note(path), ForwardingHost::fileSize(path); }
-    std::optional<DateTime> modificationTime(std::string_view path) override {
-        return note(path), ForwardingHost::modificationTime(path);
-    }
-    std::string readFile(std::string_view path, size_t limit) override {
-        return note(path), ForwardingHost::readFile(path, limit);
-    }
-    std::unique_ptr<InputFile> openForReading(std::string_view path) override {
-        return note(path), ForwardingHost::openForReading(path);
-    }
-    std::optional<std::string> readStart(std::string_view path, size_t count) override {
-        return note(path), ForwardingHost::readStart(path, count);
-    }
-    bool replaceFile(std::string_view path, std::string_view bytes) override {
-        return note(path), ForwardingHost::replaceFile(path, bytes);
-    }
-    bool deleteFile(std::string_view path) override { return note(path), ForwardingHost::deleteFile(path); }
-    std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) override {
-        return note(path), ForwardingHost::createScratchFile(path);
-    }
-
-  private:
-    void note(std::string_view path) { paths.emplace_back(path); }
-};
 
 // The demo installation, made once for the whole run in a folder removed at the end.
 struct Demo {
@@ -130,7 +86,7 @@ bool drivesNoTerminal(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Demo demo;
     FUZZ_CHECK(demo.host->replaceFile(demo.plan, fuzzBytes(data, size)));
-    WatchingHost host(*demo.host);
+    testing::PathRecordingHost host(*demo.host);
 
     const Output text = companion(host, {"--lang", "EN", "flightplan", demo.plan});
     FUZZ_CHECK(text.status == 0 || text.status == 1 || text.status == 3);
