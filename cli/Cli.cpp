@@ -523,6 +523,7 @@ int runDisks(Context& c) {
 // drives: "" when it is on none of them.
 std::string hostPath(Context& c, const std::string& path) {
 #ifdef _WIN32
+    (void)c;
     return path;
 #else
     if (path.empty() || !drivePart(path).empty()) return path;

@@ -253,14 +253,17 @@ TEST(DemoPrefixTool, OptionsAreNotFolders) {
         const std::string what = c.args.empty() ? "(nothing)" : c.args[0];
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << what;
         EXPECT_EQ(readNative(dir.path() / "out").rfind(c.out, 0), 0u) << what;
-        if (c.made) EXPECT_TRUE(fs::exists(dir.path() / c.made / "system.reg")) << what;
+        if (c.made) {
+            EXPECT_TRUE(fs::exists(dir.path() / c.made / "system.reg")) << what;
+        }
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             if (name != "out" && name != "err" && name != "plain" && name != "edge" && name != "--help")
                 ADD_FAILURE() << what << " made " << name;
         }
-        if (c.args == std::vector<std::string>{"--help"})
+        if (c.args == std::vector<std::string>{"--help"}) {
             EXPECT_FALSE(fs::exists(dir.path() / "--help")) << "a prefix named --help";
+        }
     }
 }
 

@@ -714,9 +714,11 @@ TEST(FlightPlan, ThePlansAreFoundWhereTheSimulatorKeepsThem) {
     EXPECT_EQ(flightPlanRow(checked[0], i.session),
               (std::vector<std::string>{user + "\\Pilots\\Lefèvre_Ann\\FLIGHTPLAN.FPL", "AA3", "ASK21",
                                         "ready", "last pilot's retained plan"}));
-    for (const CheckedPlan& plan : checked)
-        if (plan.found.path.find("Round 1") != std::string::npos)
+    for (const CheckedPlan& plan : checked) {
+        if (plan.found.path.find("Round 1") != std::string::npos) {
             EXPECT_EQ(flightPlanRow(plan, i.session)[3], "landscape missing");
+        }
+    }
 }
 
 // Plans on one landscape verify it once: the second takes the first one's findings.

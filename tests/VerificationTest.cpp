@@ -634,8 +634,9 @@ TEST(Verification, FilesWithoutEndAndNoWorkingCopyAreSaidNotChecked) {
         const std::string all = joinLines(report.lines);
         for (const std::string& line : c.lines)
             EXPECT_NE(all.find(line + "\n"), std::string::npos) << c.landscape << ": " << line << "\n" << all;
-        if (c.lines.back().find("not checked") != std::string::npos)
+        if (c.lines.back().find("not checked") != std::string::npos) {
             EXPECT_EQ(all.find("All airports are complete"), std::string::npos) << all;
+        }
     }
 }
 

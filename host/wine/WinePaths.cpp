@@ -165,9 +165,8 @@ const std::unordered_map<std::string, std::string>* WinePaths::foldedListing(con
         if (name == "." || name == "..") continue;
         listing.byFoldedName.try_emplace(foldCase(name), name);
     }
-    Listing& slot = m_listings[nativeDir];
-    slot = std::move(listing);
-    return &slot.byFoldedName;
+    const auto stored = m_listings.insert_or_assign(nativeDir, std::move(listing)).first;
+    return &stored->second.byFoldedName;
 }
 
 int WinePaths::openRegular(const std::string& native) {
