@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTimer>
@@ -234,6 +235,30 @@ TEST(WindowAction, CancelStopsTheActionWithOneLine) {
         w.window->VerifClick();
         EXPECT_TRUE(paneOf(*w.window).contains("* Vérification des textures")) << c.how;
     }
+}
+
+// While an action has the host, the few controls left usable (a click on the banner, the
+// install folder's context menu) reach a host with nothing behind it: nothing is started, and
+// nothing dereferences a missing host in a build without assertions. Afterwards they work again.
+TEST(WindowAction, ControlsLeftUsableDuringAnActionTouchNothing) {
+    TestPrefix p;
+    slowInstallation(p);
+    ActionWindow w(p);
+    auto& ui = w.ui();
+    auto clickBanner = [&] {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(ui.Image10, &release);
+    };
+    ASSERT_TRUE(w.startBlockedVerification());
+    clickBanner();
+    emit ui.classesE->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_TRUE(p.launches.empty()) << "started while the action had the host";
+    w.blocking.release();
+    w.window->waitForAction();
+    clickBanner();
+    ASSERT_EQ(p.launches.size(), 1u);
+    EXPECT_EQ(p.launches[0][1], "https://u.example/");
 }
 
 TEST(WindowAction, AStoppedExportLeavesOnlyWholeFiles) {

@@ -253,9 +253,9 @@ void TMain::setUpControls() {
     regsw->setAlwaysBold(true);
     m_ui->RenReg->setCheckState(Qt::Checked);
     auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
-    dir->setRootDirectory(q(host()->toNativePath("c:\\")));
-    dir->setPathConversion([this](QString w) { return q(host()->toNativePath(s(w))); },
-                           [this](QString n) { return q(host()->fromNativePath(s(n))); });
+    dir->setRootDirectory(q(host().toNativePath("c:\\")));
+    dir->setPathConversion([this](QString w) { return q(host().toNativePath(s(w))); },
+                           [this](QString n) { return q(host().fromNativePath(s(n))); });
     m_ui->Version->setText("Version");
     m_ui->Hangar->setText("Hangar");
     m_ui->Image10->setToolTip("About");
@@ -534,21 +534,20 @@ void TMain::setUpConnections() {
     connect(m_ui->MenuItem2, &QAction::triggered, this, &TMain::MenuItem2Click);
     connect(m_ui->MenuItem3, &QAction::triggered, this, &TMain::MenuItem3Click);
     connect(m_ui->SpeedButton4, &QToolButton::clicked, this,
-            [this] { openInExplorer(*host(), m_session.InstallDir); });
-    connect(m_ui->classesE, &QWidget::customContextMenuRequested, this, [this] {
-        if (Host* h = host(WhileBusy::Refuse)) openInExplorer(*h, m_session.InstallDir);
-    });
+            [this] { openInExplorer(host(), m_session.InstallDir); });
+    connect(m_ui->classesE, &QWidget::customContextMenuRequested, this,
+            [this] { openInExplorer(host(WhileBusy::Refuse), m_session.InstallDir); });
     connect(m_ui->SpeedButton5, &QToolButton::clicked, this,
-            [this] { openInExplorer(*host(), m_session.UserDir); });
+            [this] { openInExplorer(host(), m_session.UserDir); });
     auto shortcut = [this](bool install) {
-        if (auto error = createDesktopShortcut(*host(), m_session, install)) m_dialogs.message(q(*error));
+        if (auto error = createDesktopShortcut(host(), m_session, install)) m_dialogs.message(q(*error));
     };
     connect(m_ui->SpeedButton6, &QToolButton::clicked, this, [shortcut] { shortcut(true); });
     connect(m_ui->SpeedButton7, &QToolButton::clicked, this, [shortcut] { shortcut(false); });
     connect(m_ui->Link2CondorUpdater, &QPushButton::clicked, this,
-            [this] { host()->openInShell(m_settings.updaterPageUrl, ""); });
+            [this] { host().openInShell(m_settings.updaterPageUrl, ""); });
     connect(m_ui->LinkBuyPlanes, &QPushButton::clicked, this,
-            [this] { host()->openInShell(m_settings.shopPageUrl, ""); });
+            [this] { host().openInShell(m_settings.shopPageUrl, ""); });
 }
 
 void TMain::showEvent(QShowEvent* event) {
@@ -593,7 +592,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_ui->Image10 && event->type() == QEvent::MouseButtonRelease) {
         // the host is the action's while one runs
-        if (Host* h = host(WhileBusy::Refuse)) h->openInShell(m_settings.updaterPageUrl, "");
+        host(WhileBusy::Refuse).openInShell(m_settings.updaterPageUrl, "");
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -603,7 +602,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TMain::FormCreate() {
     prepareStartUp();
-    const StartUpOutcome outcome = startUp(*host(), m_session, *m_report, m_prefixes.placesLookedIn);
+    const StartUpOutcome outcome = startUp(host(), m_session, *m_report, m_prefixes.placesLookedIn);
     m_report->flush();
     applyStartUp(outcome);
 }
@@ -649,7 +648,7 @@ void TMain::applyFirstPage(const InstallationFacts& page) {
     if (!page.documentsFolder.empty())
         static_cast<DirectoryEdit*>(m_ui->DirExportReg)->setText(q(page.documentsFolder));
     // the plan the simulator starts from, one click away beside its pilot
-    m_lastPilotPlans = lastPilotPlans(*host(), m_session);
+    m_lastPilotPlans = lastPilotPlans(host(), m_session);
     m_ui->PilotPlan->setVisible(!m_lastPilotPlans.empty());
     if (!m_lastPilotPlans.empty())
         m_ui->PilotPlan->setToolTip(
@@ -673,7 +672,7 @@ void TMain::describeIndicator(QWidget* indicator) {
 }
 
 void TMain::showReferenceStatus() {
-    m_statusPanel0->setText(q(referenceStatusLine(*host(), m_session)));
+    m_statusPanel0->setText(q(referenceStatusLine(host(), m_session)));
 }
 
 // ---- Interface language
@@ -725,7 +724,7 @@ void TMain::switchLanguage(bool french) {
     m_session.UiLanguage = french ? "FR" : "EN";
     showReportMode();
     markOutdatedLandscapes(); // their reasons in the new language
-    if (!referenceFile(*host(), m_session).empty()) showReferenceStatus();
+    if (!referenceFile(host(), m_session).empty()) showReferenceStatus();
     m_ui->ULEDFR->setEnabled(french);
     m_ui->ULEDUK->setEnabled(!french);
 }
@@ -943,12 +942,12 @@ void TMain::SaveSpeedClick() {
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
     const QString name =
         m_dialogs.saveFileName(q(m_session.pick("Sauvegarder le rapport", "Save the report")),
-                               q(host()->toNativePath(m_session.UserDir)), filter);
+                               q(host().toNativePath(m_session.UserDir)), filter);
     if (name.isEmpty()) return;
     const QString text = m_report->text();
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
-    const std::string windowsName = host()->fromNativePath(s(name));
+    const std::string windowsName = host().fromNativePath(s(name));
     auto error = std::make_shared<int>(0); // errno of the failed write, on the worker's thread
     auto saved = std::make_shared<bool>(false);
     startAction(
@@ -993,11 +992,11 @@ void TMain::setWaitForActions(bool wait) {
     m_actions->setWaitForActions(wait);
 }
 
-Host* TMain::host(WhileBusy whileBusy) {
-    if (!actionRunning()) return m_host;
+Host& TMain::host(WhileBusy whileBusy) {
+    if (!actionRunning()) return *m_host;
     Q_ASSERT_X(whileBusy == WhileBusy::Refuse, "TMain::host",
                "a control that reaches the host is enabled during an action");
-    return nullptr;
+    return m_inertHost;
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
@@ -1017,9 +1016,9 @@ void TMain::MenuFlightPlanClick() {
     // the user's own plans, where the simulator saves them (the system's dialog may tell case
     // apart: the upper-case extension is named too)
     const std::string plans = m_session.UserDir + "\\FlightPlans";
-    const std::string start = host()->directoryExists(plans) ? plans : m_session.UserDir;
+    const std::string start = host().directoryExists(plans) ? plans : m_session.UserDir;
     const QStringList files = m_dialogs.openFileNames(
-        q(m_session.pick("Vérifier un plan de vol", "Check a flight plan")), q(host()->toNativePath(start)),
+        q(m_session.pick("Vérifier un plan de vol", "Check a flight plan")), q(host().toNativePath(start)),
         q(m_session.pick("Plans de vol (*.fpl *.FPL)", "Flight plans (*.fpl *.FPL)")));
     if (!files.isEmpty()) checkFlightPlans(files);
 }
@@ -1053,7 +1052,7 @@ void TMain::checkFlightPlans(const QStringList& files) {
     if (actionRunning()) return;
     std::vector<std::string> paths;
     for (const QString& file : files) {
-        const std::string path = host()->fromNativePath(s(QDir::toNativeSeparators(file)));
+        const std::string path = host().fromNativePath(s(QDir::toNativeSeparators(file)));
         if (path.empty())
             m_dialogs.message(file + q(m_session.pick(" n'est sur aucun lecteur du préfixe Wine",
                                                       " is on no drive of the Wine prefix")));
@@ -1123,7 +1122,7 @@ void TMain::switchPrefix(const std::string& prefix) {
     m_interaction->setProgressPosition(0);
     m_statusPanel0->setText(q(ShellTexts::referenceNotLoaded));
     auto* dir = static_cast<DirectoryEdit*>(m_ui->DirExportReg);
-    dir->setRootDirectory(q(host()->toNativePath("c:\\")));
+    dir->setRootDirectory(q(host().toNativePath("c:\\")));
     prepareStartUp();
     // the new prefix's registry is read on the worker; the window takes over what it found
     auto found = std::make_shared<std::pair<StartUpOutcome, Session>>(StartUpOutcome{}, m_session);

@@ -12,6 +12,7 @@
 #include "app/worker/Worker.h"
 #include "host/FoundPrefix.h"
 #include "host/Host.h"
+#include "host/InertHost.h"
 
 #include <QMainWindow>
 
@@ -161,11 +162,13 @@ class TMain : public QMainWindow {
     // What an action disables while it runs.
     std::vector<QObject*> actionControls();
     // The window's one way to its host. A running action has the host to itself on the
-    // worker's thread: the gate then refuses (nullptr). The controls that reach the host are
-    // disabled during actions, so debug builds stop where one asks anyway; Refuse marks the few
-    // that stay usable (a click on the banner), which are simply refused.
+    // worker's thread: the gate then hands out a host with nothing behind it, whose every call
+    // answers "absent" and touches nothing (never a null host, in any build). The controls that
+    // reach the host are disabled during actions, so debug builds stop where one asks anyway;
+    // Refuse marks the few that stay usable (a click on the banner), which are simply refused.
     enum class WhileBusy { Fault, Refuse };
-    voltisk::Host* host(WhileBusy whileBusy = WhileBusy::Fault);
+    voltisk::Host& host(WhileBusy whileBusy = WhileBusy::Fault);
+    voltisk::InertHost m_inertHost;
 
     voltisk::Host* m_host; // the current prefix's host: through host(), or handed to an action
     std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
