@@ -372,15 +372,21 @@ void TMain::searchPrefixes() {
     }
     m_prefixSearch = std::thread([this, find = m_prefixes.find] {
         std::vector<FoundPrefix> found = find();
-        QMetaObject::invokeMethod(
-            this, [this, found = std::move(found)]() mutable { takeFoundPrefixes(std::move(found)); },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard lock(m_handOverLock);
+            m_handedOver = std::move(found);
+        }
+        QMetaObject::invokeMethod(this, "takeFoundPrefixes", Qt::QueuedConnection);
     });
 }
 
-void TMain::takeFoundPrefixes(std::vector<FoundPrefix> found) {
+void TMain::takeFoundPrefixes() {
     if (m_prefixSearch.joinable()) m_prefixSearch.join();
-    m_foundPrefixes = std::move(found);
+    {
+        std::lock_guard lock(m_handOverLock);
+        m_foundPrefixes = std::move(m_handedOver);
+        m_handedOver.clear();
+    }
     auto* menu = findChild<QMenu*>("MenuPrefix");
     if (menu && !menu->isVisible()) fillPrefixMenu(); // an open menu takes them when it opens next
     if (std::exchange(m_searchAgain, false)) searchPrefixes();

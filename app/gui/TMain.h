@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace Ui {
@@ -114,7 +115,10 @@ class TMain : public QMainWindow {
     void tickAllLandscapes(Qt::CheckState state);
     void focusFirstControlOf(QWidget* page);
     void searchPrefixes();
-    void takeFoundPrefixes(std::vector<voltisk::FoundPrefix> found);
+    // Takes what the search's thread handed over, on the window's thread. Called by name from
+    // that thread (Qt then makes the call's event itself) with the result passed under a lock
+    // of our own, so that the hand-over is plain to the thread checkers.
+    Q_INVOKABLE void takeFoundPrefixes();
     // Runs the start-up again on another prefix, on the worker; the report pane keeps its lines.
     void switchPrefix(const std::string& prefix);
     const std::string& currentPrefix() const { return m_prefixes.current; }
@@ -178,6 +182,8 @@ class TMain : public QMainWindow {
     // The Wine prefixes found, searched on a thread of their own (the search reads other tools'
     // files), never while a menu is open: the menu shows what the last search found.
     std::vector<voltisk::FoundPrefix> m_foundPrefixes;
+    std::mutex m_handOverLock;
+    std::vector<voltisk::FoundPrefix> m_handedOver; // the last search's result, under the lock
     std::thread m_prefixSearch;
     bool m_searchAgain = false;
     bool m_firstShow = true;
