@@ -905,10 +905,9 @@ int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream&
                const CliPlatform& platform) {
     Context c(host, out, err, platform);
     std::string lang;
-    std::vector<std::string> args;
     // --lang, --json and --wide before the command; --json and --wide among its arguments too
     size_t i = 0;
-    for (; i < argsIn.size() && argsIn[i].rfind("--", 0) == 0 && args.empty(); ++i) {
+    for (; i < argsIn.size() && argsIn[i].rfind("--", 0) == 0; ++i) {
         if (argsIn[i] == "--lang") {
             if (i + 1 >= argsIn.size() || (argsIn[i + 1] != "FR" && argsIn[i + 1] != "EN"))
                 return usage(err, "--lang takes FR or EN");

@@ -180,7 +180,7 @@ TEST_F(Cli, VerifyStatusAndErrors) {
         EXPECT_NE(r.err.find("usage: voltisk-cli"), std::string::npos);
     }
     Result version = run(demo(), "pilot", {"--version"});
-    EXPECT_EQ(version.out, "v2.4.11\n");
+    EXPECT_EQ(version.out, VOLTISK_VERSION "\n"); // the version the build says
 }
 
 TEST_F(Cli, ExportRegistryIntoANativeFolder) {

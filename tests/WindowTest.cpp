@@ -112,10 +112,10 @@ TEST(Window, StartUpShowsTheInstallation) {
     installation(p);
     Window w(p);
     auto& ui = w.ui();
-    EXPECT_EQ(w.window->windowTitle(), "Voltisk  v2.4.11");
+    EXPECT_EQ(w.window->windowTitle(), "Voltisk  " VOLTISK_VERSION);
     EXPECT_EQ(w.window->size(), QSize(900, 700));
     EXPECT_NE(w.window->minimumSize(), w.window->maximumSize()) << "the pilot can resize it";
-    EXPECT_EQ(ui.vcc2->text(), "v2.4.11");
+    EXPECT_EQ(ui.vcc2->text(), VOLTISK_VERSION);
     EXPECT_EQ(ui.NLS->text(), "FR");
     EXPECT_TRUE(ui.ULEDFR->isEnabled());
     EXPECT_FALSE(ui.ULEDUK->isEnabled());
@@ -233,7 +233,7 @@ TEST(Window, NonStringValueShowsTheErrorAndOpens) {
         Window w(p);
         ASSERT_EQ(w.messages.size(), 1);
         EXPECT_TRUE(w.messages[0].contains(c.value));
-        EXPECT_EQ(w.window->windowTitle(), "Voltisk  v2.4.11");
+        EXPECT_EQ(w.window->windowTitle(), "Voltisk  " VOLTISK_VERSION);
         if (std::string_view(c.langue) != "-") {
             EXPECT_EQ(w.ui().Langue->text(), c.langue) << "steps before the error are done";
         }

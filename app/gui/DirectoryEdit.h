@@ -22,8 +22,6 @@ class DirectoryEdit : public QWidget {
     void setRootDirectory(const QString& native) { m_root = native; }
     void setPathConversion(std::function<QString(QString)> toNative,
                            std::function<QString(QString)> fromNative);
-    QLineEdit* lineEdit() const { return m_edit; }
-    QToolButton* browseButton() const { return m_browse; }
 
   private:
     void browse();
