@@ -959,6 +959,13 @@ int runCommand(Host& host, const std::vector<std::string>& argsIn, std::ostream&
 
 } // namespace
 
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const Command& command : kCommands)
+        names.emplace_back(command.name);
+    return names;
+}
+
 int runCli(Host& host, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliPlatform& platform) {
     // Nothing a file or a system call does ends the companion: the failure is said in one line.

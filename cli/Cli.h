@@ -27,6 +27,9 @@ struct CliPlatform {
     int outputColumns = 0;
 };
 
+// The companion's commands, in the order its help lists them: for what must cover every one.
+std::vector<std::string> commandNames();
+
 // The headless companion: runs one command on `host` and writes its output. Returns the exit
 // status: 0 done, 1 the action failed, 2 usage error, 3 a verified landscape has a finding.
 int runCli(Host& host, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace voltisk;
@@ -35,21 +36,35 @@ TEST(FaultInjection, EveryCallOfEveryCompanionCommandFailedOnce) {
     buildSmallInstallation(p.build());
     // the reference list comes whole from the "server"
     p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, smallReferencePage()}; };
+    // a plan the simulator's planner could have written, beside the one that is none
+    p.build().file("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl",
+                   "[Version]\r\nCondor version=2200\r\n[Task]\r\nLandscape=AA3\r\nCount=2\r\n"
+                   "TPName0=Alpha\r\nTPAirport0=1\r\nTPName1=Beta\r\n[Plane]\r\nName=ASW28\r\n");
     struct Case {
         const char* what;
         std::vector<std::string> args;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"info", {"info"}},
         {"catalogue", {"landscapes"}},
         {"update", {"update"}},
+        {"outdated landscapes", {"landscapes", "--outdated"}}, // against the list just downloaded
         {"verify with content checks", {"verify", "--level", "3", "--content", "--all"}},
         {"manifest", {"manifest", "AA3"}},
         {"disks", {"disks"}},
         {"directories", {"directories"}},
         {"aircraft", {"planes"}},
+        {"a flight plan", {"flightplan", "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl"}},
+        {"the flight plans", {"flightplans"}},
         {"export", {"export-registry", "C:\\export"}},
     };
+    // every command of the companion's own table is here, but the one that reads no host (the
+    // Wine prefixes are searched by the platform, in the Linux program)
+    for (const std::string& name : commandNames()) {
+        const bool covered =
+            std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.args[0] == name; });
+        EXPECT_TRUE(covered || name == "prefixes") << name << " is not failed call by call here";
+    }
     int64_t runs = 0;
     for (const Case& c : cases) {
         FailingHost host(p.host());

@@ -332,7 +332,12 @@ TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
 TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
     TestPrefix p;
     buildSmallInstallation(p.build());
+    p.build().file("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl",
+                   "[Version]\r\nCondor version=2200\r\n[Task]\r\nLandscape=AA3\r\nCount=2\r\n"
+                   "TPName0=Alpha\r\nTPAirport0=1\r\nTPName1=Beta\r\n[Plane]\r\nName=ASW28\r\n");
     p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, smallReferencePage()}; };
+    const QString plan = QString::fromStdString(
+        p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl"));
     FailingHost host(p.host());
     QStringList messages;
     TMain::Dialogs dialogs;
@@ -361,6 +366,7 @@ TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
         {"directories", [] {}, [&] { window.DirectoryLoad(); }},
         {"aircraft", [] {}, [&] { window.FillPlanes(); }},
         {"export", [] {}, [&] { window.BitBtn2Click(); }},
+        {"a flight plan dropped or opened", [] {}, [&] { window.checkFlightPlans({plan}); }},
     };
     int runs = 0, failures = 0;
     for (const Case& c : cases) {

@@ -88,6 +88,25 @@ std::string FailingHost::userDataDirectory(bool create) {
 std::string FailingHost::runAndCapture(std::string_view program, const std::vector<std::string>& args) {
     return fails() ? std::string() : inner().runAndCapture(program, args);
 }
+std::string FailingHost::executablePath() {
+    return fails() ? std::string() : inner().executablePath();
+}
+ProgramRun FailingHost::runHidden(std::string_view program, std::string_view parameters) {
+    return fails() ? ProgramRun{} : inner().runHidden(program, parameters);
+}
+void FailingHost::createShortcut(std::string_view linkPath, std::string_view target,
+                                 std::string_view workingDirectory) {
+    if (fails())
+        throw HostError("Cannot make the link object for \"" + std::string(linkPath) +
+                        "\" (injected failure)");
+    inner().createShortcut(linkPath, target, workingDirectory);
+}
+std::string FailingHost::toNativePath(std::string_view windowsPath) {
+    return fails() ? std::string() : inner().toNativePath(windowsPath);
+}
+std::string FailingHost::fromNativePath(std::string_view nativePath) {
+    return fails() ? std::string() : inner().fromNativePath(nativePath);
+}
 HttpAnswer FailingHost::httpGet(std::string_view url, const Cancellation* cancel) {
     if (fails()) return {};
     return inner().httpGet(url, cancel);

@@ -46,6 +46,12 @@ class FailingHost : public ForwardingHost {
     std::string privateTempDirectory() override;
     std::string userDataDirectory(bool create) override;
     std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) override;
+    std::string executablePath() override;
+    ProgramRun runHidden(std::string_view program, std::string_view parameters) override;
+    void createShortcut(std::string_view linkPath, std::string_view target,
+                        std::string_view workingDirectory) override;
+    std::string toNativePath(std::string_view windowsPath) override;
+    std::string fromNativePath(std::string_view nativePath) override;
     HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) override;
     std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
                                          const Cancellation* cancel = nullptr) override;
