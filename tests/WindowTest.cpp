@@ -2,6 +2,7 @@
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/Pictures.h"
 #include "app/gui/TMain.h"
+#include "app/gui/UiTexts.h"
 #include "host/wine/PrefixSearch.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
@@ -12,11 +13,14 @@
 #include <thread>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -344,6 +348,65 @@ TEST(Window, ControlCharactersShowInThePaneAndTheSavedReport) {
     const std::string saved = readNative(p.build().native("C:\\Out\\report"));
     EXPECT_NE(saved.find("^[]0;PWNED^G"), std::string::npos) << saved;
     EXPECT_EQ(saved.find_first_of("\x1b\a"), std::string::npos) << saved;
+}
+
+// Every row of the language table names an object of the window of the kind its text goes to:
+// a renamed or removed control would otherwise lose its text in silence.
+TEST(Window, EveryTextOfTheLanguageTableHasItsControl) {
+    TestPrefix p;
+    installation(p);
+    // with the prefix menu, which is made where Wine prefixes are searched
+    TMain::PrefixChoice choice;
+    choice.find = [] { return std::vector<FoundPrefix>{}; };
+    choice.open = [](const std::string&) { return std::unique_ptr<Host>(); };
+    TMain window(p.host(), Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, {}, choice);
+    window.waitForPrefixSearch();
+    auto& ui = window.form();
+    QHash<QString, QObject*> byName;
+    for (QObject* object : window.findChildren<QObject*>())
+        if (!object->objectName().isEmpty()) byName.insert(object->objectName(), object);
+    for (const UiText& t : uiTexts()) {
+        const QString name = QString::fromUtf8(t.control.data(), static_cast<int>(t.control.size()));
+        const std::string what = std::string(t.control) + ": " + std::string(t.english);
+        EXPECT_FALSE(t.english.empty() || t.french.empty()) << what;
+        QObject* object = byName.value(name);
+        switch (t.property) {
+        case UiProperty::Caption:
+            EXPECT_TRUE(qobject_cast<QAction*>(object) || qobject_cast<QMenu*>(object) ||
+                        qobject_cast<QGroupBox*>(object) || qobject_cast<QLabel*>(object) ||
+                        qobject_cast<QAbstractButton*>(object))
+                << what;
+            break;
+        case UiProperty::Hint:
+            EXPECT_TRUE(qobject_cast<QWidget*>(object) || qobject_cast<QAction*>(object)) << what;
+            break;
+        case UiProperty::AccessibleName:
+            EXPECT_TRUE(qobject_cast<QWidget*>(object)) << what;
+            break;
+        case UiProperty::TabCaption:
+            EXPECT_GE(ui.PageOnglets->indexOf(qobject_cast<QWidget*>(object)), 0) << what;
+            break;
+        case UiProperty::Column: {
+            auto* list = qobject_cast<QTreeWidget*>(object);
+            ASSERT_TRUE(list) << what;
+            EXPECT_LT(t.column, list->columnCount()) << what;
+            break;
+        }
+        case UiProperty::ChartTitle:
+        case UiProperty::AxisTitle:
+            EXPECT_EQ(object, ui.OccupationDisks) << what;
+            break;
+        case UiProperty::SeriesTitle: // the chart's three series, by their number
+            EXPECT_TRUE(QRegularExpression("^OccupationDisksBarSeries[123]$").match(name).hasMatch()) << what;
+            break;
+        case UiProperty::Directory:
+            EXPECT_TRUE(qobject_cast<DirectoryEdit*>(object)) << what;
+            break;
+        case UiProperty::Filter: // the save dialog's, made when it opens
+            EXPECT_EQ(name, "SaveDialog1") << what;
+            break;
+        }
+    }
 }
 
 TEST(Window, ReportPaneClearSaveAndCopy) {
