@@ -954,19 +954,18 @@ void TMain::SaveSpeedClick() {
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
     const std::string windowsName = host().fromNativePath(s(name));
-    auto error = std::make_shared<int>(0); // errno of the failed write, on the worker's thread
+    // why a write failed is read where it failed, on the worker's thread, and handed over as text
+    auto reason = std::make_shared<std::string>();
     auto saved = std::make_shared<bool>(false);
     startAction(
-        [windowsName, text = s(text), error, saved](Host& host, Report&, Interaction&) {
+        [windowsName, text = s(text), reason, saved](Host& host, Report&, Interaction&) {
             errno = 0;
             *saved = !windowsName.empty() && host.replaceFile(windowsName, text);
-            *error = errno;
+            if (!*saved) *reason = errno ? std::strerror(errno) : "cannot be written";
         },
-        [this, name, error, saved] {
+        [this, name, reason, saved] {
             if (*saved) return;
-            const QString reason =
-                *error ? QString::fromLocal8Bit(std::strerror(*error)) : QString("cannot be written");
-            m_dialogs.message(QString("%1: %2").arg(name, reason));
+            m_dialogs.message(QString("%1: %2").arg(name, QString::fromLocal8Bit(reason->c_str())));
         });
 }
 
