@@ -44,7 +44,8 @@ class ScratchFile : public InputFile {
 // One implementation per host: the Wine prefix (Linux) and Win32.
 //
 // How each call reports failure. What is absent is a finding, never an error; what exists but
-// cannot be read is an error the caller hears of; nothing ends the program.
+// cannot be read is an error the caller hears of; nothing ends the program. A call whose result
+// says how it went is [[nodiscard]]: a caller that does not need it says so with (void).
 //
 //   call                                   absent / failed reads as    raises
 //   openKey                                nullptr (key absent)        FileError: a registry file
@@ -80,14 +81,16 @@ class Host {
     // --- Registry (read only)
     // Null when the key is absent. Throws FileError when the registry's file exists but
     // cannot be read.
-    virtual std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) = 0;
-    bool keyExists(RegRoot root, std::string_view path) { return openKey(root, path) != nullptr; }
+    [[nodiscard]] virtual std::unique_ptr<RegKey> openKey(RegRoot root, std::string_view path) = 0;
+    [[nodiscard]] bool keyExists(RegRoot root, std::string_view path) {
+        return openKey(root, path) != nullptr;
+    }
 
     // --- File system
-    virtual bool fileExists(std::string_view path) = 0;      // links followed; "" is false
-    virtual bool directoryExists(std::string_view path) = 0; // links to directories followed
+    [[nodiscard]] virtual bool fileExists(std::string_view path) = 0;      // links followed; "" is false
+    [[nodiscard]] virtual bool directoryExists(std::string_view path) = 0; // links to directories followed
     // The identity of the directory a path leads to (links followed); nullopt when none.
-    virtual std::optional<FileIdentity> directoryIdentity(std::string_view path) = 0;
+    [[nodiscard]] virtual std::optional<FileIdentity> directoryIdentity(std::string_view path) = 0;
     using EntryVisitor = std::function<void(const DirEntry&)>;
     // How much of a file's attribute word a walk needs. The measurement walks look only at
     // directories' words and at files' sizes; with SizesOfFiles a host may leave the hidden
@@ -100,60 +103,63 @@ class Host {
     virtual void enumerate(std::string_view pattern, uint32_t wanted, const EntryVisitor& visit,
                            Detail detail = Detail::Full) = 0;
     // Full paths of the files directly in `directory` whose names match `mask` without case.
-    std::vector<std::string> listMatchingFiles(std::string_view directory, std::string_view mask);
+    [[nodiscard]] std::vector<std::string> listMatchingFiles(std::string_view directory,
+                                                             std::string_view mask);
     // Size from the directory entry; -1 when the file cannot be found.
-    virtual int64_t fileSize(std::string_view path) = 0;
+    [[nodiscard]] virtual int64_t fileSize(std::string_view path) = 0;
     // Local time of the last write, seconds rounded down to even; nullopt when not found.
-    virtual std::optional<DateTime> modificationTime(std::string_view path) = 0;
+    [[nodiscard]] virtual std::optional<DateTime> modificationTime(std::string_view path) = 0;
     // The whole content, at most `limit` bytes; throws FileTooLarge when there are more, and
     // FileError when the file cannot be opened or read.
-    virtual std::string readFile(std::string_view path, size_t limit) = 0;
+    [[nodiscard]] virtual std::string readFile(std::string_view path, size_t limit) = 0;
     // The whole content of a file no reader expects beyond kLargestWholeFile.
-    std::string readFile(std::string_view path) { return readFile(path, kLargestWholeFile); }
+    [[nodiscard]] std::string readFile(std::string_view path) { return readFile(path, kLargestWholeFile); }
     static constexpr size_t kLargestWholeFile = size_t{64} << 20;
     // Throws FileError when the file cannot be opened.
-    virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
+    [[nodiscard]] virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
     // The first `count` bytes of a file (fewer when it is shorter), in one read; nullopt when it
     // cannot be opened or read. For headers of many files: no stream is set up.
-    virtual std::optional<std::string> readStart(std::string_view path, size_t count) = 0;
+    [[nodiscard]] virtual std::optional<std::string> readStart(std::string_view path, size_t count) = 0;
     // Writes beside the file and replaces it only when the whole write succeeded.
-    virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
-    virtual bool deleteFile(std::string_view path) = 0;
+    [[nodiscard]] virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
+    [[nodiscard]] virtual bool deleteFile(std::string_view path) = 0;
     // A new file only, for this user alone: nullptr when the name is taken by anything (a link
     // there is neither followed nor reused) or the file cannot be made.
-    virtual std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) = 0;
+    [[nodiscard]] virtual std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) = 0;
     // Empty when the file, section or key is absent; throws FileError when the file exists
     // but cannot be read, FileTooLarge beyond kLargestIniFile.
-    std::string readIniKey(std::string_view path, std::string_view section, std::string_view key);
+    [[nodiscard]] std::string readIniKey(std::string_view path, std::string_view section,
+                                         std::string_view key);
     static constexpr size_t kLargestIniFile = size_t{1} << 20;
 
     // --- Drives
-    virtual uint32_t driveType(std::string_view root) = 0;
+    [[nodiscard]] virtual uint32_t driveType(std::string_view root) = 0;
     // Total and total free bytes of the volume; -1 for each when the query fails.
-    virtual std::pair<int64_t, int64_t> diskSpace(std::string_view root) = 0;
+    [[nodiscard]] virtual std::pair<int64_t, int64_t> diskSpace(std::string_view root) = 0;
     // Turns off the system's dialogs for drives without media; returns the previous mode.
     virtual uint32_t setCriticalErrorMode(uint32_t mode) = 0;
 
     // --- Processes, shell and environment
-    virtual std::string executablePath() = 0;
+    [[nodiscard]] virtual std::string executablePath() = 0;
     // csidl::Personal (Documents) or csidl::Desktop, without trailing separator; empty when
     // unknown.
-    virtual std::string specialFolder(int csidl) = 0;
-    virtual std::string environment(std::string_view name) = 0;
+    [[nodiscard]] virtual std::string specialFolder(int csidl) = 0;
+    [[nodiscard]] virtual std::string environment(std::string_view name) = 0;
     // A private directory of this user for scratch files, created when missing; empty on failure.
-    virtual std::string privateTempDirectory() = 0;
+    [[nodiscard]] virtual std::string privateTempDirectory() = 0;
     // This program's folder for this user's data ($XDG_DATA_HOME/voltisk on Linux,
     // %LOCALAPPDATA%\Voltisk on Windows), made first when `create`; empty when it cannot be had.
-    virtual std::string userDataDirectory(bool create) = 0;
+    [[nodiscard]] virtual std::string userDataDirectory(bool create) = 0;
     // Calls made while stops are held run even when the action they belong to is asked to stop
     // meanwhile; the stop takes effect at the first call after the hold ends. For steps that
     // must be finished together once begun (HeldStops holds them for a scope).
     virtual void holdStops(bool hold) { (void)hold; }
     // Runs a program without a window and waits for its end, at most kProgramWaitSeconds.
-    virtual ProgramRun runHidden(std::string_view program, std::string_view parameters) = 0;
+    [[nodiscard]] virtual ProgramRun runHidden(std::string_view program, std::string_view parameters) = 0;
     static constexpr int kProgramWaitSeconds = 120;
     // All standard output bytes of the command, unconverted; empty when it cannot run.
-    virtual std::string runAndCapture(std::string_view program, const std::vector<std::string>& args) = 0;
+    [[nodiscard]] virtual std::string runAndCapture(std::string_view program,
+                                                    const std::vector<std::string>& args) = 0;
     // `target` is "explorer.exe" (with a directory as parameters) or a web address.
     virtual void openInShell(std::string_view target, std::string_view parameters) = 0;
     // Throws HostError when the shell link object cannot be made; a failed save is silent.
@@ -167,13 +173,13 @@ class Host {
     // The SHA-256 of each file, as 64 lower-case hexadecimal digits; "" for a file that cannot
     // be read. Files are read in large sequential pieces, the next piece while the last one is
     // hashed. When `cancel` is set and cancelled, stops within a piece and throws Cancelled.
-    virtual std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
-                                                 const Cancellation* cancel = nullptr) = 0;
-    virtual HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) = 0;
+    [[nodiscard]] virtual std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
+                                                               const Cancellation* cancel = nullptr) = 0;
+    [[nodiscard]] virtual HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) = 0;
 
     // --- Formats and text
-    virtual DateTime now() = 0;
-    virtual RegionalSettings regional() = 0;
+    [[nodiscard]] virtual DateTime now() = 0;
+    [[nodiscard]] virtual RegionalSettings regional() = 0;
     std::string formatDateTime(const DateTime& when);
     std::string formatDatePattern(const DateTime& when); // "DD/MM/YYYY" with the regional separator
     // Width and height of a BMP image (height as a positive row count); nullopt when the file is
@@ -181,8 +187,8 @@ class Host {
     std::optional<std::pair<int32_t, int32_t>> bmpSize(std::string_view path);
 
     // --- Conversion for the platform's file dialogs
-    virtual std::string toNativePath(std::string_view windowsPath) = 0;
-    virtual std::string fromNativePath(std::string_view nativePath) = 0;
+    [[nodiscard]] virtual std::string toNativePath(std::string_view windowsPath) = 0;
+    [[nodiscard]] virtual std::string fromNativePath(std::string_view nativePath) = 0;
 };
 
 // Holds the host's stops for as long as it lives.

@@ -46,7 +46,7 @@ std::string tempDirectory(Host& host) {
 // followed. When the name stays taken, there is no copy.
 std::unique_ptr<ScratchFile> newWorkingCopy(Host& host, const std::string& path) {
     if (auto file = host.createScratchFile(path)) return file;
-    host.deleteFile(path);
+    (void)host.deleteFile(path); // when it cannot be, the second attempt says so
     return host.createScratchFile(path);
 }
 

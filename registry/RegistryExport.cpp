@@ -48,10 +48,10 @@ ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_vie
     // regedit writes beside the file; the file is replaced only by a complete new export, so
     // that a failed one neither passes an earlier file off as new nor destroys it
     const std::string fresh = std::string(file) + ".new";
-    host.deleteFile(fresh);
+    (void)host.deleteFile(fresh); // what an interrupted run left, mostly nothing
     const ProgramRun run = host.runHidden("regedit.exe", "/e \"" + fresh + "\" \"" + std::string(key) + "\"");
     auto failed = [&](std::string why) {
-        host.deleteFile(fresh);
+        (void)host.deleteFile(fresh); // a scrap left would be written over by the next export
         return ExportedKey{false, std::move(why)};
     };
     if (run.end == ProgramRun::End::NotStarted)
@@ -75,7 +75,7 @@ ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_vie
     if (!host.replaceFile(file, bytes))
         return failed(pick("le fichier ne peut pas être écrit (disque plein ?)",
                            "the file cannot be written (is the disk full?)"));
-    host.deleteFile(fresh);
+    (void)host.deleteFile(fresh); // the export is in place: the scrap is only untidy
     return {true, {}};
 }
 

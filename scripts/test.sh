@@ -28,8 +28,10 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_SANITIZE=ON
 cmake --build build-test
 # the whole tree with clang as well (the fuzzing build's compiler): what one compiler lets
 # through, the other may refuse
+# (its warnings are errors: among them a host result dropped, which gcc does not see through a
+# virtual call)
 cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVOLTISK_WINDOWS_BUILD= >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -Werror" -DVOLTISK_WINDOWS_BUILD= >/dev/null
 cmake --build build-clang
 # what runs on more than one thread, under ThreadSanitizer: the window with its worker, the
 # worker itself, the test server of the downloads, and the hashing's reader

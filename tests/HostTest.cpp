@@ -301,7 +301,7 @@ TEST(WinePrefixHost, MissingPrefixAndBrokenFilesDoNotCrash) {
     int calls = 0;
     host.enumerate("C:\\*", attr::AllSpecialKinds, [&](const DirEntry&) { ++calls; });
     EXPECT_EQ(calls, 0);
-    EXPECT_THROW(host.readFile("C:\\x"), FileError);
+    EXPECT_THROW((void)host.readFile("C:\\x"), FileError);
 }
 
 // Every whole read stops at its bound, counted in the bytes read: neither a size that says 0
@@ -352,7 +352,7 @@ TEST(WinePrefixHost, WholeReadsStopAtTheirBound) {
         EXPECT_STREQ(e.what(), "File \"C:\\In\\endless.bin\" is larger than 1 MiB: not read");
     }
     // and a plain whole read has its bound too
-    EXPECT_THROW(host.readFile("C:\\In\\endless.bin"), FileTooLarge);
+    EXPECT_THROW((void)host.readFile("C:\\In\\endless.bin"), FileTooLarge);
 }
 
 // ---- Paths
@@ -669,7 +669,7 @@ TEST(WinePrefixHost, Sha256OfFiles) {
     EXPECT_EQ(host.sha256Files(paths), expected);
     Cancellation stopped;
     stopped.cancel();
-    EXPECT_THROW(host.sha256Files(paths, &stopped), Cancelled);
+    EXPECT_THROW((void)host.sha256Files(paths, &stopped), Cancelled);
 }
 
 // The start of a file, for headers: at most the count asked, by any spelling; nothing for what
