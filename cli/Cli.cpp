@@ -372,14 +372,17 @@ std::string usageText() {
     std::string text =
         "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--json] [--wide] COMMAND [ARGUMENTS]\n"
         "commands:\n";
+    // each command's help in one column, its call before it (on a line of its own when longer)
+    constexpr size_t kHelpColumn = 31;
+    const std::string indent(kHelpColumn, ' ');
     for (const Command& c : commands()) {
         std::string call =
             "  " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
-        if (call.size() > 30)
-            call += "\n" + std::string(31, ' ');
+        if (call.size() >= kHelpColumn)
+            call += "\n" + indent;
         else
-            call.resize(31, ' ');
-        text += call + std::string(c.help) + "\n";
+            call.resize(kHelpColumn, ' ');
+        text += call + replaceAll(std::string(c.help), "\n", "\n" + indent) + "\n";
     }
     text += "  --help, --version\n"
             "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
@@ -872,24 +875,24 @@ constexpr Command kCommands[] = {
     {"planes", "", "the aircraft inventory", true, runPlanes},
     {"landscapes", "[--outdated]",
      "the landscape catalogue; --outdated: those at another version\n"
-     "                               than the reference list's",
+     "than the reference list's",
      true, runLandscapes},
     {"disks", "", "the disk resources (GiB)", true, runDisks},
     {"verify", "[--level 1|2|3] [--content] (--all | NAME...) | --manifest FILE NAME",
      "verify landscapes (--content: damaged tiles too), or one\n"
-     "                               against a release manifest; exit 3 when something is wrong",
+     "against a release manifest; exit 3 when something is wrong",
      true, runVerify},
     {"manifest", "NAME", "a release manifest of the landscape (sha256sum -c reads it)", true, runManifest},
     {"flightplan", "[--content] FILE...",
      "whether each flight plan can be flown here: its landscape\n"
-     "                               (installed, version, a minimum verification), glider,\n"
-     "                               skin and simulator version; exit 3 when one cannot",
+     "(installed, version, a minimum verification), glider,\n"
+     "skin and simulator version; exit 3 when one cannot",
      true, runFlightPlan},
     {"flightplans", "[--content]",
      "the plans found: the pilots' retained plans (the last pilot's,\n"
-     "                               which the simulator loads, first), the FlightPlans\n"
-     "                               folders' and the race plans; ready, or what they lack;\n"
-     "                               exit 3 when one cannot be flown",
+     "which the simulator loads, first), the FlightPlans\n"
+     "folders' and the race plans; ready, or what they lack;\n"
+     "exit 3 when one cannot be flown",
      true, runFlightPlans},
     {"update", "", "download the reference list", true, runUpdate},
     {"export-registry", "DIR [--branches 123] [--no-suffix]", "export the simulator's registry branches",
