@@ -56,7 +56,9 @@ class ScratchFile : public InputFile {
 //   enumerate                              nothing delivered           -
 //   fileSize                               -1                          -
 //   readFile, openForReading, readIniKey   -                           FileError: not a regular
-//                                                                      file, cannot be opened/read
+//                                                                      file, cannot be opened/read;
+//                                                                      FileTooLarge: over the bound
+//   toNativePath, fromNativePath           "" (no such drive)          -
 //   InputFile::read                        fewer bytes (end)           -
 //   readStart                              nullopt                     -
 //   replaceFile, deleteFile                false, errno set            -

@@ -59,7 +59,6 @@ struct RegionalSettings {
     std::string pmSymbol = "PM";
 };
 
-// Drive types as GetDriveType reports them.
 // The special folders a host is asked for (Windows' CSIDL codes).
 namespace csidl {
 constexpr int Personal = 5; // Documents
@@ -67,6 +66,7 @@ constexpr int Desktop = 16;
 constexpr int LocalAppData = 28;
 } // namespace csidl
 
+// Drive types as GetDriveType reports them.
 namespace drive {
 constexpr uint32_t Unknown = 0;
 constexpr uint32_t NoRootDir = 1;
