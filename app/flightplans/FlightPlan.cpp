@@ -19,7 +19,7 @@ constexpr size_t kLargestPlan = 1 << 20;
 // A task's turn points are looked for up to this index, whatever its Count says.
 constexpr int kMostTurnPoints = 1000;
 // The newer simulator keeps this many characters of a turn point's name
-// (lordfolken/condor3-fpl-spec, FPL-format-spec.md §14).
+// (the plan format as lordfolken's write-up on GitHub describes it, section 14).
 constexpr size_t kTurnPointNameKept = 16;
 // A summary names this many faults, then says how many more there are.
 constexpr size_t kFaultsNamed = 5;
@@ -147,7 +147,7 @@ std::optional<FlightPlan> PlanCheck::read() {
         return std::nullopt;
     }
     if (bytes->empty()) {
-        // what a download that needed a login leaves (lordfolken/condor3-fpl-spec, §14.1)
+        // what a download that needed a login leaves (the plan format's write-up, section 14.1)
         bad(Shortfall::EmptyFile, "Fichier vide", "Empty file");
         return std::nullopt;
     }
@@ -655,7 +655,7 @@ void addFlightPlans(Host& host, const std::string& folder, int depth, std::vecto
 }
 
 // The race plans of a RaceResults folder ("Race <id> on <yyyy.mm.dd>.fpl" beside its ".csv":
-// lordfolken/condor3-fpl-spec, appendix A).
+// the plan format as lordfolken's write-up on GitHub describes it, appendix A).
 void addRacePlans(Host& host, const std::string& folder, std::vector<FoundPlan>& found) {
     for (const std::string& path : host.listMatchingFiles(folder, "*.fpl"))
         found.push_back({path, PlanKind::Race});
@@ -678,8 +678,8 @@ std::vector<std::string> nameWords(std::string_view name) {
 }
 
 // The retained plan of each pilot folder of a Pilots folder, `Pilots\<pilot>\Flightplan.fpl`
-// (folders named like "Wollschlegel_Philipp": lordfolken/condor3-fpl-spec, §2 and appendix A),
-// the last pilot's marked as such.
+// (folders named like "Wollschlegel_Philipp": the plan format's write-up, section 2 and
+// appendix A), the last pilot's marked as such.
 void addPilotPlans(Host& host, const std::string& pilots, const std::vector<std::string>& lastPilot,
                    std::vector<FoundPlan>& found) {
     for (const std::string& pilot : subfolders(host, pilots)) {

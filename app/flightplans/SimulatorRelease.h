@@ -10,8 +10,9 @@ namespace voltisk {
 // A release of the simulator, as a flight plan or the registry names it. The simulator writes
 // `[Version] Condor version=` into its plans as an integer code whose four digits are the
 // release's numbers (2200 is 2.2.0, 2002 is 2.0.0.2, 1150 is 1.1.5, 3100 is 3.1.0: codes seen
-// in public plan collections, lordfolken/condor3-fpl-spec, FPL-format-spec.md §3 and appendix
-// C); the registry and older tools write dotted text ("2.2.0"). Both read into one scale.
+// in public plan collections and in the plan format as lordfolken's write-up on GitHub describes it, its
+// section 3 and appendix C); the registry and older tools write dotted text ("2.2.0"). Both
+// read into one scale.
 struct SimulatorRelease {
     std::vector<long long> numbers; // at least two; four for a code
     bool fromCode = false;

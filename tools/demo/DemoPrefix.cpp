@@ -137,8 +137,8 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
            flightPlanFile(
                plan("Slovenia2", {"Bovec", "Kobarid", "Tolmin (église)", "Bovec"}, "LS8neo", "Standard")));
     // the last pilot's retained plan, which Free Flight starts from (Pilots\<pilot>\Flightplan.fpl,
-    // pilot folders named like "Wollschlegel_Philipp": lordfolken/condor3-fpl-spec, §2 and
-    // appendix A)
+    // pilot folders named like "Wollschlegel_Philipp": the plan format as lordfolken's write-up on GitHub
+    // describes it, section 2 and appendix A)
     b.file(user + "\\Pilots\\Lefèvre_Ann\\Flightplan.fpl",
            flightPlanFile(plan("AA3", {"Alpha", "Charlie", "Alpha"}, "DuoDiscus", "All")));
     b.file(user + "\\Pilots\\Lefèvre_Ann\\Setup.ini", ""); // its content is not known, nor read
@@ -202,7 +202,7 @@ void buildEdgePrefix(const std::filesystem::path& root, const std::string& userN
     b.dir(install + "\\Planes\\DG101G");
     const std::string user = "C:\\users\\" + userName + "\\Documents\\Condor";
     b.file(user + "\\FlightPlans\\Tâche 1.FPL", "fpl");
-    // what a download that needed a login leaves (lordfolken/condor3-fpl-spec, §14.1)
+    // what a download that needed a login leaves (the plan format's write-up, section 14.1)
     b.file(user + "\\FlightPlans\\VG3021_Pumalin Park_200km_20m_CC.fpl", "");
     b.file(user + "\\FlightPlans\\.old\\x.fpl", "fpl");
     b.file(user + "\\RaceResults\\r.fcsv", "x");

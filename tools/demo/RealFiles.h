@@ -52,8 +52,8 @@ struct PlanFile {
     std::string description; // [Description] Text, often empty
 };
 // Its text: INI sections in the planner's order, CRLF lines, names in the Windows code page;
-// the keys of each turn point and the Condor 1/2 flat weather (lordfolken/condor3-fpl-spec,
-// FPL-format-spec.md §2, §5 and appendix C, and its Condor 1 sample
+// the keys of each turn point and the Condor 1/2 flat weather (the plan format as lordfolken's write-up on
+// GitHub describes it, sections 2 and 5 and appendix C, and its Condor 1 sample
 // reference_pycondor_C1_default.fpl).
 std::string flightPlanFile(const PlanFile& plan);
 
