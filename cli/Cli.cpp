@@ -88,13 +88,8 @@ std::string shownCell(const std::string& cell) {
     for (size_t i = 0; i < cell.size(); ++i) {
         const char c = cell[i];
         const auto u = static_cast<unsigned char>(c);
-        // a C1 control, two bytes in UTF-8 (U+0080 to U+009F), as those bytes
-        const bool c1 = u == 0xC2 && i + 1 < cell.size() && static_cast<unsigned char>(cell[i + 1]) <= 0x9F &&
-                        static_cast<unsigned char>(cell[i + 1]) >= 0x80;
-        if (c1) {
-            static const char hex[] = "0123456789ABCDEF";
-            const auto second = static_cast<unsigned char>(cell[++i]);
-            quoted += std::string("\\xC2\\x") + hex[second >> 4] + hex[second & 15];
+        if (isC1Control(cell, i)) { // as its two bytes
+            quoted += hexEscape(u) + hexEscape(static_cast<unsigned char>(cell[++i]));
             continue;
         }
         switch (c) {
@@ -115,8 +110,7 @@ std::string shownCell(const std::string& cell) {
             break;
         default:
             if (u < 0x20 || u == 0x7f) {
-                static const char hex[] = "0123456789ABCDEF";
-                quoted += std::string("\\x") + hex[u >> 4] + hex[u & 15];
+                quoted += hexEscape(u);
             } else {
                 quoted += c;
             }
@@ -194,17 +188,11 @@ std::string shortened(const std::string& text, size_t width, bool path) {
     const size_t columns = terminalColumns(text);
     if (columns <= width) return text;
     if (width == 0) return {};
-    // the byte where the character number `n` starts
-    auto at = [&text](size_t n) {
-        size_t i = 0;
-        for (size_t seen = 0; i < text.size(); ++i)
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == n) break;
-        return i;
-    };
     // a path keeps its drive or root and its end: "C:\\…\\Lefèvre_Ann\\Flightplan.fpl"
     const size_t head = path ? std::min<size_t>((width - 1) / 3, 3) : width - 1;
     const size_t tail = width - 1 - head;
-    return text.substr(0, at(head)) + "…" + text.substr(at(columns - tail));
+    return text.substr(0, characterStart(text, head)) + "…" +
+           text.substr(characterStart(text, columns - tail));
 }
 
 // Takes `over` columns of characters from `widths`, from each in proportion to what it holds

@@ -9,12 +9,7 @@ namespace voltisk {
 namespace {
 // The longest start of `text` that takes at most `columns`, cut between characters.
 std::string fitted(const std::string& text, size_t columns) {
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (starts && ++n > columns) return text.substr(0, i);
-    }
-    return text;
+    return text.substr(0, characterStart(text, columns));
 }
 } // namespace
 

@@ -61,19 +61,6 @@ std::vector<std::string> skins(Host& host, const std::string& folder) {
     return names;
 }
 
-// The characters of UTF-8 text (a continuation byte is no character).
-size_t characters(std::string_view text) {
-    return terminalColumns(text);
-}
-
-// The first `count` characters of UTF-8 text.
-std::string_view firstCharacters(std::string_view text, size_t count) {
-    size_t i = 0;
-    for (size_t n = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == count) break;
-    return text.substr(0, i);
-}
-
 // Writes to the report and keeps what it wrote.
 class KeptReport : public Report {
   public:
@@ -310,10 +297,13 @@ void PlanCheck::airfield(const TurnPoint& point, int last) {
         const Airport* airport =
             named(airports, point.name, [](const Airport& a) -> const std::string& { return a.name; });
         std::vector<const Airport*> cut; // airports whose name the plan holds cut short
-        if (!airport && characters(point.name) == kTurnPointNameKept)
+        // (a name's characters are the columns a terminal gives it)
+        if (!airport && terminalColumns(point.name) == kTurnPointNameKept)
             for (const Airport& a : airports)
-                if (characters(a.name) > kTurnPointNameKept &&
-                    equalsNoCase(firstCharacters(a.name, kTurnPointNameKept), point.name))
+                if (terminalColumns(a.name) > kTurnPointNameKept &&
+                    equalsNoCase(
+                        std::string_view(a.name).substr(0, characterStart(a.name, kTurnPointNameKept)),
+                        point.name))
                     cut.push_back(&a);
         if (!airport && cut.size() == 1) {
             airport = cut.front();

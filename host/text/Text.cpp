@@ -341,11 +341,33 @@ std::string textFileToUtf8(std::string_view bytes) {
     return windows1252ToUtf8(bytes);
 }
 
-namespace {
-bool isC1At(std::string_view text, size_t i) {
+bool isC1Control(std::string_view text, size_t i) {
     return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
            static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
 }
+
+std::string hexEscape(unsigned char byte) {
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+}
+
+std::string escapedNonUtf8(std::string_view bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + length <= bytes.size() && isValidUtf8(bytes.substr(i, length))) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            out += hexEscape(lead);
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
 bool isShownControl(unsigned char c) {
     return (c < 0x20 && c != '\t') || c == 0x7F;
 }
@@ -353,13 +375,12 @@ bool isShownControl(unsigned char c) {
 
 bool hasControls(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i)
-        if (isShownControl(static_cast<unsigned char>(text[i])) || isC1At(text, i)) return true;
+        if (isShownControl(static_cast<unsigned char>(text[i])) || isC1Control(text, i)) return true;
     return false;
 }
 
 std::string visibleControls(std::string_view text) {
     if (!hasControls(text)) return std::string(text);
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() + 8);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -367,11 +388,8 @@ std::string visibleControls(std::string_view text) {
         if (isShownControl(c)) {
             out += '^';
             out += c == 0x7F ? '?' : static_cast<char>(c + 0x40);
-        } else if (isC1At(text, i)) {
-            const auto second = static_cast<unsigned char>(text[++i]);
-            out += "\\xC2\\x";
-            out += hex[second >> 4];
-            out += hex[second & 15];
+        } else if (isC1Control(text, i)) {
+            out += hexEscape(c) + hexEscape(static_cast<unsigned char>(text[++i]));
         } else {
             out += static_cast<char>(c);
         }
@@ -398,6 +416,13 @@ size_t terminalColumns(std::string_view text) {
     for (unsigned char c : text)
         n += (c & 0xC0) != 0x80;
     return n;
+}
+
+size_t characterStart(std::string_view text, size_t n) {
+    size_t i = 0;
+    for (size_t seen = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == n) break;
+    return i;
 }
 
 } // namespace voltisk

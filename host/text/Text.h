@@ -75,11 +75,21 @@ std::string textFileToUtf8(std::string_view bytes);
 std::string visibleControls(std::string_view text);
 // Whether `text` holds a character visibleControls would change.
 bool hasControls(std::string_view text);
+// Whether a C1 control (U+0080 to U+009F, two bytes in UTF-8) starts at byte `i` of `text`.
+bool isC1Control(std::string_view text, size_t i);
+// A byte as "\xHH" (upper-case digits).
+std::string hexEscape(unsigned char byte);
+// Bytes that are mostly UTF-8, those that are not written as "\xHH": a name from the disk made
+// readable.
+std::string escapedNonUtf8(std::string_view bytes);
 
 // The length of the longest start of `bytes` that does not end inside a UTF-8 sequence: what a
 // writer can pass on while the rest of a character is still to come.
 size_t completeUtf8Prefix(std::string_view bytes);
 // The columns a terminal gives UTF-8 text: one per character (continuation bytes take none).
 size_t terminalColumns(std::string_view text);
+// The byte at which character number `n` (from 0) of UTF-8 text starts; the text's size when it
+// has no more than `n` characters. `text.substr(0, characterStart(text, n))` is its first `n`.
+size_t characterStart(std::string_view text, size_t n);
 
 } // namespace voltisk

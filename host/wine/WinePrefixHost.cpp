@@ -199,28 +199,6 @@ bool WinePrefixHost::showDotFiles() {
     return *m_showDotFiles;
 }
 
-namespace {
-// A name Windows cannot hold, as it can be read: its bytes that are no UTF-8 as \xHH.
-std::string readableName(const std::string& name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (size_t i = 0; i < name.size();) {
-        size_t valid = 1;
-        while (i + valid <= name.size() && !isValidUtf8(std::string_view(name).substr(i, valid)) && valid < 4)
-            ++valid;
-        if (i + valid <= name.size() && isValidUtf8(std::string_view(name).substr(i, valid))) {
-            out.append(name, i, valid);
-            i += valid;
-        } else {
-            const auto byte = static_cast<unsigned char>(name[i]);
-            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
-            ++i;
-        }
-    }
-    return out;
-}
-} // namespace
-
 std::optional<DirEntry> WinePrefixHost::describe(int dirFd, const std::string& nativeDir,
                                                  const std::string& name, bool fileAttributes) {
     struct stat st;
@@ -300,7 +278,7 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
         deliver(name, fileAttributes);
     for (const std::string& name : unshown)
         if (matchesWildcard(name, mask)) {
-            DirEntry entry{readableName(name), attr::LeftOut, 0, DirEntry::LeftOut::Name};
+            DirEntry entry{escapedNonUtf8(name), attr::LeftOut, 0, DirEntry::LeftOut::Name};
             visit(entry);
         }
 }
