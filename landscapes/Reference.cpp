@@ -164,10 +164,9 @@ Fetched fetch(Host& host, std::string_view url, int wholeSeconds) {
 }
 
 // A bound in the words a pilot reads: "2 minutes", "90 s".
-std::string duration(int seconds, const Session& session) {
+std::string duration(int seconds) {
     if (seconds >= 60 && seconds % 60 == 0)
         return std::to_string(seconds / 60) + (seconds == 60 ? " minute" : " minutes");
-    (void)session;
     return std::to_string(seconds) + " s";
 }
 } // namespace
@@ -226,11 +225,10 @@ bool downloadReference(Host& host, Session& session, Interaction& ui, std::strin
         // which bound ran out, when one did
         std::string why;
         if (fetched.wholeRanOut)
-            why = session.pick(": pas fini en ", ": not complete within ") +
-                  duration(bounds.wholeSeconds, session);
+            why = session.pick(": pas fini en ", ": not complete within ") + duration(bounds.wholeSeconds);
         else if (fetched.waitRanOut)
-            why = session.pick(": aucune réponse pendant ", ": no answer for ") +
-                  duration(bounds.waitSeconds, session);
+            why =
+                session.pick(": aucune réponse pendant ", ": no answer for ") + duration(bounds.waitSeconds);
         ui.messageBox("transfer scenery.html failed" + why);
         return false;
     }

@@ -41,8 +41,9 @@ constexpr Branch kBranches[] = {
 };
 } // namespace
 
-ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_view key, bool french) {
-    auto pick = [french](const char* fr, const char* en) { return std::string(french ? fr : en); };
+ExportedKey ExportRegistryKey(Host& host, const Session& session, std::string_view file,
+                              std::string_view key) {
+    auto pick = [&session](const char* fr, const char* en) { return std::string(session.pick(fr, en)); };
     if (host.directoryExists(file))
         return {false, pick("un dossier porte le nom du fichier", "a folder has the file's name")};
     // regedit writes beside the file; the file is replaced only by a complete new export, so
@@ -57,9 +58,10 @@ ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_vie
     if (run.end == ProgramRun::End::NotStarted)
         return failed(pick("regedit n'a pas pu être lancé", "regedit could not be started"));
     if (run.end == ProgramRun::End::StillRunning)
-        return failed(french ? "regedit n'a pas fini en " + std::to_string(Host::kProgramWaitSeconds) + " s"
-                             : "regedit did not finish within " + std::to_string(Host::kProgramWaitSeconds) +
-                                   " s");
+        return failed(session.french()
+                          ? "regedit n'a pas fini en " + std::to_string(Host::kProgramWaitSeconds) + " s"
+                          : "regedit did not finish within " + std::to_string(Host::kProgramWaitSeconds) +
+                                " s");
     if (run.exitCode != 0)
         return failed(pick("regedit a échoué (code ", "regedit failed (code ") +
                       std::to_string(run.exitCode) + ")");
@@ -105,7 +107,7 @@ RegistryExportResult exportRegistry(Host& host, const Session& session, Report& 
         // a stop asked for from here on comes after this branch: its export is finished and said
         HeldStops held(host);
         const std::string file = dir + branch.fileName + suffix;
-        const ExportedKey exported = ExportRegistryKey(host, file, branch.exportedKey, session.french());
+        const ExportedKey exported = ExportRegistryKey(host, session, file, branch.exportedKey);
         ui.showReportPage();
         report.appendLine(host.formatDateTime(host.now()));
         if (exported.saved) {

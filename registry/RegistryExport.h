@@ -31,7 +31,8 @@ struct ExportedKey {
 // Runs regedit hidden with /e into a file beside `file`, waits for it, and puts its export in
 // place of `file` only when regedit ended with success and wrote a registry export: an earlier
 // file is kept, and never taken for this export's.
-ExportedKey ExportRegistryKey(Host& host, std::string_view file, std::string_view key, bool french);
+ExportedKey ExportRegistryKey(Host& host, const Session& session, std::string_view file,
+                              std::string_view key);
 
 // What an export of the chosen branches came to.
 struct RegistryExportResult {
