@@ -98,8 +98,9 @@ void LandscapeCheck::installedVersion() const {
             version = iniValue(host.readFile(dir + "\\" + name + ".ini", Host::kLargestIniFile), "General",
                                "Version");
         } catch (const FileTooLarge&) {
-            version = fr ? "   - Fichier " + name + ".ini de plus de 1 Mio : non lu"
-                         : "   - File " + name + ".ini larger than 1 MiB: not read";
+            const std::string mib = std::to_string(Host::kLargestIniFile >> 20);
+            version = fr ? "   - Fichier " + name + ".ini de plus de " + mib + " Mio : non lu"
+                         : "   - File " + name + ".ini larger than " + mib + " MiB: not read";
             fault(name + ".ini trop grand", name + ".ini too large");
         } catch (const FileError&) {
             version =
