@@ -1,5 +1,9 @@
 // Long actions of the window on its worker thread: the window answers while they run, shows
 // their lines as they come, and stops them cleanly.
+#include "app/gui/FlightPlanChecks.h"
+#include "app/gui/InventoryPages.h"
+#include "app/gui/LandscapesPage.h"
+#include "app/gui/RegistryPage.h"
 #include "app/gui/TMain.h"
 #include "landscapes/Verification.h"
 #include "tests/support/BlockingHost.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 using namespace voltisk;
 using namespace voltisk::testing;
@@ -73,7 +78,7 @@ struct ActionWindow {
             blocking, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
         // the catalogue is listed as before any test starts its own action
         window->setWaitForActions(true);
-        window->LoadClick();
+        window->landscapes().LoadClick();
         window->setWaitForActions(false);
     }
     Ui::TMain& ui() { return window->form(); }
@@ -86,7 +91,7 @@ struct ActionWindow {
     bool startBlockedVerification() {
         tickAll();
         blocking.blockAt("Slow\\Textures");
-        window->VerifClick();
+        window->landscapes().VerifClick();
         return blocking.waitUntilBlocked();
     }
     QToolButton* cancelButton() { return window->findChild<QToolButton*>("CancelAction"); }
@@ -125,7 +130,7 @@ TEST(WindowAction, TheWindowAnswersAndShowsLinesWhileAVerificationRuns) {
     const QStringList before = paneOf(*w.window);
 
     w.blocking.blockAt("Slow\\Textures");
-    w.window->VerifClick(); // returns at once: the walk waits on the worker's thread
+    w.window->landscapes().VerifClick(); // returns at once: the walk waits on the worker's thread
     ASSERT_TRUE(w.blocking.waitUntilBlocked());
     EXPECT_TRUE(w.window->actionRunning());
 
@@ -185,7 +190,7 @@ TEST(WindowAction, AReportOfThirtyThousandLinesIsShownWholeAndInOrder) {
     ASSERT_GT(expected.lines.size(), 30000u);
     const QStringList before = paneOf(*w.window);
 
-    w.window->VerifClick();
+    w.window->landscapes().VerifClick();
     w.window->waitForAction();
     EXPECT_FALSE(w.window->actionRunning());
     QStringList after = paneOf(*w.window);
@@ -232,7 +237,7 @@ TEST(WindowAction, CancelStopsTheActionWithOneLine) {
 
         // the window takes the next action as usual
         w.window->setWaitForActions(true);
-        w.window->VerifClick();
+        w.window->landscapes().VerifClick();
         EXPECT_TRUE(paneOf(*w.window).contains("* Vérification des textures")) << c.how;
     }
 }
@@ -332,58 +337,68 @@ TEST(WindowAction, ClosingDuringAnActionEndsCleanly) {
 TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
     TestPrefix p;
     buildSmallInstallation(p.build());
-    p.build().file("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl",
-                   "[Version]\r\nCondor version=2200\r\n[Task]\r\nLandscape=AA3\r\nCount=2\r\n"
-                   "TPName0=Alpha\r\nTPAirport0=1\r\nTPName1=Beta\r\n[Plane]\r\nName=ASW28\r\n");
+    const std::string plan = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl";
+    const std::string planText = "[Version]\r\nCondor version=2200\r\n[Task]\r\nLandscape=AA3\r\nCount=2\r\n"
+                                 "TPName0=Alpha\r\nTPAirport0=1\r\nTPName1=Beta\r\n[Plane]\r\nName=ASW28\r\n";
+    p.build().file(plan, planText);
+    // the last pilot's retained plan, for the button beside the pilot's name
+    p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "LastPlayer", "Ann Pilot");
+    p.build().file("C:\\users\\pilot\\Documents\\Condor\\Pilots\\Ann_Pilot\\Flightplan.fpl", planText);
     p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, smallReferencePage()}; };
-    const QString plan = QString::fromStdString(
-        p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl"));
+    const QString nativePlan = QString::fromStdString(p.host().toNativePath(plan));
+    const QString savedReport = QString::fromStdString(p.host().toNativePath("C:\\export\\report.txt"));
     FailingHost host(p.host());
     QStringList messages;
     TMain::Dialogs dialogs;
     dialogs.message = [&messages](const QString& t) { messages << t; };
+    dialogs.information = [&messages](const QString& t) { messages << t; };
+    dialogs.openFileNames = [&](const QString&, const QString&, const QString&) {
+        return QStringList{nativePlan};
+    };
+    dialogs.saveFileName = [&](const QString&, const QString&, const QString&) { return savedReport; };
     TMain window(host, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
     window.setWaitForActions(true);
     Ui::TMain& ui = window.form();
     ui.CheckContents->setChecked(true);
     for (QAbstractButton* sw : {ui.Regsw1, ui.Regsw2, ui.Regsw3})
         sw->setChecked(true);
-    auto tickAll = [&] {
-        window.LoadClick();
-        for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
-            ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    // what a handler needs before it has something to work on, run with no failure
+    const std::map<std::string_view, std::function<void()>> preparations = {
+        {"VerifClick",
+         [&] {
+             window.landscapes().LoadClick();
+             window.landscapes().tickAllLandscapes(Qt::Checked);
+         }},
+        {"SaveSpeedClick", [&] { window.landscapes().LoadClick(); }}, // something in the report
     };
-    struct Case {
-        const char* what;
-        std::function<void()> prepare; // run with no failure
-        std::function<void()> act;     // each of its calls failed in turn
-    };
-    const Case cases[] = {
-        {"catalogue", [] {}, [&] { window.LoadClick(); }},
-        {"update", [] {}, [&] { window.SpeedButton2Click(); }},
-        {"verify with content checks", tickAll, [&] { window.VerifClick(); }},
-        {"disks", [] {}, [&] { window.PageOngletsChange(); }},
-        {"directories", [] {}, [&] { window.DirectoryLoad(); }},
-        {"aircraft", [] {}, [&] { window.FillPlanes(); }},
-        {"export", [] {}, [&] { window.BitBtn2Click(); }},
-        {"a flight plan dropped or opened", [] {}, [&] { window.checkFlightPlans({plan}); }},
-    };
-    int runs = 0, failures = 0;
-    for (const Case& c : cases) {
+    int runs = 0, failures = 0, rows = 0;
+    for (const TMain::ControlAction& row : window.controlActions()) {
+        // what leaves the program or only changes the window's own state has no host call to fail
+        if (!row.reachesHost) continue;
+        ++rows;
+        const std::string what =
+            std::string(row.handler) + " (" + row.control->objectName().toStdString() + ")";
+        const auto prepared = preparations.find(row.handler);
+        const std::function<void()> prepare = prepared != preparations.end() ? prepared->second : [] {};
         host.failAt(0);
-        c.prepare();
+        prepare();
         host.failAt(0);
-        c.act();
+        row.handle();
         const int64_t calls = host.calls();
-        ASSERT_GT(calls, 3) << c.what;
+        // the shell's open has no failure to give: nothing happens
+        if (row.coreCall == "Host::openInShell" || row.coreCall == "openInExplorer") {
+            EXPECT_EQ(calls, 0) << what;
+            continue;
+        }
+        ASSERT_GT(calls, 0) << what << " reaches the host";
         for (int64_t n = 1; n <= calls; ++n) {
             host.failAt(0);
-            c.prepare();
+            prepare();
             messages.clear();
             host.failAt(n);
-            c.act();
+            row.handle();
             ++runs;
-            const std::string where = std::string(c.what) + ", call " + std::to_string(n);
+            const std::string where = what + ", call " + std::to_string(n);
             EXPECT_TRUE(host.failed()) << where;
             EXPECT_FALSE(window.actionRunning()) << where;
             const QStringList pane = paneOf(window);
@@ -395,14 +410,16 @@ TEST(WindowFaults, EveryCallOfEveryActionFailedOnce) {
             EXPECT_TRUE(ui.SpeedButton1->isEnabled()) << where << ": the controls are back";
         }
     }
+    // every long action of the window is in its table
+    EXPECT_GE(rows, 14);
     // usable afterwards: an action runs to its end and fills its list
     host.failAt(0);
-    window.LoadClick();
+    window.landscapes().LoadClick();
     EXPECT_EQ(ui.ListScenes->topLevelItemCount(), 1);
     // the registry export meets a registry file it cannot read: that ends the action
     EXPECT_GT(failures, 0);
-    std::cout << "fault injection: " << runs << " window actions, one failed call each; " << failures
-              << " ended by the failure\n";
+    std::cout << "fault injection: " << runs << " window runs over " << rows
+              << " controls, one failed call each; " << failures << " ended by the failure\n";
 }
 
 // An action works on a copy of the session: one that is stopped half-way leaves the window's
@@ -417,7 +434,7 @@ TEST(WindowAction, AStoppedActionChangesNothingButTheReport) {
 
     // the disks page measures the landscapes again: stopped while it walks one
     w.blocking.blockAt("Slow\\Textures");
-    w.window->PageOngletsChange();
+    w.window->inventories().PageOngletsChange();
     ASSERT_TRUE(w.blocking.waitUntilBlocked());
     w.window->cancelAction();
     w.blocking.release();
@@ -430,7 +447,7 @@ TEST(WindowAction, AStoppedActionChangesNothingButTheReport) {
     // run to its end, the same action's findings are the window's
     w.window->session().InfoScenery.clear();
     w.window->setWaitForActions(true);
-    w.window->PageOngletsChange();
+    w.window->inventories().PageOngletsChange();
     ASSERT_EQ(w.window->session().InfoScenery.size(), 1u);
     EXPECT_EQ(w.window->session().InfoScenery[0].Size, listed[0].Size);
 }

@@ -1,4 +1,5 @@
 // The window without a mouse: what takes the keyboard focus, in which order, and what keys do.
+#include "app/gui/LandscapesPage.h"
 #include "app/gui/Switch.h"
 #include "app/gui/TMain.h"
 #include "tests/support/TestPrefix.h"
@@ -63,11 +64,11 @@ TEST(WindowKeyboard, AfterAVerificationTheFocusIsOnThePaneNotOnClear) {
     auto window = windowOn(p);
     window->show();
     auto& ui = window->form();
-    window->LoadClick();
+    window->landscapes().LoadClick();
     ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 2);
     ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ui.SpeedButton3->setFocus();
-    window->VerifClick();
+    window->landscapes().VerifClick();
     EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
     EXPECT_EQ(window->focusWidget(), ui.MemoReport) << "a Space next must not clear the report";
 }
@@ -77,7 +78,7 @@ TEST(WindowKeyboard, SpaceTicksTheCurrentLandscape) {
     twoLandscapes(p);
     auto window = windowOn(p);
     auto& ui = window->form();
-    window->LoadClick();
+    window->landscapes().LoadClick();
     ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 2);
     QTreeWidgetItem* second = ui.ListScenes->topLevelItem(1);
     ui.ListScenes->setCurrentItem(second);

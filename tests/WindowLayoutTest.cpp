@@ -1,5 +1,7 @@
 // The window at its designed size: every control where the layout puts it, to two pixels, in
 // both languages; the status bar's height and panels; each list's column widths and alignments.
+#include "app/gui/LandscapesPage.h"
+#include "app/gui/ListColumns.h"
 #include "app/gui/TMain.h"
 #include "tests/support/TestPrefix.h"
 #include "ui_TMain.h"
@@ -102,44 +104,11 @@ const std::map<std::string, const char*> kWidens = {
     {"PPSpeed", "\"Copie vers Presse-papier\" needs some 185 pixels in the Linux desktops' DejaVu Sans"},
 };
 
-// A list's column as the layout gives it: its alignment ('L'eft, 'C'entre, 'R'ight), width, bounds
-// (0 where none) and whether it is sized to its caption and cells.
-struct ColumnPlace {
-    char alignment;
-    int width, minimum = 0, maximum = 0;
-    bool sized = false;
-};
-
-struct ListPlace {
-    const char* name;
-    std::vector<ColumnPlace> columns;
-};
-
-const ListPlace kLists[] = {
-    {"ListRepertoires",
-     {{'L', 1},
-      {'C', 69, 80, 110, true},
-      {'L', 90, 70, 90},
-      {'C', 200, 70, 250},
-      {'C', 200, 70, 250},
-      {'R', 86, 80, 110},
-      {'R', 80, 80, 110},
-      {'C', 125}}},
-    {"ListPlanes",
-     {{'L', 1}, {'L', 150}, {'L', 150}, {'L', 120}, {'L', 100}, {'L', 80}, {'C', 70}, {'L', 209}}},
-    {"ListScenes",
-     {{'L', 0, 0, 0, true},
-      {'L', 75, 100, 0, true},
-      {'L', 81},
-      {'C', 98},
-      {'C', 52},
-      {'C', 52},
-      {'C', 59},
-      {'C', 39, 0, 0, true},
-      {'R', 42, 0, 0, true},
-      {'C', 42},
-      {'L', 324}}},
-};
+// The lists' columns come from the window's own table of them (app/gui/ListColumns): the test
+// holds the window to it once the fonts at hand have been fitted.
+char letterOf(Qt::Alignment alignment) {
+    return (alignment & Qt::AlignHCenter) ? 'C' : (alignment & Qt::AlignRight) ? 'R' : 'L';
+}
 
 // A caption's horizontal alignment as the header draws it.
 char alignmentOf(QTreeWidget* list, int column) {
@@ -147,7 +116,7 @@ char alignmentOf(QTreeWidget* list, int column) {
     return a & Qt::AlignHCenter ? 'C' : a & Qt::AlignRight ? 'R' : 'L';
 }
 
-int bounded(const ColumnPlace& c, int width) {
+int bounded(const LayoutFitting::Column& c, int width) {
     if (c.maximum) width = std::min(width, c.maximum);
     return std::max(width, c.minimum);
 }
@@ -191,7 +160,7 @@ TEST(WindowLayout, EveryControlWhereTheLayoutPutsIt) {
     QCoreApplication::processEvents();
     ASSERT_EQ(window.size(), QSize(900, 700));
     auto& ui = window.form();
-    window.LoadClick();
+    window.landscapes().LoadClick();
     ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
     for (bool french : {true, false}) {
         SCOPED_TRACE(french ? "French" : "English");
@@ -229,14 +198,16 @@ TEST(WindowLayout, EveryControlWhereTheLayoutPutsIt) {
         EXPECT_TRUE(near(p0.x(), 0) && near(p0.right() + 1, 400)) << "panel 0 " << text(p0);
         EXPECT_TRUE(near(p1.x(), 400) && near(p1.width(), 150)) << "panel 1 " << text(p1);
 
-        for (const ListPlace& place : kLists) {
-            auto* list = window.findChild<QTreeWidget*>(place.name);
-            SCOPED_TRACE(place.name);
+        ASSERT_EQ(listLayouts().size(), 3u);
+        for (const ListLayout& place : listLayouts()) {
+            auto* list = window.findChild<QTreeWidget*>(place.list);
+            ASSERT_NE(list, nullptr) << place.list;
+            SCOPED_TRACE(place.list);
             QHeaderView* header = list->header();
             ASSERT_EQ(header->count(), static_cast<int>(place.columns.size()));
             const int last = header->count() - 1;
             for (int c = 0; c < last; ++c) {
-                const ColumnPlace& column = place.columns[static_cast<size_t>(c)];
+                const LayoutFitting::Column& column = place.columns[static_cast<size_t>(c)].fit;
                 const int width = header->sectionSize(c);
                 const int caption = header->sectionSizeHint(c);
                 const int wraps =
@@ -259,9 +230,16 @@ TEST(WindowLayout, EveryControlWhereTheLayoutPutsIt) {
                 if (c > 0) {
                     EXPECT_TRUE(captionShown(list, c)) << "the caption of column " << c << " is cut";
                 }
-                EXPECT_EQ(alignmentOf(list, c), column.alignment) << "column " << c;
+                EXPECT_EQ(alignmentOf(list, c), letterOf(place.columns[static_cast<size_t>(c)].alignment))
+                    << "column " << c;
             }
-            EXPECT_EQ(alignmentOf(list, last), place.columns.back().alignment) << "the last column";
+            EXPECT_EQ(alignmentOf(list, last), letterOf(place.columns.back().alignment)) << "the last column";
+            // every cell as its caption: the cells of a filled list keep their column's alignment
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                for (int c = 1; c < header->count(); ++c)
+                    EXPECT_EQ(letterOf(Qt::Alignment::fromInt(list->topLevelItem(r)->textAlignment(c))),
+                              letterOf(place.columns[static_cast<size_t>(c)].alignment))
+                        << "row " << r << ", column " << c;
             // the last column takes what remains, and no column is cut by the list's edge
             EXPECT_EQ(header->length(), list->viewport()->width());
             EXPECT_TRUE(captionShown(list, last)) << "the caption of the last column is cut";
@@ -300,7 +278,7 @@ TEST(WindowLayout, ListCaptionsAreReadableInBothLanguages) {
         ui.PageOnglets->setCurrentWidget(ui.Directories);
         ui.PageOnglets->setCurrentWidget(ui.Planes);
         ui.PageOnglets->setCurrentWidget(ui.Scenery);
-        window.LoadClick();
+        window.landscapes().LoadClick();
         ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
         for (QTreeWidget* list : {ui.ListRepertoires, ui.ListPlanes, ui.ListScenes})
             readable(list);

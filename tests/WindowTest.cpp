@@ -1,6 +1,10 @@
 // The window on real fixture prefixes, on Qt's offscreen platform.
 #include "app/gui/DirectoryEdit.h"
+#include "app/gui/InventoryPages.h"
+#include "app/gui/LandscapesPage.h"
 #include "app/gui/Pictures.h"
+#include "app/gui/PrefixMenu.h"
+#include "app/gui/ReportPage.h"
 #include "app/gui/TMain.h"
 #include "app/gui/UiTexts.h"
 #include "host/wine/PrefixSearch.h"
@@ -192,7 +196,7 @@ TEST(Window, AnUpdateRefreshesTheReferenceColumnOfTheListedRows) {
     std::string page = row("AA3", "2.2") + row("Slovenia3", "1.4") + "</body>\n";
     p.options().http = [&page](std::string_view) { return HttpAnswer{true, 200, true, page}; };
     Window w(p);
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     QTreeWidget* list = w.ui().ListScenes;
     auto reference = [list](const QString& name) {
         for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -202,18 +206,18 @@ TEST(Window, AnUpdateRefreshesTheReferenceColumnOfTheListedRows) {
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(reference("AA3"), "Réf. absente");
 
-    w.window->SpeedButton2Click();
+    w.window->landscapes().SpeedButton2Click();
     EXPECT_EQ(reference("AA3"), "2.2") << "without pressing \"Explorer\" again";
     EXPECT_EQ(reference("Alps"), "Réf. absente");
     EXPECT_TRUE(w.status0().startsWith("Aerhub landscapes repository loaded: ")) << w.status0().toStdString();
 
     page = "<html><body>Database unavailable</body></html>";
-    w.window->SpeedButton2Click();
+    w.window->landscapes().SpeedButton2Click();
     EXPECT_EQ(w.status0(), "Aerhub landscapes repository: no landscape could be read in the downloaded page, "
                            "the previous one is kept");
     EXPECT_TRUE(w.messages.isEmpty());
     EXPECT_EQ(reference("AA3"), "2.2");
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     EXPECT_EQ(reference("AA3"), "2.2") << "the page kept is the one read";
 }
 
@@ -253,7 +257,7 @@ TEST(Window, ProgressBarAtRestIsEmptyAndStill) {
     // a bar whose range is empty is Qt's endless busy animation
     auto still = [bar] { return bar->maximum() > bar->minimum() && bar->value() <= bar->minimum(); };
     EXPECT_TRUE(still()) << "before any listing";
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     EXPECT_EQ(w.ui().ListScenes->topLevelItemCount(), 0);
     EXPECT_TRUE(still()) << "after a listing that found no landscape";
 }
@@ -266,7 +270,7 @@ TEST(Window, CaptionsAreAlignedAsTheirColumns) {
     auto& ui = w.ui();
     ui.PageOnglets->setCurrentWidget(ui.Directories);
     ui.PageOnglets->setCurrentWidget(ui.Planes);
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     const int left = Qt::AlignLeft | Qt::AlignVCenter, centre = Qt::AlignCenter,
               right = Qt::AlignRight | Qt::AlignVCenter;
     struct Case {
@@ -300,7 +304,7 @@ TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
     installation(p);
     Window w(p);
     auto& ui = w.ui();
-    w.window->LoadClick(); // empty landscapes folder: no rows
+    w.window->landscapes().LoadClick(); // empty landscapes folder: no rows
     const QStringList before = w.paneLines();
     w.window->ENbtn1Click();
     EXPECT_EQ(ui.NLS->text(), "EN");
@@ -337,14 +341,14 @@ TEST(Window, ControlCharactersShowInThePaneAndTheSavedReport) {
     p.build().file("C:\\Condor2\\Landscapes\\\x1b]0;PWNED\a\\x.ini", "[General]\nVersion=1\n");
     Window w(p);
     auto& ui = w.ui();
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
     ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    w.window->VerifClick();
+    w.window->landscapes().VerifClick();
     EXPECT_TRUE(paneOf(*w.window).contains("Scène sélectionnée : ^[]0;PWNED^G"))
         << paneOf(*w.window).join("\n").toStdString();
     w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\report").string());
-    w.window->SaveSpeedClick();
+    w.window->reportPage().SaveSpeedClick();
     const std::string saved = readNative(p.build().native("C:\\Out\\report"));
     EXPECT_NE(saved.find("^[]0;PWNED^G"), std::string::npos) << saved;
     EXPECT_EQ(saved.find_first_of("\x1b\a"), std::string::npos) << saved;
@@ -360,7 +364,7 @@ TEST(Window, EveryTextOfTheLanguageTableHasItsControl) {
     choice.find = [] { return std::vector<FoundPrefix>{}; };
     choice.open = [](const std::string&) { return std::unique_ptr<Host>(); };
     TMain window(p.host(), Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, {}, choice);
-    window.waitForPrefixSearch();
+    window.prefixMenu().waitForPrefixSearch();
     auto& ui = window.form();
     QHash<QString, QObject*> byName;
     for (QObject* object : window.findChildren<QObject*>())
@@ -418,9 +422,9 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
     auto& ui = w.ui();
 
     // save after clear: an empty file, in the user directory first
-    w.window->EffSpeedClick();
+    w.window->reportPage().EffSpeedClick();
     w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\empty").string());
-    w.window->SaveSpeedClick();
+    w.window->reportPage().SaveSpeedClick();
     EXPECT_EQ(w.saveDirs.last(),
               QString::fromStdString(p.host().toNativePath("C:\\users\\pilot\\Documents\\Condor")));
     EXPECT_EQ(w.saveFilters.last(), "Texte (*.txt);;Tous (*.*)");
@@ -430,16 +434,16 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
 
     // copy of an empty pane leaves the clipboard alone
     QApplication::clipboard()->setText("before");
-    w.window->PPSpeedClick();
+    w.window->reportPage().PPSpeedClick();
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 
     // a verification's lines, saved and copied; header lines in red
-    w.window->VerifClick();
+    w.window->landscapes().VerifClick();
     EXPECT_EQ(ui.PageOnglets->currentWidget(), ui.Reports);
     w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\report").string());
-    w.window->SaveSpeedClick();
+    w.window->reportPage().SaveSpeedClick();
     EXPECT_EQ(readNative(p.build().native("C:\\Out\\report")), "Nombre de scènes sélectionnées: 0");
-    w.window->PPSpeedClick();
+    w.window->reportPage().PPSpeedClick();
     EXPECT_EQ(QApplication::clipboard()->text(), "Nombre de scènes sélectionnées: 0");
 
     // a failed save reports and keeps the existing file: a file-size limit makes the write
@@ -451,7 +455,7 @@ TEST(Window, ReportPaneClearSaveAndCopy) {
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     w.saveAnswer = QString::fromStdString(p.build().native("C:\\Out\\keep.txt").string());
-    w.window->SaveSpeedClick();
+    w.window->reportPage().SaveSpeedClick();
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     ASSERT_EQ(w.messages.size(), 1);
@@ -471,14 +475,14 @@ TEST(Window, VerificationWritesItsHeaderInRed) {
     p.build().file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=1\n");
     Window w(p);
     auto& ui = w.ui();
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
     EXPECT_EQ(ui.ListScenes->topLevelItem(0)->text(1), "AA3");
     EXPECT_EQ(ui.ListScenes->topLevelItem(0)->text(2), "1");
     ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ui.LevelMaximum->click();
     EXPECT_EQ(w.window->session().DetailLevel, 3);
-    w.window->VerifClick();
+    w.window->landscapes().VerifClick();
     QStringList red;
     for (QTextBlock b = ui.MemoReport->document()->begin(); b.isValid(); b = b.next())
         if (b.begin() != b.end() && b.begin().fragment().charFormat().foreground().color() == Qt::red)
@@ -502,15 +506,15 @@ TEST(Window, CheckContentsFindsADamagedTexture) {
     ASSERT_NE(ui.SpeedButton3->menu(), nullptr);
     EXPECT_TRUE(ui.SpeedButton3->menu()->actions().contains(ui.CheckContents));
     EXPECT_EQ(ui.SpeedButton3->popupMode(), QToolButton::MenuButtonPopup);
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
     ui.ListScenes->topLevelItem(0)->setCheckState(0, Qt::Checked);
     const QString damaged = "   - Fichier AA3\\Textures\\t0000.dds endommagé : en-tête illisible (13 octets)";
-    w.window->VerifClick();
+    w.window->landscapes().VerifClick();
     EXPECT_FALSE(w.paneLines().contains(damaged));
     ui.CheckContents->trigger();
     EXPECT_TRUE(w.window->session().CheckContents);
-    w.window->VerifClick();
+    w.window->landscapes().VerifClick();
     EXPECT_TRUE(w.paneLines().contains(damaged)) << w.paneLines().join('\n').toStdString();
     ui.ENbtn1->click();
     EXPECT_EQ(ui.CheckContents->text().remove('&'), "Check contents");
@@ -634,7 +638,7 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     auto& ui = window.form();
     EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
 
-    window.waitForPrefixSearch();
+    window.prefixMenu().waitForPrefixSearch();
     auto* menu = window.findChild<QMenu*>("MenuPrefix");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(ui.MenuItem1->actions().contains(menu->menuAction())) << "an entry of the Info menu";
@@ -714,7 +718,7 @@ TEST(Window, OpeningTheInfoMenuSwitchesNothing) {
     std::unique_ptr<Host> first = hostOn(a);
     TMain window(*first, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, {}, choice);
     window.show();
-    window.waitForPrefixSearch();
+    window.prefixMenu().waitForPrefixSearch();
     EXPECT_EQ(searches, 1);
     auto& ui = window.form();
     auto* prefixes = window.findChild<QMenu*>("MenuPrefix");
@@ -726,7 +730,7 @@ TEST(Window, OpeningTheInfoMenuSwitchesNothing) {
         EXPECT_TRUE(ui.MenuItem1->isVisible()) << "round " << round;
         QTest::mouseClick(ui.MainMenu1, Qt::LeftButton, Qt::NoModifier, info.center()); // closes it
         QApplication::processEvents();
-        window.waitForPrefixSearch();
+        window.prefixMenu().waitForPrefixSearch();
     }
     // the keyboard: Alt+I, Down to "Wine prefix…", Return opens it at the first press
     QApplication::setActiveWindow(&window); // shortcuts go to the active window
@@ -747,7 +751,7 @@ TEST(Window, OpeningTheInfoMenuSwitchesNothing) {
     QTest::keyClick(prefixes, Qt::Key_Escape);
     QTest::keyClick(ui.MenuItem1, Qt::Key_Escape);
     QApplication::processEvents();
-    window.waitForPrefixSearch();
+    window.prefixMenu().waitForPrefixSearch();
 
     EXPECT_EQ(window.currentPrefix(), a);
     EXPECT_TRUE(remembered.empty());
@@ -1022,7 +1026,7 @@ TEST(Window, ScrollHandlesAreDarkerThanTheirTracks) {
     w.window->show();
     auto& ui = w.ui();
     ui.PageOnglets->setCurrentWidget(ui.Planes);
-    w.window->FillPlanes(); // 41 rows: more than the list shows
+    w.window->inventories().FillPlanes(); // 41 rows: more than the list shows
     QApplication::processEvents();
     QScrollBar* bar = ui.ListPlanes->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
@@ -1055,7 +1059,7 @@ TEST(Window, OutdatedLandscapesMarkedAndAllTickedAtOnce) {
     auto& ui = w.ui();
     w.window->session().AllScenesRef = {{"AA3", "2.1.4"}, {"Alps", "3.0"}};
     ui.PageOnglets->setCurrentWidget(ui.Scenery);
-    w.window->LoadClick();
+    w.window->landscapes().LoadClick();
     QTreeWidget* list = ui.ListScenes;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     auto row = [&](const char* name) {

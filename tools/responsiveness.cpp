@@ -3,6 +3,7 @@
 // carries the action's time and the longest gap between two ticks of a 10 ms timer on the
 // interface thread while it ran. Then quits.
 //   voltisk-responsiveness disks|directories|explore|verify
+#include "app/gui/LandscapesPage.h"
 #include "app/gui/TMain.h"
 #include "app/startup/Settings.h"
 #include "host/platform/PlatformHost.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     tick.start();
     QTimer::singleShot(1000, [&] {
         if (action == "verify") { // listed and ticked beforehand, not measured
-            window.LoadClick();
+            window.landscapes().LoadClick();
             finish(window);
             for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
                 ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
         measuring = true;
         if (action == "disks") ui.PageOnglets->setCurrentWidget(ui.Disks);
         if (action == "directories") ui.PageOnglets->setCurrentWidget(ui.Directories);
-        if (action == "explore") window.LoadClick();
-        if (action == "verify") window.VerifClick();
+        if (action == "explore") window.landscapes().LoadClick();
+        if (action == "verify") window.landscapes().VerifClick();
         // back to the event loop, as after a click; the end is seen from there
         auto* watch = new QTimer(&window);
         QObject::connect(watch, &QTimer::timeout, [&, start, watch] {

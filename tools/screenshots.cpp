@@ -9,6 +9,9 @@
 //                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
 //                                    so that two platforms can be compared line by line.
 #include "app/gui/DiskChartView.h"
+#include "app/gui/FlightPlanChecks.h"
+#include "app/gui/LandscapesPage.h"
+#include "app/gui/ReportPage.h"
 #include "app/gui/TMain.h"
 #include "app/startup/Settings.h"
 #include "host/platform/PlatformHost.h"
@@ -36,14 +39,14 @@ void runActions(TMain& window) {
     auto& ui = window.form();
     for (QWidget* page : {ui.Disks, ui.Directories, ui.Planes, ui.Scenery})
         ui.PageOnglets->setCurrentWidget(page);
-    window.LoadClick();
+    window.landscapes().LoadClick();
     for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
         ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
     ui.LevelMaximum->click();
-    window.VerifClick();
+    window.landscapes().VerifClick();
     // once more reading the tiles' contents
     ui.CheckContents->trigger();
-    window.VerifClick();
+    window.landscapes().VerifClick();
     ui.CheckContents->trigger();
 }
 
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
                 window.FRbtnClick();
             else
                 window.ENbtn1Click();
-            window.EffSpeedClick();
+            window.reportPage().EffSpeedClick();
             runActions(window);
             ui.PageOnglets->setCurrentWidget(ui.classesE);
             QApplication::processEvents();
@@ -141,13 +144,13 @@ int main(int argc, char** argv) {
     shoot(ui.Disks, "page-disks.png");
     shoot(ui.Directories, "page-directories.png");
     shoot(ui.Planes, "page-planes.png");
-    window.LoadClick();
+    window.landscapes().LoadClick();
     for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
         ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
     ui.LevelMaximum->click();
     ui.CheckContents->trigger();
     shoot(ui.Scenery, "page-landscapes.png");
-    window.VerifClick();
+    window.landscapes().VerifClick();
     shoot(ui.Reports, "page-reports.png");
     window.ENbtn1Click();
     shoot(ui.Planes, "page-planes-en.png");
@@ -169,11 +172,11 @@ int main(int argc, char** argv) {
         // the demo's two flight plans, and its two races (one ready, one taking off from an
         // airfield the landscape lacks), checked in both languages
         auto checkPlans = [&](const std::vector<std::string>& plans, const char* name) {
-            window.EffSpeedClick();
+            window.reportPage().EffSpeedClick();
             QStringList files;
             for (const std::string& plan : plans)
                 files << QString::fromStdString(host.toNativePath(window.session().UserDir + "\\" + plan));
-            window.checkFlightPlans(files);
+            window.flightPlans().checkFlightPlans(files);
             shoot(ui.Reports, name);
         };
         const std::vector<std::string> saved = {"FlightPlans\\AA3 triangle.fpl",

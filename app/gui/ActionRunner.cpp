@@ -69,10 +69,25 @@ bool ActionRunner::start(Host& host, Worker::Action action, std::function<void()
     m_progressLabel->show();
     m_cancelButton->show();
     m_worker->start(host, std::move(action));
+    emit started();
     m_lastPump.start();
     m_pumpTimer->start();
     if (m_waitForActions) waitForEnd();
     return true;
+}
+
+void ActionRunner::afterEnd(std::function<void()> step) {
+    m_afterEnd.push_back(std::move(step));
+    runWaitingSteps();
+}
+
+void ActionRunner::runWaitingSteps() {
+    // a step may start an action: the next ones wait for that one in turn
+    while (!running() && !m_afterEnd.empty()) {
+        std::function<void()> step = std::move(m_afterEnd.front());
+        m_afterEnd.pop_front();
+        step();
+    }
 }
 
 void ActionRunner::waitForEnd() {
@@ -178,6 +193,7 @@ void ActionRunner::end(const WorkerEvent& finished) {
     if (auto done = std::exchange(m_done, nullptr); done && finished.outcome == WorkerEvent::Outcome::Done)
         done();
     emit ended();
+    runWaitingSteps();
 }
 
 void ActionRunner::setControlsEnabled(bool enabled) {

@@ -49,13 +49,19 @@ class ActionRunner : public QObject {
     bool running() const { return m_worker->running() || !m_backlog.empty(); }
     // The action stops at its next file; its report line follows when it has ended.
     void cancel();
-    // Lets the window work until the action under way has ended.
+    // Runs `step` now when no action runs, else once the one under way (and any started before
+    // the step's turn) has ended: what a click would have waited for, without waiting here.
+    // Steps run in the order given.
+    void afterEnd(std::function<void()> step);
+    // Lets the window work until the action under way has ended (tools and tests only).
     void waitForEnd();
     // Each start() returns only once its action has ended (tools and tests read the result).
     void setWaitForActions(bool wait) { m_waitForActions = wait; }
 
   signals:
-    // An action has ended, after its `done`.
+    // An action has begun.
+    void started();
+    // An action has ended, after its `done` and before the steps waiting for it.
     void ended();
 
   private:
@@ -64,12 +70,14 @@ class ActionRunner : public QObject {
     void apply(voltisk::WorkerEvent& event);
     void end(const voltisk::WorkerEvent& finished);
     void setControlsEnabled(bool enabled);
+    void runWaitingSteps();
 
     Screen m_screen;
     std::unique_ptr<voltisk::Worker> m_worker;
     std::deque<voltisk::WorkerEvent> m_backlog; // taken from the worker, not shown yet
     std::function<void()> m_done;
-    QTimer* m_pumpTimer = nullptr; // runs only while an action does
+    std::deque<std::function<void()>> m_afterEnd; // steps waiting for the action's end
+    QTimer* m_pumpTimer = nullptr;                // runs only while an action does
     QElapsedTimer m_lastPump;
     QElapsedTimer m_lastProgressText;
     bool m_pumping = false; // a message box of the action is open

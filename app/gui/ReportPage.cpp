@@ -1,0 +1,69 @@
+#include "app/gui/ReportPage.h"
+
+#include "app/gui/Pictures.h"
+#include "app/gui/QtText.h"
+#include "app/gui/ReportPane.h"
+#include "ui_TMain.h"
+
+#include <QMainWindow>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace voltisk;
+
+ReportPage::ReportPage(WindowParts parts) : QObject(&parts.window), m_parts(parts) {
+    m_parts.ui.MemoReport->setFont(QFont("Segoe UI", 9));
+    m_parts.ui.EffSpeed->setIcon(pictures::icon("broom"));
+    m_parts.ui.SaveSpeed->setIcon(pictures::icon("folder-arrow"));
+    m_parts.ui.PPSpeed->setIcon(pictures::icon("documents"));
+    m_parts.report.onModeChange([this](bool) { showReportMode(); });
+}
+
+void ReportPage::showReportMode() {
+    const bool editing = m_parts.report.editing();
+    const QString text =
+        q(editing ? m_parts.session.pick("Modification : Échap pour revenir à la lecture",
+                                         "Editing: Esc to go back to reading")
+                  : m_parts.session.pick("Lecture seule : F2 pour modifier", "Read-only: F2 to edit"));
+    m_parts.ui.ReportMode->setText(text);
+    m_parts.ui.MemoReport->setAccessibleDescription(text);
+}
+
+void ReportPage::EffSpeedClick() {
+    m_parts.report.clear();
+}
+
+void ReportPage::PPSpeedClick() {
+    m_parts.report.copyAll();
+}
+
+void ReportPage::SaveSpeedClick() {
+    if (m_parts.actionRunning()) return;
+    const QString filter = m_parts.window.property("saveFilter")
+                               .toString()
+                               .replace("|*.txt|", " (*.txt);;")
+                               .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
+    const QString name =
+        m_parts.dialogs.saveFileName(q(m_parts.session.pick("Sauvegarder le rapport", "Save the report")),
+                                     q(m_parts.host().toNativePath(m_parts.session.UserDir)), filter);
+    if (name.isEmpty()) return;
+    const QString text = m_parts.report.text();
+    // Written beside the target, which is replaced only when every byte was written (a full
+    // disk must not leave a cut report in place of an earlier file).
+    const std::string windowsName = m_parts.host().fromNativePath(name.toStdString());
+    // why a write failed is read where it failed, on the worker's thread, and handed over as text
+    auto reason = std::make_shared<std::string>();
+    auto saved = std::make_shared<bool>(false);
+    m_parts.startAction(
+        [windowsName, text = text.toStdString(), reason, saved](Host& host, Report&, Interaction&) {
+            errno = 0;
+            *saved = !windowsName.empty() && host.replaceFile(windowsName, text);
+            if (!*saved) *reason = errno ? std::strerror(errno) : "cannot be written";
+        },
+        [this, name, reason, saved] {
+            if (*saved) return;
+            m_parts.dialogs.message(QString("%1: %2").arg(name, QString::fromLocal8Bit(reason->c_str())));
+        });
+}
