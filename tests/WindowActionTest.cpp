@@ -451,3 +451,32 @@ TEST(WindowAction, AStoppedActionChangesNothingButTheReport) {
     ASSERT_EQ(w.window->session().InfoScenery.size(), 1u);
     EXPECT_EQ(w.window->session().InfoScenery[0].Size, listed[0].Size);
 }
+
+// What would change what the action under way reads waits for its end without a wait of its
+// own: the handler returns at once, the change comes once the action has ended, in the order
+// asked, and each before the next action.
+TEST(WindowAction, ChangesAskedDuringAnActionComeAfterItInOrder) {
+    TestPrefix p;
+    slowInstallation(p);
+    ActionWindow w(p);
+    ASSERT_EQ(w.window->session().UiLanguage, "FR");
+    ASSERT_TRUE(w.startBlockedVerification());
+    const int levelBefore = w.window->session().DetailLevel;
+    w.window->ENbtn1Click();
+    w.window->landscapes().LevelDetailClick(2);
+    w.window->landscapes().CheckContentsToggle(true);
+    w.window->FRbtnClick();
+    // still the action's: returned at once, nothing changed
+    EXPECT_TRUE(w.window->actionRunning());
+    EXPECT_EQ(w.window->session().UiLanguage, "FR");
+    EXPECT_EQ(w.window->session().DetailLevel, levelBefore);
+    EXPECT_FALSE(w.window->session().CheckContents);
+    EXPECT_EQ(w.ui().SpeedButton1->text().remove('&'), "Explorer");
+    w.blocking.release();
+    ASSERT_TRUE(workUntil([&] { return !w.window->actionRunning(); }));
+    EXPECT_EQ(w.window->session().DetailLevel, 3);
+    EXPECT_TRUE(w.window->session().CheckContents);
+    // English, then French again: the last one asked holds
+    EXPECT_EQ(w.window->session().UiLanguage, "FR");
+    EXPECT_TRUE(w.ui().ULEDFR->isEnabled());
+}
