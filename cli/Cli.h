@@ -25,6 +25,8 @@ struct CliPlatform {
     bool outputIsTerminal = false;
     // The width of that terminal; 0 when unknown. Rows wider than it are shortened to it.
     int outputColumns = 0;
+    // Whether --prefix DIR is an option (Linux): the program then opens its host on that prefix.
+    bool takesPrefix = false;
 };
 
 // The companion's commands, in the order its help lists them: for what must cover every one.

@@ -1,5 +1,6 @@
 #include "app/startup/Settings.h"
 #include "cli/Cli.h"
+#include "cli/CommandLine.h"
 #include "host/platform/PlatformHost.h"
 
 #include <cstdio>
@@ -23,30 +24,6 @@
 using voltisk::PlatformHost;
 
 namespace {
-
-#ifndef _WIN32
-// Takes "--prefix DIR" out of the options before the command; "" when not given.
-std::string takePrefixOption(std::vector<std::string>& args) {
-    for (size_t k = 0; k < args.size() && args[k].rfind("--", 0) == 0; ++k) {
-        if (args[k] == "--lang") {
-            ++k; // its value
-        } else if (args[k] == "--prefix" && k + 1 < args.size()) {
-            std::string dir = args[k + 1];
-            args.erase(args.begin() + static_cast<long>(k), args.begin() + static_cast<long>(k) + 2);
-            return dir;
-        }
-    }
-    return {};
-}
-
-// The command word: the first argument past the options.
-std::string commandOf(const std::vector<std::string>& args) {
-    size_t k = 0;
-    while (k < args.size() && args[k] == "--lang")
-        k += 2;
-    return k < args.size() ? args[k] : std::string();
-}
-#endif
 
 // The width of the terminal that standard error (or output) is, 0 when it is a file or a pipe.
 int terminalColumnsOf(FILE* stream) {
@@ -90,8 +67,12 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     const auto home = voltisk::PrefixSearchHome::fromEnvironment();
     platform.prefixes = [home] { return voltisk::findSimulatorPrefixes(home); };
-    options.prefix = takePrefixOption(args);
-    if (options.prefix.empty() && commandOf(args) != "prefixes") {
+    platform.takesPrefix = true;
+    // the prefix the host opens; a command line the companion refuses says why below
+    const auto line = voltisk::parseCommandLine(args, true);
+    const auto* read = std::get_if<voltisk::CommandLine>(&line);
+    options.prefix = read ? read->prefix : std::string();
+    if (options.prefix.empty() && !(read && read->command == "prefixes")) {
         voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);
         options.prefix = start.path;
         platform.placesLookedIn = start.placesLookedIn;

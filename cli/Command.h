@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/model/Interaction.h"
+#include "app/model/Report.h"
+#include "app/model/Session.h"
+#include "app/startup/StartUp.h"
+#include "cli/Cli.h"
+#include "cli/CommandLine.h"
+#include "cli/Json.h"
+#include "cli/Output.h"
+#include "cli/ProgressLine.h"
+#include "host/ActionHost.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// Writes `output` past the progress line, when there is one.
+void around(ProgressLine* progress, const std::function<void()>& output);
+
+// The companion's message boxes: each on stderr, and kept for a JSON document.
+class CliInteraction : public Interaction {
+  public:
+    explicit CliInteraction(std::ostream& err) : m_err(err) {}
+    void messageBox(std::string_view text) override;
+    void progressItem(int index, int count, std::string_view name, ProgressItemKind kind) override;
+    void progressCheck(std::string_view what) override;
+    bool failed = false;
+    std::vector<std::string> messages; // every message box, in order
+    ProgressLine* progress = nullptr;
+
+  private:
+    std::ostream& m_err;
+};
+
+// The report pane of the companion: each line on stdout as it comes, or, for a JSON document,
+// kept for it.
+class StreamReport : public Report {
+  public:
+    StreamReport(std::ostream& out, ProgressLine* progress, Json* lines)
+        : m_out(out), m_progress(progress), m_lines(lines) {}
+    void appendLine(std::string_view line) override;
+    bool negative = false; // a line said that something is wrong
+
+  private:
+    std::ostream& m_out;
+    ProgressLine* m_progress;
+    Json* m_lines;
+};
+
+// What every command works with: its arguments, the streams, and (for the commands that read
+// the installation) the session the start-up prepared.
+struct Context {
+    Host& host;
+    Arguments args;
+    std::ostream& out;
+    std::ostream& err;
+    const CliPlatform& platform;
+    Output output;
+    Session session;
+    StartUpOutcome discovery;
+    LinesReport startReport;
+    CliInteraction ui{err};
+    // The long commands work through a host that counts the files their walks read, for the
+    // progress line drawn on a terminal. Ctrl-C ends the companion as a signal does: nothing
+    // cancels.
+    Cancellation never;
+    ActionHost counted{host, never};
+    std::unique_ptr<ProgressLine> progress;
+
+    Context(Host& h, std::ostream& o, std::ostream& e, const CliPlatform& p, Output::Form form)
+        : host(h), out(o), err(e), platform(p), output(o, form) {}
+
+    bool json() const { return output.json(); }
+    // once the command's arguments are known good
+    void startProgress();
+    void endProgress();
+    // A report document with the messages shown on the way.
+    void reportDocument(const Json& lines, std::string_view outcome) {
+        output.reportDocument(lines, ui.messages, outcome);
+    }
+    // A report for the command's lines: on stdout as they come, or into `lines` for --json.
+    StreamReport report(Json& lines) { return StreamReport(out, progress.get(), json() ? &lines : nullptr); }
+
+    // A path given on the command line, as the host names it. On Linux a path without a drive
+    // letter is the shell's (relative ones to the working folder), taken through the prefix's
+    // drives: "" when it is on none of them.
+    std::string hostPath(const std::string& path);
+    int onNoDrive(const std::string& path);
+    int unknownLandscape(const std::string& name);
+    // Whether the landscape is installed; said on stderr when not.
+    bool isInstalled(const std::string& name);
+};
+
+// One command of the companion: its name, what it takes, what it does, whether it reads the
+// installation (and so runs the start-up first), and what runs it. The help is made from these.
+struct Command {
+    std::string_view name;
+    ArgumentSpec arguments;
+    std::string_view help; // lines joined by "\n", each set in the help's column
+    bool startsUp;
+    int (*run)(Context&);
+    // Why the command cannot run on this platform; null where it always can.
+    const char* (*unavailable)(const CliPlatform&) = nullptr;
+};
+
+// The commands, in the order the help lists them.
+std::span<const Command* const> commands();
+
+// The help: the global options, each command's call and what it does, and how output is written.
+std::string usageText();
+// Says the problem, then the help, on `err`; the exit status of a usage error.
+int usage(std::ostream& err, const std::string& problem);
+
+} // namespace voltisk

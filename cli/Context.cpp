@@ -1,0 +1,79 @@
+#include "cli/Command.h"
+
+#include "host/text/Text.h"
+#include "landscapes/Catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace voltisk {
+
+void around(ProgressLine* progress, const std::function<void()>& output) {
+    if (progress)
+        progress->write(output);
+    else
+        output();
+}
+
+void CliInteraction::messageBox(std::string_view text) {
+    around(progress, [&] { m_err << visibleControls(text) << "\n"; });
+    messages.push_back(std::string(text));
+    failed = true;
+}
+
+void CliInteraction::progressItem(int index, int count, std::string_view name, ProgressItemKind kind) {
+    if (progress) progress->item(index, count, name, kind);
+}
+
+void CliInteraction::progressCheck(std::string_view what) {
+    if (progress) progress->check(what);
+}
+
+void StreamReport::appendLine(std::string_view line) {
+    if (m_lines)
+        m_lines->push_back(std::string(line));
+    else
+        around(m_progress, [&] { m_out << visibleControls(line) << "\n"; });
+    if (isBadFinding(line)) negative = true;
+}
+
+void Context::startProgress() {
+    if (platform.progressColumns <= 0) return;
+    progress = std::make_unique<ProgressLine>(err, platform.progressColumns, session.french(), counted);
+    ui.progress = progress.get();
+}
+
+void Context::endProgress() {
+    ui.progress = nullptr;
+    progress.reset();
+}
+
+std::string Context::hostPath(const std::string& path) {
+#ifdef _WIN32
+    return path;
+#else
+    if (path.empty() || !drivePart(path).empty()) return path;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? std::string() : host.fromNativePath(absolute.lexically_normal().string());
+#endif
+}
+
+int Context::onNoDrive(const std::string& path) {
+    err << "voltisk-cli: " << visibleControls(path) << " is on no drive of the prefix\n";
+    return 1;
+}
+
+int Context::unknownLandscape(const std::string& name) {
+    err << "voltisk-cli: unknown landscape '" << visibleControls(name) << "'\n";
+    return 1;
+}
+
+bool Context::isInstalled(const std::string& name) {
+    const std::vector<std::string> installed = landscapeNames(counted, session);
+    if (std::find(installed.begin(), installed.end(), name) != installed.end()) return true;
+    unknownLandscape(name);
+    return false;
+}
+
+} // namespace voltisk

@@ -1,0 +1,244 @@
+#include "cli/Output.h"
+
+#include "host/text/Text.h"
+
+#include <algorithm>
+
+namespace voltisk {
+
+// A cell as people read it: as it is (a Windows path keeps its single backslashes), unless it
+// holds a TAB, a line break or another control character, C0, DEL or C1 (names on Linux may),
+// which would break the row or drive the terminal; such a cell is written in the $'...' form
+// GNU ls uses for such names.
+std::string shownCell(const std::string& cell) {
+    const bool plain = cell.find('\t') == std::string::npos && !hasControls(cell);
+    if (plain) return cell;
+    std::string quoted = "$'";
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const char c = cell[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (isC1Control(cell, i)) { // as its two bytes
+            quoted += hexEscape(u) + hexEscape(static_cast<unsigned char>(cell[++i]));
+            continue;
+        }
+        switch (c) {
+        case '\t':
+            quoted += "\\t";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\'':
+            quoted += "\\'";
+            break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                quoted += hexEscape(u);
+            } else {
+                quoted += c;
+            }
+        }
+    }
+    return quoted + "'";
+}
+
+namespace {
+// A row is its cells joined by TAB.
+void printRow(std::ostream& out, const std::vector<std::string>& cells) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += shownCell(cells[i]);
+    }
+    out << line << "\n";
+}
+
+} // namespace
+
+std::string columnTitle(std::string_view column, bool french) {
+    struct Title {
+        std::string_view column, fr, en;
+    };
+    static constexpr Title kTitles[] = {
+        {"path", "Chemin", "Path"},
+        {"tool", "Outil", "Tool"},
+        {"installDir", "Installation", "Installation"},
+        {"field", "Champ", "Field"},
+        {"value", "Valeur", "Value"},
+        {"directory", "Répertoire", "Directory"},
+        {"elements", "Éléments", "Elements"},
+        {"countInstall", "Nb install.", "Count install"},
+        {"countUser", "Nb util.", "Count user"},
+        {"sizeInstall", "Taille install.", "Size install"},
+        {"sizeUser", "Taille util.", "Size user"},
+        {"sizeTotal", "Total", "Total"},
+        {"machine", "Machine", "Machine"},
+        {"type", "Type", "Type"},
+        {"class", "Classe", "Class"},
+        {"origin", "Origine", "Origin"},
+        {"presence", "Présence", "Presence"},
+        {"skins", "Livrées", "Skins"},
+        {"size", "Taille", "Size"},
+        {"name", "Nom", "Name"},
+        {"installedVersion", "Version installée", "Installed version"},
+        {"referenceVersion", "Version réf.", "Reference version"},
+        {"terrain", "Terrain", "Terrain"},
+        {"airport", "Aéroports", "Airports"},
+        {"textures", "Textures", "Textures"},
+        {"date", "Date", "Date"},
+        {"drive", "Lecteur", "Drive"},
+        {"sha256", "SHA-256", "SHA-256"},
+        {"capacityGiB", "Capacité (Gio)", "Capacity (GiB)"},
+        {"usedGiB", "Utilisé (Gio)", "Used (GiB)"},
+        {"simulatorGiB", "Simulateur (Gio)", "Simulator (GiB)"},
+        {"file", "Fichier", "File"},
+        {"landscape", "Scène", "Landscape"},
+        {"glider", "Planeur", "Glider"},
+        {"status", "État", "Status"},
+        {"kind", "Nature", "Kind"},
+    };
+    for (const Title& t : kTitles)
+        if (t.column == column) return std::string(french ? t.fr : t.en);
+    return std::string(column);
+}
+
+namespace {
+// Whether a cell holds a path: a Windows one, or a Linux one (the prefixes).
+bool isPath(const std::string& text) {
+    return text.find('\\') != std::string::npos || (!text.empty() && text.front() == '/');
+}
+
+// `text` in `width` terminal columns at most: whole when it fits, else cut with "…". A path loses
+// its middle (its file name is at its end), other text its end.
+std::string shortened(const std::string& text, size_t width, bool path) {
+    const size_t columns = terminalColumns(text);
+    if (columns <= width) return text;
+    if (width == 0) return {};
+    // a path keeps its drive or root and its end: "C:\\…\\Lefèvre_Ann\\Flightplan.fpl"
+    const size_t head = path ? std::min<size_t>((width - 1) / 3, 3) : width - 1;
+    const size_t tail = width - 1 - head;
+    return text.substr(0, characterStart(text, head)) + "…" +
+           text.substr(characterStart(text, columns - tail));
+}
+
+// Takes `over` columns of characters from `widths`, from each in proportion to what it holds
+// beyond `floor` (a long path gives most), as far as they hold any.
+void shrinkInProportion(std::vector<size_t>& widths, size_t over, size_t floor) {
+    size_t beyond = 0;
+    for (size_t w : widths)
+        beyond += w > floor ? w - floor : 0;
+    over = std::min(over, beyond);
+    size_t given = 0, cut = 0; // running sums, so that the shares add up to `over` exactly
+    for (size_t& w : widths) {
+        if (w <= floor) continue;
+        given += w - floor;
+        const size_t share = over * given / beyond - cut;
+        cut += share;
+        w -= share;
+    }
+}
+
+// The columns' widths on a terminal `available` columns wide (0: no bound), two spaces apart.
+// Where the rows would be wider, the titles wider than their cells give way first, then every
+// column in proportion, down to six characters and, on a very narrow terminal, to two.
+std::vector<size_t> fittedWidths(std::vector<size_t> widths, const std::vector<size_t>& cells,
+                                 size_t available) {
+    if (available == 0 || widths.empty()) return widths;
+    constexpr size_t kReadable = 6, kNarrowest = 2;
+    auto over = [&] {
+        size_t sum = 2 * (widths.size() - 1);
+        for (size_t w : widths)
+            sum += w;
+        return sum > available ? sum - available : 0;
+    };
+    for (size_t k = 0; k < widths.size() && over() > 0; ++k) {
+        const size_t floor = std::max(cells[k], kReadable);
+        if (widths[k] > floor) widths[k] -= std::min(widths[k] - floor, over());
+    }
+    shrinkInProportion(widths, over(), kReadable);
+    shrinkInProportion(widths, over(), kNarrowest);
+    return widths;
+}
+
+} // namespace
+
+void printAligned(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<std::vector<std::string>>& rows, size_t available) {
+    std::vector<std::vector<std::string>> lines{titles};
+    for (const auto& row : rows) {
+        std::vector<std::string> shown;
+        for (const std::string& cell : row)
+            shown.push_back(shownCell(cell));
+        lines.push_back(std::move(shown));
+    }
+    std::vector<size_t> widths, cells;
+    for (size_t r = 0; r < lines.size(); ++r)
+        for (size_t k = 0; k < lines[r].size(); ++k) {
+            if (k >= widths.size()) widths.resize(k + 1, 0), cells.resize(k + 1, 0);
+            widths[k] = std::max(widths[k], terminalColumns(lines[r][k]));
+            if (r > 0) cells[k] = std::max(cells[k], terminalColumns(lines[r][k]));
+        }
+    widths = fittedWidths(widths, cells, available);
+    for (const auto& line : lines) {
+        std::string text;
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (k) text += "  ";
+            const std::string cell = shortened(line[k], widths[k], isPath(line[k]));
+            text += cell;
+            if (k + 1 < line.size()) text.append(widths[k] - terminalColumns(cell), ' ');
+        }
+        // more columns than even two characters each leave room for: the line ends at the edge
+        if (available > 0) text = shortened(text, available, false);
+        out << text << "\n";
+    }
+}
+
+void Output::print(const Json& document) {
+    m_out << jsonText(document);
+}
+
+void Output::rows(const std::vector<std::string_view>& columns,
+                  const std::vector<std::vector<std::string>>& rows) {
+    if (!m_form.terminal) {
+        for (const auto& row : rows)
+            printRow(m_out, row);
+        return;
+    }
+    std::vector<std::string> titles;
+    for (std::string_view column : columns)
+        titles.push_back(columnTitle(column, m_form.french));
+    printAligned(m_out, titles, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
+}
+
+void Output::table(const std::vector<std::string_view>& columns,
+                   const std::vector<std::vector<std::string>>& rows) {
+    if (!m_form.json) {
+        this->rows(columns, rows);
+        return;
+    }
+    Json array = Json::array();
+    for (const auto& row : rows) {
+        Json object = Json::object();
+        for (size_t k = 0; k < row.size(); ++k)
+            object[k < columns.size() ? std::string(columns[k]) : "column" + std::to_string(k + 1)] = row[k];
+        array.push_back(std::move(object));
+    }
+    print(array);
+}
+
+void Output::reportDocument(const Json& lines, const std::vector<std::string>& messages,
+                            std::string_view outcome) {
+    Json document = Json::object();
+    document["report"] = lines;
+    document["messages"] = messages;
+    document["outcome"] = outcome;
+    print(document);
+}
+
+} // namespace voltisk

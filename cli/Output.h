@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cli/Json.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voltisk {
+
+// How the companion writes what it found on stdout: rows for people, or one JSON document for
+// scripts.
+//
+// Rows are their cells joined by TAB, each cell as it is (a Windows path keeps its single
+// backslashes), unless it holds a TAB, a line break or another control character, which is then
+// written in the $'...' form GNU ls uses for such names. On a terminal, rows are aligned under
+// a header line of their columns' titles, shortened to the terminal's width unless `wide`.
+class Output {
+  public:
+    struct Form {
+        bool json = false;
+        bool terminal = false; // stdout is a terminal (a console on Windows)
+        int columns = 0;       // its width; 0 when unknown
+        bool wide = false;     // on a terminal, whole cells however wide the rows come out
+        bool french = false;   // the columns' titles
+    };
+    Output(std::ostream& out, Form form) : m_out(out), m_form(form) {}
+
+    bool json() const { return m_form.json; }
+    void setFrench(bool french) { m_form.french = french; }
+
+    void print(const Json& document);
+    // Rows for people: TAB-separated, or aligned under the titles of `columns` on a terminal.
+    void rows(const std::vector<std::string_view>& columns,
+              const std::vector<std::vector<std::string>>& rows);
+    // A table: rows of cells for people, an array of objects named by `columns` for scripts.
+    void table(const std::vector<std::string_view>& columns,
+               const std::vector<std::vector<std::string>>& rows);
+    // A report's lines for scripts, with the messages shown on the way and the outcome.
+    void reportDocument(const Json& lines, const std::vector<std::string>& messages,
+                        std::string_view outcome);
+
+  private:
+    std::ostream& m_out;
+    Form m_form;
+};
+
+// A column's title over aligned rows, by its name in --json.
+std::string columnTitle(std::string_view column, bool french);
+// A cell as a row shows it: as it is, or in the $'...' form when it holds a control character.
+std::string shownCell(const std::string& cell);
+// Rows under a header line, each column as wide as its widest cell, two spaces apart; on a
+// terminal `available` columns wide (0: no bound) narrower than that, the widest cells shortened
+// so that each row stays one line.
+void printAligned(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<std::vector<std::string>>& rows, size_t available);
+
+} // namespace voltisk

@@ -1,0 +1,22 @@
+// directories: the base directories inventory.
+#include "cli/commands/Commands.h"
+#include "inventory/Inventories.h"
+
+namespace voltisk {
+
+namespace {
+
+int runDirectories(Context& c) {
+    c.startProgress();
+    const auto rows = directoryRows(c.counted, c.session);
+    c.endProgress(); // the rows take its place
+    c.output.table(
+        {"directory", "elements", "countInstall", "countUser", "sizeInstall", "sizeUser", "sizeTotal"}, rows);
+    return 0;
+}
+
+} // namespace
+
+const Command directoriesCommand{"directories", {}, "the base directories inventory", true, runDirectories};
+
+} // namespace voltisk

@@ -1,0 +1,46 @@
+// manifest NAME: a release manifest of the landscape, as sha256sum -c reads it.
+#include "landscapes/Manifest.h"
+#include "cli/commands/Commands.h"
+#include "host/text/Text.h"
+
+namespace voltisk {
+
+namespace {
+
+int runManifest(Context& c) {
+    const std::string& name = c.args.operands[0];
+    if (!c.isInstalled(name)) return 1;
+    c.startProgress();
+    const std::vector<ManifestEntry> entries = landscapeManifest(c.counted, c.session, name);
+    c.endProgress();
+    bool unreadable = false;
+    for (const ManifestEntry& e : entries)
+        if (e.sha256.empty()) {
+            c.err << "voltisk-cli: " << visibleControls(e.path) << " could not be read\n";
+            unreadable = true;
+        }
+    if (unreadable) return 1;
+    if (c.json()) {
+        std::vector<std::vector<std::string>> rows;
+        for (const ManifestEntry& e : entries)
+            rows.push_back({e.path, e.sha256});
+        c.output.table({"path", "sha256"}, rows);
+    } else {
+        c.out << manifestText(entries);
+    }
+    return 0;
+}
+
+} // namespace
+
+const Command manifestCommand{"manifest",
+                              {.fewestOperands = 1,
+                               .mostOperands = 1,
+                               .operands = "NAME",
+                               .missingOperands = "manifest takes one landscape name",
+                               .wrongOperands = "manifest takes one landscape name"},
+                              "a release manifest of the landscape (sha256sum -c reads it)",
+                              true,
+                              runManifest};
+
+} // namespace voltisk

@@ -1,0 +1,19 @@
+// planes: the aircraft inventory.
+#include "cli/commands/Commands.h"
+#include "inventory/Inventories.h"
+
+namespace voltisk {
+
+namespace {
+
+int runPlanes(Context& c) {
+    c.output.table({"machine", "type", "class", "origin", "presence", "skins", "size"},
+                   planeRows(c.counted, c.session));
+    return 0;
+}
+
+} // namespace
+
+const Command planesCommand{"planes", {}, "the aircraft inventory", true, runPlanes};
+
+} // namespace voltisk
