@@ -45,7 +45,7 @@ std::unique_ptr<InputFile> ForwardingHost::openForReading(std::string_view path)
     before();
     return m_inner.openForReading(path);
 }
-bool ForwardingHost::replaceFile(std::string_view path, std::string_view bytes) {
+Expected<void> ForwardingHost::replaceFile(std::string_view path, std::string_view bytes) {
     before();
     return m_inner.replaceFile(path, bytes);
 }
@@ -110,7 +110,7 @@ void ForwardingHost::pause(int milliseconds, const Cancellation* cancel) {
     before();
     m_inner.pause(milliseconds, cancel);
 }
-std::optional<std::string> ForwardingHost::readStart(std::string_view path, size_t count) {
+Expected<std::string> ForwardingHost::readStart(std::string_view path, size_t count) {
     before();
     return m_inner.readStart(path, count);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Expected.h"
 #include "host/HostTypes.h"
 
 #include <functional>
@@ -60,8 +61,9 @@ class ScratchFile : public InputFile {
 //                                                                      FileTooLarge: over the bound
 //   toNativePath, fromNativePath           "" (no such drive)          -
 //   InputFile::read                        fewer bytes (end)           -
-//   readStart                              nullopt                     -
-//   replaceFile, deleteFile                false, errno set            -
+//   readStart                              Absent / Unreadable         -
+//   replaceFile                            Unwritable, with its reason -
+//   deleteFile                             false, errno set            -
 //   createScratchFile                      nullptr                     -
 //   driveType / diskSpace                  drive::Unknown / -1         -
 //   executablePath, specialFolder,         ""                          -
@@ -119,11 +121,13 @@ class Host {
     static constexpr size_t kLargestWholeFile = size_t{64} << 20;
     // Throws FileError when the file cannot be opened.
     [[nodiscard]] virtual std::unique_ptr<InputFile> openForReading(std::string_view path) = 0;
-    // The first `count` bytes of a file (fewer when it is shorter), in one read; nullopt when it
-    // cannot be opened or read. For headers of many files: no stream is set up.
-    [[nodiscard]] virtual std::optional<std::string> readStart(std::string_view path, size_t count) = 0;
-    // Writes beside the file and replaces it only when the whole write succeeded.
-    [[nodiscard]] virtual bool replaceFile(std::string_view path, std::string_view bytes) = 0;
+    // The first `count` bytes of a file (fewer when it is shorter), in one read; Absent when there
+    // is no such file, Unreadable with the system's reason when it cannot be opened or read. For
+    // headers of many files: no stream is set up.
+    virtual Expected<std::string> readStart(std::string_view path, size_t count) = 0;
+    // Writes beside the file and replaces it only when the whole write succeeded; Unwritable with
+    // the system's reason, read on the calling thread, when not.
+    virtual Expected<void> replaceFile(std::string_view path, std::string_view bytes) = 0;
     [[nodiscard]] virtual bool deleteFile(std::string_view path) = 0;
     // A new file only, for this user alone: nullptr when the name is taken by anything (a link
     // there is neither followed nor reused) or the file cannot be made.

@@ -24,8 +24,12 @@ class InertHost final : public Host {
     std::unique_ptr<InputFile> openForReading(std::string_view path) override {
         throw FileError("Cannot open file \"" + std::string(path) + "\"");
     }
-    std::optional<std::string> readStart(std::string_view, size_t) override { return std::nullopt; }
-    bool replaceFile(std::string_view, std::string_view) override { return false; }
+    Expected<std::string> readStart(std::string_view, size_t) override {
+        return HostFailure{HostFailure::Kind::Absent, {}};
+    }
+    Expected<void> replaceFile(std::string_view, std::string_view) override {
+        return HostFailure{HostFailure::Kind::Unwritable, "nothing behind this host"};
+    }
     bool deleteFile(std::string_view) override { return false; }
     std::unique_ptr<ScratchFile> createScratchFile(std::string_view) override { return nullptr; }
     uint32_t driveType(std::string_view) override { return drive::Unknown; }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -409,7 +411,7 @@ TEST(WinePrefixHost, NamesWithControlCharactersOpenAsListed) {
         EXPECT_TRUE(host.fileExists(path)) << name;
         EXPECT_EQ(host.fileSize(path), static_cast<int64_t>(name.size())) << name;
         EXPECT_EQ(host.readFile(path), name);
-        EXPECT_EQ(host.readStart(path, 100), std::optional<std::string>(name));
+        EXPECT_EQ(host.readStart(path, 100), name);
     }
     EXPECT_TRUE(host.fileExists("c:\\plans\\TAB\tHERE.FPL")) << "without case, as any name";
     for (const char* reserved : {"C:\\Plans\\a*b.fpl", "C:\\Plans\\a?b.fpl", "C:\\Plans\\a|b.fpl"})
@@ -486,7 +488,14 @@ TEST(WinePrefixHost, FilesReadWriteReplaceAndTimes) {
     EXPECT_EQ(host.readFile("C:\\data\\A.TXT"), "one\r\ntwo\nthree\rfour") << "found without case";
     EXPECT_TRUE(host.replaceFile("C:\\Data\\b.txt", "new"));
     EXPECT_EQ(host.readFile("C:\\Data\\b.txt"), "new");
-    EXPECT_FALSE(host.replaceFile("C:\\Nowhere\\b.txt", "x"));
+    // a write that cannot be made says why, in the system's words, to the thread that asked
+    const Expected<void> nowhere = host.replaceFile("C:\\Nowhere\\b.txt", "x");
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.failure().kind, HostFailure::Kind::Unwritable);
+    EXPECT_EQ(nowhere.failure().reason, std::strerror(ENOENT));
+    const Expected<void> onFolder = host.replaceFile("C:\\Data", "x");
+    ASSERT_FALSE(onFolder);
+    EXPECT_EQ(onFolder.failure().reason, std::strerror(EISDIR));
     EXPECT_TRUE(host.deleteFile("C:\\Data\\b.txt"));
     EXPECT_FALSE(host.fileExists("C:\\Data\\b.txt"));
 
@@ -684,6 +693,13 @@ TEST(WinePrefixHost, ReadStartOfFiles) {
     EXPECT_EQ(host.readStart("C:\\H\\Long.dds", 4), "0123");
     EXPECT_EQ(host.readStart("C:\\h\\long.DDS", 4), "0123");
     EXPECT_EQ(host.readStart("C:\\H\\short", 148), "abc");
-    for (const char* nothing : {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\pipe"})
-        EXPECT_EQ(host.readStart(nothing, 4), std::nullopt) << nothing;
+    // what is not there is absent; what is there but no file to read says why
+    EXPECT_TRUE(host.readStart("C:\\H\\missing", 4).absent());
+    EXPECT_TRUE(host.readStart("C:\\Nowhere\\missing", 4).absent());
+    for (const char* nothing : {"C:\\H\\folder", "C:\\H\\pipe"}) {
+        const Expected<std::string> start = host.readStart(nothing, 4);
+        ASSERT_FALSE(start) << nothing;
+        EXPECT_EQ(start.failure().kind, HostFailure::Kind::Unreadable) << nothing;
+        EXPECT_NE(start.failure().reason, "") << nothing;
+    }
 }

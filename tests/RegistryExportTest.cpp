@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 
@@ -187,9 +189,8 @@ namespace {
 class FullDiskHost : public ForwardingHost {
   public:
     using ForwardingHost::ForwardingHost;
-    bool replaceFile(std::string_view, std::string_view) override {
-        errno = ENOSPC;
-        return false;
+    Expected<void> replaceFile(std::string_view, std::string_view) override {
+        return HostFailure{HostFailure::Kind::Unwritable, std::strerror(ENOSPC)};
     }
 };
 

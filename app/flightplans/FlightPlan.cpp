@@ -128,7 +128,7 @@ std::optional<FlightPlan> PlanCheck::read() {
         bad(Shortfall::Unreadable, "Fichier introuvable", "File not found");
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = host.readStart(check.path, kLargestPlan + 1);
+    const Expected<std::string> bytes = host.readStart(check.path, kLargestPlan + 1);
     if (!bytes) {
         bad(Shortfall::Unreadable, "Fichier illisible", "File unreadable");
         return std::nullopt;

@@ -8,8 +8,7 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstring>
+#include <optional>
 
 using namespace voltisk;
 
@@ -53,17 +52,20 @@ void ReportPage::SaveSpeedClick() {
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
     const std::string windowsName = m_parts.host().fromNativePath(name.toStdString());
-    // why a write failed is read where it failed, on the worker's thread, and handed over as text
-    auto reason = std::make_shared<std::string>();
-    auto saved = std::make_shared<bool>(false);
+    // why a write failed is said by the host where it failed, on the worker's thread, and handed
+    // over as text
+    auto reason = std::make_shared<std::optional<std::string>>();
     m_parts.startAction(
-        [windowsName, text = text.toStdString(), reason, saved](Host& host, Report&, Interaction&) {
-            errno = 0;
-            *saved = !windowsName.empty() && host.replaceFile(windowsName, text);
-            if (!*saved) *reason = errno ? std::strerror(errno) : "cannot be written";
+        [windowsName, text = text.toStdString(), reason](Host& host, Report&, Interaction&) {
+            if (windowsName.empty()) {
+                *reason = "cannot be written";
+                return;
+            }
+            const Expected<void> saved = host.replaceFile(windowsName, text);
+            if (!saved) *reason = saved.failure().reason;
         },
-        [this, name, reason, saved] {
-            if (*saved) return;
-            m_parts.dialogs.message(QString("%1: %2").arg(name, QString::fromLocal8Bit(reason->c_str())));
+        [this, name, reason] {
+            if (!*reason) return;
+            m_parts.dialogs.message(QString("%1: %2").arg(name, QString::fromStdString(**reason)));
         });
 }

@@ -316,8 +316,27 @@ std::unique_ptr<InputFile> Win32Host::openForReading(std::string_view path) {
     return std::make_unique<Win32InputFile>(h);
 }
 
-bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
-    if (directoryExists(path)) return false;
+namespace {
+// What the last failed call of this thread says, in the system's words.
+HostFailure lastFailure(HostFailure::Kind kind) {
+    const DWORD error = GetLastError();
+    if (kind == HostFailure::Kind::Unreadable &&
+        (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+        return {HostFailure::Kind::Absent, {}};
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L'.'))
+        words.pop_back();
+    return {kind, narrow(words)};
+}
+} // namespace
+
+Expected<void> Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
+    if (directoryExists(path)) return HostFailure{HostFailure::Kind::Unwritable, "a folder has that name"};
     std::wstring target = winPath(path);
     std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                         std::to_wstring(GetTickCount64()) + L".tmp";
@@ -325,16 +344,14 @@ bool Win32Host::replaceFile(std::string_view path, std::string_view bytes) {
     {
         Handle h(
             CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = h.valid() && writeAll(h.get(), bytes) && FlushFileBuffers(h.get());
-        if (!h.valid()) return false;
+        if (!h.valid()) return lastFailure(HostFailure::Kind::Unwritable);
+        ok = writeAll(h.get(), bytes) && FlushFileBuffers(h.get());
     }
     ok = ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        DWORD error = GetLastError();
-        DeleteFileW(temp.c_str());
-        SetLastError(error);
-    }
-    return ok;
+    if (ok) return {};
+    const HostFailure failed = lastFailure(HostFailure::Kind::Unwritable); // before the delete
+    DeleteFileW(temp.c_str());
+    return failed;
 }
 
 namespace {
@@ -614,13 +631,14 @@ class CngSha256 : public Sha256 {
 
 } // namespace
 
-std::optional<std::string> Win32Host::readStart(std::string_view path, size_t count) {
+Expected<std::string> Win32Host::readStart(std::string_view path, size_t count) {
     HANDLE file = openRead(path, 0);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (file == INVALID_HANDLE_VALUE) return lastFailure(HostFailure::Kind::Unreadable);
     std::string bytes(count, '\0');
     const long long got = readFully(file, bytes.data(), count);
+    const HostFailure failed = got < 0 ? lastFailure(HostFailure::Kind::Unreadable) : HostFailure{};
     CloseHandle(file);
-    if (got < 0) return std::nullopt;
+    if (got < 0) return failed;
     bytes.resize(static_cast<size_t>(got));
     return bytes;
 }

@@ -32,8 +32,8 @@ class Win32Host : public Host {
     using Host::readFile;
     std::string readFile(std::string_view path, size_t limit) override;
     std::unique_ptr<InputFile> openForReading(std::string_view path) override;
-    std::optional<std::string> readStart(std::string_view path, size_t count) override;
-    bool replaceFile(std::string_view path, std::string_view bytes) override;
+    Expected<std::string> readStart(std::string_view path, size_t count) override;
+    Expected<void> replaceFile(std::string_view path, std::string_view bytes) override;
     bool deleteFile(std::string_view path) override;
     std::unique_ptr<ScratchFile> createScratchFile(std::string_view path) override;
     uint32_t driveType(std::string_view root) override;

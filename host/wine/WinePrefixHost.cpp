@@ -407,24 +407,37 @@ std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path)
     return std::make_unique<NativeInputFile>(openExisting(m_paths, path));
 }
 
-std::optional<std::string> WinePrefixHost::readStart(std::string_view path, size_t count) {
+namespace {
+// What a failed call of this thread says: absent where nothing is there.
+HostFailure failureOfErrno(HostFailure::Kind kind) {
+    const int error = errno;
+    if (kind == HostFailure::Kind::Unreadable && (error == ENOENT || error == ENOTDIR))
+        return {HostFailure::Kind::Absent, {}};
+    return {kind, error ? std::strerror(error) : "failed"};
+}
+} // namespace
+
+Expected<std::string> WinePrefixHost::readStart(std::string_view path, size_t count) {
+    errno = 0;
     const int fd = m_paths.openForReading(path);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return failureOfErrno(HostFailure::Kind::Unreadable);
     // whole pages asked for: some files of the system read only in their own units
     constexpr size_t kPage = 4096;
     std::string bytes((count + kPage - 1) / kPage * kPage, '\0');
     const long long got = readFully(fd, bytes.data(), bytes.size());
+    const HostFailure failed = failureOfErrno(HostFailure::Kind::Unreadable);
     ::close(fd);
-    if (got < 0) return std::nullopt;
+    if (got < 0) return failed;
     bytes.resize(std::min(static_cast<size_t>(got), count));
     return bytes;
 }
 
-bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) {
+Expected<void> WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) {
     std::string native = m_paths.toNative(path);
-    if (native.empty()) return false;
+    if (native.empty()) return HostFailure{HostFailure::Kind::Unwritable, "on no drive of the prefix"};
     struct stat st;
-    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return HostFailure{HostFailure::Kind::Unwritable, std::strerror(EISDIR)};
     std::string temp = native + ".XXXXXX";
     // the temporary is known to the interruption handler from the moment it exists
     sigset_t interruptions, previous;
@@ -435,8 +448,9 @@ bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) 
     int fd = ::mkstemp(temp.data());
     std::optional<PendingFile> pending;
     if (fd >= 0) pending.emplace(temp);
+    const HostFailure notMade = failureOfErrno(HostFailure::Kind::Unwritable);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (fd < 0) return false;
+    if (fd < 0) return notMade;
     bool ok = true;
     size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -450,12 +464,10 @@ bool WinePrefixHost::replaceFile(std::string_view path, std::string_view bytes) 
     ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), native.c_str()) == 0;
-    if (!ok) {
-        int error = errno; // what went wrong, for the caller's message
-        ::unlink(temp.c_str());
-        errno = error;
-    }
-    return ok;
+    if (ok) return {};
+    const HostFailure failed = failureOfErrno(HostFailure::Kind::Unwritable); // before the unlink
+    ::unlink(temp.c_str());
+    return failed;
 }
 
 bool WinePrefixHost::deleteFile(std::string_view path) {
@@ -663,7 +675,8 @@ void WinePrefixHost::openInShell(std::string_view target, std::string_view param
 
 void WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view target,
                                     std::string_view workingDirectory) {
-    replaceFile(linkPath, makeShellLink(target, workingDirectory, directoryExists(target)));
+    // a failed save is silent, as the shell's own
+    (void)replaceFile(linkPath, makeShellLink(target, workingDirectory, directoryExists(target)));
 }
 
 void WinePrefixHost::pause(int milliseconds, const Cancellation* cancel) {

@@ -44,15 +44,12 @@ std::unique_ptr<InputFile> FailingHost::openForReading(std::string_view path) {
     if (fails()) throw injected("open file", path);
     return inner().openForReading(path);
 }
-std::optional<std::string> FailingHost::readStart(std::string_view path, size_t count) {
-    if (fails()) return std::nullopt;
+Expected<std::string> FailingHost::readStart(std::string_view path, size_t count) {
+    if (fails()) return HostFailure{HostFailure::Kind::Unreadable, "injected failure"};
     return inner().readStart(path, count);
 }
-bool FailingHost::replaceFile(std::string_view path, std::string_view bytes) {
-    if (fails()) {
-        errno = EIO;
-        return false;
-    }
+Expected<void> FailingHost::replaceFile(std::string_view path, std::string_view bytes) {
+    if (fails()) return HostFailure{HostFailure::Kind::Unwritable, "injected failure"};
     return inner().replaceFile(path, bytes);
 }
 bool FailingHost::deleteFile(std::string_view path) {

@@ -40,10 +40,10 @@ class PathRecordingHost : public ForwardingHost {
     std::unique_ptr<InputFile> openForReading(std::string_view path) override {
         return note(path), ForwardingHost::openForReading(path);
     }
-    std::optional<std::string> readStart(std::string_view path, size_t count) override {
+    Expected<std::string> readStart(std::string_view path, size_t count) override {
         return note(path), ForwardingHost::readStart(path, count);
     }
-    bool replaceFile(std::string_view path, std::string_view bytes) override {
+    Expected<void> replaceFile(std::string_view path, std::string_view bytes) override {
         return note(path), ForwardingHost::replaceFile(path, bytes);
     }
     bool deleteFile(std::string_view path) override { return note(path), ForwardingHost::deleteFile(path); }
