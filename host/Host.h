@@ -174,13 +174,15 @@ class Host {
     // Sleeps; a cancelled `cancel` ends the sleep at once.
     virtual void pause(int milliseconds, const Cancellation* cancel = nullptr) = 0;
 
-    // --- Network: one GET exchange; retries and what counts as success belong to the caller.
-    // A cancelled `cancel` ends the exchange early, as an incomplete (or unanswered) one.
-    // The SHA-256 of each file, as 64 lower-case hexadecimal digits; "" for a file that cannot
-    // be read. Files are read in large sequential pieces, the next piece while the last one is
-    // hashed. When `cancel` is set and cancelled, stops within a piece and throws Cancelled.
+    // --- Hashing: the SHA-256 of each file, as 64 lower-case hexadecimal digits; "" for a file
+    // that cannot be read. Files are read in large sequential pieces, the next piece while the
+    // last one is hashed. When `cancel` is set and cancelled, stops within a piece and throws
+    // Cancelled.
     [[nodiscard]] virtual std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
                                                                const Cancellation* cancel = nullptr) = 0;
+
+    // --- Network: one GET exchange; retries and what counts as success belong to the caller.
+    // A cancelled `cancel` ends the exchange early, as an incomplete (or unanswered) one.
     [[nodiscard]] virtual HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) = 0;
 
     // --- Formats and text

@@ -30,7 +30,7 @@ qt_source=$(dpkg-query -W -f='${source:Package} ${source:Version}' qt6-base-dev)
 sed -e "s/@VERSION@/$version/g" -e "s/@QT_SOURCE@/$qt_source/g" packaging/windows/README.txt |
   sed 's/$/\r/' >"$stage/$name/README.txt"
 cp /usr/share/common-licenses/LGPL-3 "$stage/$name/licences/Qt-LGPL-3.txt"
-cp /usr/share/common-licenses/GPL-3 "$stage/$name/licences/GPL-3.txt"
+cp COPYING "$stage/$name/licences/GPL-3.txt"
 cp /usr/share/doc/qt6-base-dev/copyright "$stage/$name/licences/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$name/licences/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/$name/licences/MinGW-w64-runtime-copyright.txt"

@@ -41,7 +41,7 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.sup
 QT_QPA_PLATFORM=offscreen build-tsan/tests/voltisk_window_tests --gtest_brief=1
 build-tsan/tests/voltisk_tests --gtest_brief=1 --gtest_filter='Worker.*:Reference.*:Catalogue.*:*Sha256*'
 unset TSAN_OPTIONS
-# every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: README)
+# every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: HACKING.md)
 ./scripts/fuzz.sh 10
 # the Debian package, checked by lintian; CI also installs it, runs it and removes it
 if [ "${VOLTISK_CI:-}" = 1 ]; then ./scripts/deb.sh --install; else ./scripts/deb.sh; fi

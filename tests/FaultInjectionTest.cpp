@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 using namespace voltisk;
@@ -91,4 +92,107 @@ TEST(FaultInjection, EveryCallOfEveryCompanionCommandFailedOnce) {
     }
     RecordProperty("runs", static_cast<int>(runs));
     std::cout << "fault injection: " << runs << " companion runs, one failed call each\n";
+}
+
+// FailingHost fails each call of the host's failure table the way its row says, and only the
+// call chosen: run once with nothing failed, every call gives what the fixture holds, so that
+// the failure seen is the injected one.
+TEST(FailingHost, EveryRowFailsAsTheTableSays) {
+    TestPrefix p;
+    buildSmallInstallation(p.build());
+    p.build().setString(RegRoot::CurrentUser, "Environment", "CONDOR_TEST", "set");
+    p.options().http = [](std::string_view) { return HttpAnswer{true, 200, true, "page"}; };
+    const std::string exe = "C:\\Condor2\\Condor.exe";
+    // what each call gives when it fails, as the table of Host.h says
+    struct Row {
+        const char* call;
+        std::function<bool(Host&)> failedAsSaid; // true when the call failed the table's way
+    };
+    auto throwsFileError = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const FileError&) {
+            return true;
+        }
+        return false;
+    };
+    const std::vector<Row> rows = {
+        {"openKey",
+         [&](Host& h) {
+             return throwsFileError([&] { (void)h.openKey(RegRoot::CurrentUser, "Software\\Condor2"); });
+         }},
+        {"fileExists", [&](Host& h) { return !h.fileExists(exe); }},
+        {"directoryExists", [](Host& h) { return !h.directoryExists("C:\\Condor2"); }},
+        {"directoryIdentity", [](Host& h) { return !h.directoryIdentity("C:\\Condor2"); }},
+        {"enumerate",
+         [](Host& h) {
+             int delivered = 0;
+             h.enumerate("C:\\Condor2\\*", 0, [&](const DirEntry&) { ++delivered; });
+             return delivered == 0;
+         }},
+        {"fileSize", [&](Host& h) { return h.fileSize(exe) == -1; }},
+        {"modificationTime", [&](Host& h) { return !h.modificationTime(exe); }},
+        {"readFile", [&](Host& h) { return throwsFileError([&] { (void)h.readFile(exe); }); }},
+        {"openForReading", [&](Host& h) { return throwsFileError([&] { (void)h.openForReading(exe); }); }},
+        {"readStart",
+         [&](Host& h) {
+             const Expected<std::string> start = h.readStart(exe, 2);
+             return !start && start.failure().kind == HostFailure::Kind::Unreadable;
+         }},
+        {"replaceFile",
+         [](Host& h) {
+             const Expected<void> written = h.replaceFile("C:\\export\\new.txt", "x");
+             return !written && written.failure().kind == HostFailure::Kind::Unwritable;
+         }},
+        {"deleteFile",
+         [&](Host& h) {
+             p.build().file("C:\\export\\old.txt", "x"); // there again for each call
+             return !h.deleteFile("C:\\export\\old.txt");
+         }},
+        {"createScratchFile",
+         [](Host& h) { return h.createScratchFile("C:\\export\\scratch.tmp") == nullptr; }},
+        {"driveType", [](Host& h) { return h.driveType("C:\\") == drive::Unknown; }},
+        {"diskSpace",
+         [](Host& h) {
+             return h.diskSpace("C:\\") == std::pair<int64_t, int64_t>{-1, -1};
+         }},
+        {"executablePath", [](Host& h) { return h.executablePath().empty(); }},
+        {"specialFolder", [](Host& h) { return h.specialFolder(csidl::Personal).empty(); }},
+        {"environment", [](Host& h) { return h.environment("CONDOR_TEST").empty(); }},
+        {"privateTempDirectory", [](Host& h) { return h.privateTempDirectory().empty(); }},
+        {"userDataDirectory", [](Host& h) { return h.userDataDirectory(true).empty(); }},
+        {"runAndCapture",
+         [](Host& h) {
+             return h.runAndCapture("cmd.exe", {"/c", "dir C:\\Condor2"}).empty();
+         }},
+        {"runHidden",
+         [](Host& h) {
+             return h.runHidden("regedit.exe", "/e C:\\export\\b.reg HKEY_CURRENT_USER\\Software\\Condor2")
+                        .end == ProgramRun::End::NotStarted;
+         }},
+        {"createShortcut",
+         [](Host& h) {
+             try {
+                 h.createShortcut("C:\\export\\Condor.lnk", "C:\\Condor2\\Condor.exe", "C:\\Condor2");
+             } catch (const HostError&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"toNativePath", [](Host& h) { return h.toNativePath("C:\\Condor2").empty(); }},
+        {"fromNativePath",
+         [&](Host& h) { return h.fromNativePath(p.host().toNativePath("C:\\Condor2")).empty(); }},
+        {"httpGet", [](Host& h) { return !h.httpGet("https://example.org/").answered; }},
+        {"sha256Files", [&](Host& h) { return h.sha256Files({exe}) == std::vector<std::string>{""}; }},
+    };
+    for (const Row& row : rows) {
+        FailingHost host(p.host());
+        EXPECT_FALSE(row.failedAsSaid(host)) << row.call << " fails with nothing injected";
+        EXPECT_EQ(host.calls(), 1) << row.call << " is one call";
+        host.failAt(1);
+        EXPECT_TRUE(row.failedAsSaid(host)) << row.call << " did not fail as its row says";
+        EXPECT_TRUE(host.failed()) << row.call;
+        host.failAt(2);
+        EXPECT_FALSE(row.failedAsSaid(host)) << row.call << ": only the call chosen fails";
+    }
 }
