@@ -19,7 +19,7 @@ std::span<const Command* const> commands() {
 
 std::string usageText() {
     std::string text =
-        "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--json] [--wide] COMMAND [ARGUMENTS]\n"
+        "usage: voltisk-cli [--prefix DIR] [--lang FR|EN] [--sim 2|3] [--json] [--wide] COMMAND [ARGUMENTS]\n"
         "commands:\n";
     // each command's help in one column, its call before it (on a line of its own when longer)
     constexpr size_t kHelpColumn = 31;
@@ -35,6 +35,8 @@ std::string usageText() {
     text += "  --help, --version\n"
             "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
             "  prefix found, else the one used last among several, else ~/.wine)\n"
+            "--sim 2|3: the generation of the simulator to inspect, where both are installed (else\n"
+            "  Condor 2 where it is installed, else Condor 3)\n"
             "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
             "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n"
             "  on a terminal: aligned columns under a header line, the widest cells shortened with\n"
@@ -85,14 +87,26 @@ int runCommand(Host& host, const std::vector<std::string>& args, std::ostream& o
                .terminal = platform.outputIsTerminal,
                .columns = platform.outputColumns,
                .wide = line.wide});
+    std::optional<Generation> simulator;
+    if (!line.sim.empty()) simulator = line.sim == "3" ? Generation::Condor3 : Generation::Condor2;
     if (command.startsUp) {
         // Start-up, the window's own: its first report line is the info's, the others go to stderr
-        c.discovery = startUp(host, c.session, c.startReport, platform.placesLookedIn, line.lang);
+        c.discovery = startUp(host, c.session, c.startReport, platform.placesLookedIn, line.lang, simulator);
         // the language's line, written once FindLANG has run to its end
         for (size_t k = c.discovery.languageKnown ? 1 : 0; k < c.startReport.lines.size(); ++k)
             err << visibleControls(c.startReport.lines[k]) << "\n";
         if (c.discovery.error) err << visibleControls(*c.discovery.error) << "\n";
         if (c.discovery.registryUnreadable) return 1;
+        // a generation asked for by name must be there: its facts would all be missing
+        const auto& found = c.discovery.installations;
+        if (simulator && std::none_of(found.begin(), found.end(), [&](const FoundInstallation& f) {
+                return f.generation == *simulator;
+            })) {
+            const SimulatorProfile& profile = profileOf(*simulator);
+            err << "voltisk-cli: no " << profile.name << " installation here (no key HKEY_CURRENT_USER"
+                << profile.userKey << ")\n";
+            return 1;
+        }
     }
     // the command's own words, once the start-up has said what it found
     auto arguments = parseArguments(command.name, command.arguments, line.words);

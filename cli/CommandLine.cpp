@@ -19,6 +19,10 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
             if (i + 1 >= args.size() || (args[i + 1] != "FR" && args[i + 1] != "EN"))
                 return UsageError{"--lang takes FR or EN"};
             line.lang = args[++i];
+        } else if (args[i] == "--sim") {
+            if (i + 1 >= args.size() || (args[i + 1] != "2" && args[i + 1] != "3"))
+                return UsageError{"--sim takes 2 or 3"};
+            line.sim = args[++i];
         } else if (args[i] == "--json") {
             line.json = true;
         } else if (args[i] == "--wide") {

@@ -22,6 +22,7 @@ struct UsageError {
 struct CommandLine {
     std::string prefix; // --prefix DIR, where the platform takes one (Linux)
     std::string lang;   // --lang FR|EN; "" for the simulator's
+    std::string sim;    // --sim 2|3; "" for the generation the window would start on
     bool json = false;
     bool wide = false;
     bool hasCommand = false;

@@ -7,6 +7,15 @@
 
 namespace voltisk {
 
+bool InputFile::skip(uint64_t count) {
+    while (count > 0) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(count, 1 << 20));
+        if (read(piece).size() < piece) return false;
+        count -= piece;
+    }
+    return true;
+}
+
 std::vector<std::string> Host::listMatchingFiles(std::string_view directory, std::string_view mask) {
     std::string dir(directory);
     if (!dir.empty() && !isSeparator(dir.back())) dir += '\\';

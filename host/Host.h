@@ -28,6 +28,9 @@ class InputFile {
     // Up to `count` bytes; fewer at the end of the file.
     virtual std::string read(size_t count) = 0;
     virtual bool atEnd() = 0;
+    // Passes over the next `count` bytes; false when the file ends before. Read through by
+    // default; a host's own file seeks.
+    virtual bool skip(uint64_t count);
 };
 
 // A working file of this process: written first, then read back from its start through the same

@@ -1,6 +1,8 @@
 #include "inventory/Inventories.h"
 #include "inventory/measure/Measurement.h"
 
+#include <span>
+
 namespace voltisk {
 
 namespace {
@@ -13,7 +15,7 @@ struct BaseDirectory {
     const char* masks[2];
     const char* sizedSubdirectory;
 };
-constexpr BaseDirectory kBaseDirectories[] = {
+constexpr BaseDirectory kCondor2Directories[] = {
     {"FlightPlans", ".fpl", ".fpl", Rule::Files, {"*.fpl", nullptr}, "\\FlightPlans"},
     {"FlightTracks", ".ftr", ".ftr", Rule::Files, {"*.ftr", nullptr}, "\\FlightTracks"},
     {"Landscapes", "répertoires", "folders", Rule::Folders, {nullptr, nullptr}, "\\Landscapes\\"},
@@ -22,12 +24,30 @@ constexpr BaseDirectory kBaseDirectories[] = {
     {"Replays", ".rpy", ".rpy", Rule::Files, {"*.rpy", nullptr}, "\\Replays"},
     {"ScreenShots", ".jpg, .bmp", ".jpg, .bmp", Rule::Files, {"*.jpg", "*.bmp"}, "\\ScreenShots"},
 };
+// Condor 3's folders, in its installation and in Documents\Condor3 (public installation studies;
+// lordfolken/condor3-fpl-spec, section 2): its plans, race plans beside their .csv, turn points;
+// the tracks' own file names are not known, so every file there is counted.
+constexpr BaseDirectory kCondor3Directories[] = {
+    {"FlightPlans", ".fpl", ".fpl", Rule::Files, {"*.fpl", nullptr}, "\\FlightPlans"},
+    {"FlightTracks", "fichiers", "files", Rule::Files, {"*", nullptr}, "\\FlightTracks"},
+    {"Landscapes", "répertoires", "folders", Rule::Folders, {nullptr, nullptr}, "\\Landscapes\\"},
+    {"Pilots", "répertoires", "folders", Rule::Folders, {nullptr, nullptr}, "\\Pilots\\"},
+    {"Planes", "répertoires", "folders", Rule::Folders, {nullptr, nullptr}, "\\Planes\\"},
+    {"RaceResults", ".csv, .fpl", ".csv, .fpl", Rule::Files, {"*.csv", "*.fpl"}, "\\RaceResults"},
+    {"Turnpoints", ".cup", ".cup", Rule::Files, {"*.cup", nullptr}, "\\Turnpoints"},
+    {"World", "répertoires", "folders", Rule::Folders, {nullptr, nullptr}, "\\World\\"},
+};
+
+std::span<const BaseDirectory> baseDirectories(const SimulatorProfile& profile) {
+    if (profile.aircraftFromFolders) return kCondor3Directories;
+    return kCondor2Directories;
+}
 } // namespace
 
 std::vector<Row> directoryRows(Host& host, const Session& session) {
     const std::string decimal = host.regional().decimalSeparator;
     std::vector<Row> rows;
-    for (const BaseDirectory& dir : kBaseDirectories) {
+    for (const BaseDirectory& dir : baseDirectories(session.profile())) {
         const std::string sub = std::string("\\") + dir.name;
         auto count = [&](const std::string& root) {
             if (dir.rule == Rule::Folders) return CountSubdirectories(host, root + sub);

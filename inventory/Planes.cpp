@@ -1,5 +1,8 @@
+#include "host/text/Text.h"
 #include "inventory/Inventories.h"
 #include "inventory/measure/Measurement.h"
+
+#include <algorithm>
 
 namespace voltisk {
 
@@ -47,8 +50,37 @@ const std::array<AircraftInfo, 41> AircraftTable = {{
     {"Dynamic", "Remorqueur", "Towplane", "-", "-", "Base"},
 }};
 
+namespace {
+// Condor 3's aircraft as its Planes folder holds them: each in Planes\<name> with its description
+// <name>.txt (public installation studies). What that file says of the aircraft's type and class
+// is not publicly known: those cells say "---", as do its skins.
+std::vector<Row> foundPlaneRows(Host& host, const Session& session, const std::string& decimal) {
+    std::vector<Row> rows;
+    const std::string planes = session.InstallDir + "\\Planes";
+    std::vector<std::string> names;
+    host.enumerate(planes + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+        if (isVisibleSubdirectory(e)) names.push_back(e.name);
+    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return foldCase(a) < foldCase(b); });
+    for (const std::string& name : names) {
+        const std::string folder = planes + "\\" + name;
+        const bool described = host.fileExists(folder + "\\" + name + ".txt");
+        int64_t findTotal = 0;
+        Find(host, folder, findTotal);
+        rows.push_back({name, "---", "---", "---",
+                        described          ? session.pick("Présent", "Present")
+                        : session.french() ? "Incomplet : " + name + ".txt absent"
+                                           : "Incomplete: " + name + ".txt missing",
+                        "---", FormatByteSize(findTotal, session.UiLanguage, decimal)});
+    }
+    return rows;
+}
+} // namespace
+
 std::vector<Row> planeRows(Host& host, const Session& session) {
     const std::string decimal = host.regional().decimalSeparator;
+    if (session.profile().aircraftFromFolders) return foundPlaneRows(host, session, decimal);
     std::vector<Row> rows;
     for (const AircraftInfo& plane : AircraftTable) {
         Row row{plane.folder, session.pick(plane.typeFr, plane.typeEn),

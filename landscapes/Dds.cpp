@@ -178,4 +178,30 @@ std::optional<uint64_t> ddsImpliedSize(std::string_view start) {
     return total;
 }
 
+std::optional<TextureRefusal> condor3TextureRefusal(std::string_view start, uint64_t size) {
+    using Why = TextureRefusal::Why;
+    constexpr size_t kClassic = 4 + 124;
+    if (start.size() < kClassic || start.substr(0, 4) != "DDS " || le32(start, at::HeaderSize) != 124)
+        return TextureRefusal{Why::Unreadable};
+    const uint32_t width = le32(start, at::Width), height = le32(start, at::Height);
+    if (width == 0 || height == 0) return TextureRefusal{Why::Unreadable};
+    const uint32_t code = (le32(start, at::FormatFlags) & flag::FourCC) ? le32(start, at::FourCC) : 0;
+    if (code == fourCC("DXT5")) return TextureRefusal{Why::Dxt5};
+    if (code != fourCC("DXT1") && code != fourCC("DXT3")) return TextureRefusal{Why::OtherFormat};
+    if (width != height) return TextureRefusal{Why::NotSquare};
+    const uint32_t levels = static_cast<uint32_t>(std::bit_width(width)); // down to 1 x 1
+    const uint32_t mipMaps = std::max<uint32_t>(1, le32(start, at::MipMapCount));
+    if (mipMaps != levels) return TextureRefusal{Why::PartialMipChain, levels, mipMaps};
+    const Layout layout{Layout::Blocks, code == fourCC("DXT1") ? 8u : 16u};
+    uint64_t expected = kClassic;
+    for (uint32_t level = 0; level < levels; ++level) {
+        const uint64_t side = std::max<uint64_t>(1, width >> level);
+        const auto bytes = levelBytes(layout, side, side);
+        if (!bytes || *bytes > kLimit - expected) return TextureRefusal{Why::Unreadable}; // no such file
+        expected += *bytes;
+    }
+    if (size != expected) return TextureRefusal{Why::WrongSize, expected};
+    return std::nullopt;
+}
+
 } // namespace voltisk

@@ -17,4 +17,15 @@ constexpr size_t kDdsHeaderBytes = 4 + 124 + 20;
 // whose size is unknown, or a size beyond what 63 bits hold.
 std::optional<uint64_t> ddsImpliedSize(std::string_view start);
 
+// Why Condor 3 refuses a tile texture. It takes square DXT1 or DXT3 textures (DXT5 is refused)
+// with every mipmap level down to 1 x 1, in a file of exactly the header's 128 bytes and the
+// chain's blocks (dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, checked on Slovenia3).
+struct TextureRefusal {
+    enum class Why { Unreadable, Dxt5, OtherFormat, NotSquare, PartialMipChain, WrongSize } why;
+    uint64_t expected = 0; // WrongSize: the size the chain gives; PartialMipChain: the levels it needs
+    uint32_t found = 0;    // PartialMipChain: the levels the file has
+};
+// Nullopt when Condor 3 takes the texture whose file starts with `start` and holds `size` bytes.
+std::optional<TextureRefusal> condor3TextureRefusal(std::string_view start, uint64_t size);
+
 } // namespace voltisk

@@ -18,6 +18,17 @@ std::string tileCode(int column, int row) {
 }
 
 namespace {
+// Condor 3's first name for a tile: three digits each ("t003012.dds"), before the two-digit one.
+std::string wideTileCode(int column, int row) {
+    auto part = [](int v) {
+        std::string digits = std::to_string(v);
+        return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+    };
+    return part(column) + part(row);
+}
+} // namespace
+
+namespace {
 
 // One tile is 64 x 64 pixels of the landscape's map image.
 constexpr int kTilePixels = 64;
@@ -26,7 +37,8 @@ constexpr int kTilePixels = 64;
 struct Damaged {
     std::string shown; // as the report names it: "AA3\\Textures\\t0304.dds"
     int64_t size = 0;
-    int64_t expected = 0; // 0: the header cannot be read
+    int64_t expected = 0;        // 0: the header cannot be read
+    std::string refusedFor = {}; // set: what the simulator refuses in it, in the report's language
 };
 
 // The files of one set (textures, forest maps or height maps) present on the grid.
@@ -49,6 +61,44 @@ std::vector<Damaged> damagedTextures(Host& host, const std::string& folder, cons
             damaged.push_back({shown + name, size, static_cast<int64_t>(*implied)});
     }
     return damaged;
+}
+
+// Why Condor 3 refuses a texture, as the report says it.
+std::string refusalWords(const TextureRefusal& refusal, bool fr) {
+    using Why = TextureRefusal::Why;
+    switch (refusal.why) {
+    case Why::Unreadable:
+        return fr ? "en-tête DDS illisible" : "DDS header unreadable";
+    case Why::Dxt5:
+        return fr ? "DXT5, que le simulateur refuse (DXT1 ou DXT3)"
+                  : "DXT5, which the simulator refuses (DXT1 or DXT3)";
+    case Why::OtherFormat:
+        return fr ? "ni DXT1 ni DXT3" : "neither DXT1 nor DXT3";
+    case Why::NotSquare:
+        return fr ? "pas carrée" : "not square";
+    case Why::PartialMipChain:
+        return fr ? std::to_string(refusal.found) + " niveaux de mipmap sur " +
+                        std::to_string(refusal.expected)
+                  : std::to_string(refusal.found) + " of " + std::to_string(refusal.expected) +
+                        " mipmap levels";
+    case Why::WrongSize:
+        return fr ? "taille attendue " + std::to_string(refusal.expected) + " octets"
+                  : "expected size " + std::to_string(refusal.expected) + " bytes";
+    }
+    return {};
+}
+
+// Textures Condor 3 would not take, each with why.
+std::vector<Damaged> refusedTextures(Host& host, const std::string& folder, const std::string& shown,
+                                     const SetWalk& walk, bool fr) {
+    std::vector<Damaged> refused;
+    for (const auto& [name, size] : walk.files) {
+        const auto start = host.readStart(folder + "\\" + name, kDdsHeaderBytes);
+        const auto refusal =
+            condor3TextureRefusal(start ? *start : std::string(), static_cast<uint64_t>(size));
+        if (refusal) refused.push_back({shown + name, size, 0, refusalWords(*refusal, fr)});
+    }
+    return refused;
 }
 
 // Within one landscape every forest map has one size, and every height map one size: each
@@ -74,7 +124,12 @@ void reportDamaged(const Session& session, Report& report, const std::vector<Dam
     const bool fr = session.french();
     for (const Damaged& d : damaged) {
         const std::string size = std::to_string(d.size);
-        if (d.expected == 0)
+        if (!d.refusedFor.empty())
+            report.appendLine(fr ? "   - Fichier " + d.shown + " refusé par le simulateur : " + d.refusedFor +
+                                       " (" + size + " octets)"
+                                 : "   - File " + d.shown + " refused by the simulator: " + d.refusedFor +
+                                       " (" + size + " bytes)");
+        else if (d.expected == 0)
             report.appendLine(
                 fr ? "   - Fichier " + d.shown + " endommagé : en-tête illisible (" + size + " octets)"
                    : "   - File " + d.shown + " damaged: header unreadable (" + size + " bytes)");
@@ -134,12 +189,21 @@ struct Grid {
                  const std::string& extension, bool missingCovered) const {
         const bool fr = session.french();
         const bool detailed = session.DetailLevel == 3;
+        const bool wide = session.profile().threeDigitTiles;
         const std::string shown = name + "\\" + folder + "\\" + prefix;
         SetWalk result;
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r) {
-                const std::string code = tileCode(c, r);
-                const TileFolder::Answer answer = files.find(prefix + code + extension);
+                // the three-digit name first where the simulator looks for it first
+                std::string code = wide ? wideTileCode(c, r) : tileCode(c, r);
+                TileFolder::Answer answer = files.find(prefix + code + extension);
+                if (wide && answer.state == TileState::Missing) {
+                    const TileFolder::Answer narrow = files.find(prefix + tileCode(c, r) + extension);
+                    if (narrow.state != TileState::Missing) {
+                        answer = narrow;
+                        code = tileCode(c, r);
+                    }
+                }
                 switch (answer.state) {
                 case TileState::Found:
                     ++result.present;
@@ -174,10 +238,11 @@ struct Grid {
         const FolderListing& listing = folders.listing("Textures");
         const bool fallback = listing.fileExists("empty.dds");
         const SetWalk walk = this->walk(TileFolder(listing), "Textures", "t", ".dds", fallback);
+        const bool refusing = session.profile().threeDigitTiles; // Condor 3's rules for its textures
         const std::vector<Damaged> damaged =
-            session.CheckContents
-                ? damagedTextures(folders.host(), listing.folder(), name + "\\Textures\\", walk)
-                : std::vector<Damaged>{};
+            !session.CheckContents ? std::vector<Damaged>{}
+            : refusing ? refusedTextures(folders.host(), listing.folder(), name + "\\Textures\\", walk, fr)
+                       : damagedTextures(folders.host(), listing.folder(), name + "\\Textures\\", walk);
         // a damaged texture is no texture: empty.dds does not stand in for it
         const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
         const int64_t missing = total() - walk.present;
@@ -203,6 +268,12 @@ struct Grid {
         // what empty.dds stands in for is no fault
         if (sign == "-") fault("Textures", walk, fallback ? 0 : missing, damaged.size());
         reportDamaged(session, report, damaged, "Textures");
+        // Condor 3 needs it, whether a texture is missing or not
+        if (refusing && !fallback) {
+            report.appendLine(fr ? "   - Fichier Textures\\empty.dds absent : le simulateur en a besoin"
+                                 : "   - File Textures\\empty.dds missing: the simulator needs it");
+            if (findings) findings->fault(fr ? "empty.dds absent" : "empty.dds missing");
+        }
         const int64_t excess = listing.fileCount() - walk.present - 1;
         if (excess > 0)
             report.appendLine("    - " + std::to_string(excess) +
@@ -262,6 +333,12 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
                              : "   - Directory HeightMaps missing under  " + dir);
         if (findings) findings->fault(fr ? "dossier HeightMaps absent" : "HeightMaps folder missing");
     }
+    // what the simulator reads beside the tiles by rules no public source gives: said, not judged
+    if (session.profile().threeDigitTiles)
+        report.appendLine(
+            fr ? "   * Autogen, World\\Objects et HeightMaps\\22.5m non vérifiés : leurs règles ne sont pas "
+                 "connues"
+               : "   * Autogen, World\\Objects and HeightMaps\\22.5m not checked: their rules are not known");
 }
 
 } // namespace voltisk

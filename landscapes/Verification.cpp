@@ -129,8 +129,8 @@ void LandscapeCheck::basicFiles() const {
     report.appendLine(
         session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
     bool allFound = true;
-    for (const char* ext : {".ini", ".apt", ".cup", ".fha", ".obj", ".tdm", ".tha", ".trn", ".bmp"}) {
-        const std::string file = name + ext;
+    for (const std::string_view ext : session.profile().baseFiles) {
+        const std::string file = name + std::string(ext);
         const bool found =
             level >= 2 ? VerifFichier(folders.top(), session, report, file) : folders.top().fileExists(file);
         if (!found) fault(file + " absent", file + " missing");

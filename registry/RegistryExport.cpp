@@ -39,6 +39,15 @@ constexpr Branch kBranches[] = {
      "Clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  non trouvée",
      "Key HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  not found"},
 };
+// A branch's key, file name or line as it reads for the session's generation: the table is
+// written for Condor 2, whose key names the other generations' follow ("Condor3", "cndr3").
+std::string forGeneration(std::string_view text, const SimulatorProfile& profile) {
+    std::string classKey(profile.classKey), capitalised = classKey;
+    capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
+    std::string out = replaceAll(std::string(text), "Condor2", std::string(profile.compactName));
+    out = replaceAll(out, "cndr2", classKey);
+    return replaceAll(out, "Cndr2", capitalised);
+}
 } // namespace
 
 ExportedKey ExportRegistryKey(Host& host, const Session& session, std::string_view file,
@@ -100,21 +109,26 @@ RegistryExportResult exportRegistry(Host& host, const Session& session, Report& 
     for (int i = 0; i < 3; ++i) {
         if (!selected[i]) continue;
         const Branch& branch = kBranches[i];
-        if (!host.keyExists(branch.root, branch.testedKey)) {
-            report.appendLine(session.pick(branch.notFoundFr, branch.notFoundEn));
+        const SimulatorProfile& profile = session.profile();
+        auto said = [&](const char* fr, const char* en) {
+            return forGeneration(session.pick(fr, en), profile);
+        };
+        if (!host.keyExists(branch.root, forGeneration(branch.testedKey, profile))) {
+            report.appendLine(said(branch.notFoundFr, branch.notFoundEn));
             continue;
         }
         // a stop asked for from here on comes after this branch: its export is finished and said
         HeldStops held(host);
-        const std::string file = dir + branch.fileName + suffix;
-        const ExportedKey exported = ExportRegistryKey(host, session, file, branch.exportedKey);
+        const std::string file = dir + forGeneration(branch.fileName, profile) + suffix;
+        const std::string key = forGeneration(branch.exportedKey, profile);
+        const ExportedKey exported = ExportRegistryKey(host, session, file, key);
         ui.showReportPage();
         report.appendLine(host.formatDateTime(host.now()));
         if (exported.saved) {
-            report.appendLine(session.pick(branch.successFr, branch.successEn) + file);
+            report.appendLine(said(branch.successFr, branch.successEn) + file);
         } else {
-            report.appendLine(session.pick(branch.failureFr, branch.failureEn) + dir + ": " + exported.why);
-            result.failures.push_back(std::string(branch.exportedKey) + ": " + exported.why);
+            report.appendLine(said(branch.failureFr, branch.failureEn) + dir + ": " + exported.why);
+            result.failures.push_back(key + ": " + exported.why);
         }
     }
     return result;

@@ -566,15 +566,47 @@ std::vector<std::string> VerifiedLandscapes::folders() const {
     return names;
 }
 
-FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& report, Interaction& ui,
-                                std::string_view path, VerifiedLandscapes* verified) {
+OtherInstallations otherInstallations(std::vector<Session> sessions) {
+    OtherInstallations others;
+    for (Session& session : sessions)
+        others.emplace_back().session = std::move(session);
+    return others;
+}
+
+namespace {
+// The installation a plan is checked against: the one of the generation it was made for where
+// that is another one installed here, else the session's own.
+OtherInstallation* installationFor(const FlightPlan& plan, const Session& session,
+                                   OtherInstallations* others) {
+    const std::optional<SimulatorRelease> planned = readSimulatorRelease(plan.simulatorVersion);
+    if (!others || !planned || planned->generation() == session.profile().releaseMajor) return nullptr;
+    for (OtherInstallation& other : *others)
+        if (other.session.profile().releaseMajor == planned->generation()) return &other;
+    return nullptr;
+}
+} // namespace
+
+FlightPlanCheck checkFlightPlan(Host& host, const Session& shown, Report& report, Interaction& ui,
+                                std::string_view path, VerifiedLandscapes* shownVerified,
+                                OtherInstallations* others) {
     FlightPlanCheck check;
     check.path = path;
-    PlanCheck c{host, session, ui, verified, check, KeptReport(report, check.lines)};
-    c.header();
-    check.plan = c.read();
+    PlanCheck reading{host, shown, ui, shownVerified, check, KeptReport(report, check.lines)};
+    reading.header();
+    check.plan = reading.read();
     if (!check.plan) return check;
     const FlightPlan& plan = *check.plan;
+    OtherInstallation* other = installationFor(plan, shown, others);
+    const Session& session = other ? other->session : shown;
+    VerifiedLandscapes* verified = other ? &other->verified : shownVerified;
+    PlanCheck c{host, session, ui, verified, check, KeptReport(report, check.lines)};
+    check.checkedAgainst = session.Simulator;
+    check.installedSimulator = session.SimVersion;
+    if (other) {
+        const std::string name(session.profile().name);
+        c.neutral("Vérifié avec l'installation de " + name + " : " + session.InstallDir,
+                  "Checked against the installation of " + name + ": " + session.InstallDir);
+    }
     c.task(plan);
     c.landscape(plan);
     VerificationFindings own; // when no one keeps them for the next plan
@@ -722,7 +754,8 @@ std::vector<std::string> lastPilotPlans(Host& host, const Session& session) {
 }
 
 std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui,
-                                               std::vector<SkippedPlan>* skipped) {
+                                               std::vector<SkippedPlan>* skipped,
+                                               OtherInstallations* others) {
     const std::vector<FoundPlan> found = findFlightPlans(host, session, skipped);
     std::vector<CheckedPlan> checked;
     VerifiedLandscapes verified;
@@ -731,7 +764,7 @@ std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& sessio
         ui.progressItem(++index, static_cast<int>(found.size()), fileNamePart(plan.path),
                         ProgressItemKind::FlightPlan);
         LinesReport unseen;
-        checked.push_back({plan, checkFlightPlan(host, session, unseen, ui, plan.path, &verified)});
+        checked.push_back({plan, checkFlightPlan(host, session, unseen, ui, plan.path, &verified, others)});
     }
     return checked;
 }

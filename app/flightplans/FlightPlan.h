@@ -5,6 +5,7 @@
 #include "app/model/Session.h"
 #include "host/Host.h"
 
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +100,10 @@ struct FlightPlanCheck {
     std::optional<bool> skinInstalled; // none for the glider's own skin
     std::vector<Shortfall> shortfalls; // empty: ready to fly
     std::vector<std::string> lines;    // what was written to the report
+    // The installation it was checked against: the session's, or the one of the generation the
+    // plan was made for where that is another one installed here.
+    Generation checkedAgainst = Generation::Condor2;
+    std::string installedSimulator; // that installation's simulator version, "" when unknown
 
     bool ready() const { return plan && shortfalls.empty(); }
 };
@@ -120,6 +125,16 @@ class VerifiedLandscapes {
     std::map<std::string, std::unique_ptr<VerificationFindings>> m_found;
 };
 
+// Another generation's installation, for the plans made for it: its session, and the landscapes
+// its plans have verified so far.
+struct OtherInstallation {
+    Session session;
+    VerifiedLandscapes verified;
+};
+using OtherInstallations = std::list<OtherInstallation>;
+// One for each session given (the start-up's readings of the generations not shown).
+OtherInstallations otherInstallations(std::vector<Session> sessions);
+
 // Checks one plan (a Windows path) against the installation and writes the findings to
 // `report`, in the style of the verification: a header with the plan's name and date, then "+"
 // lines for what is right, "-" lines for what is missing or differs, "*" lines for what cannot
@@ -127,7 +142,8 @@ class VerifiedLandscapes {
 // installation's folders, never joined to a path. The landscape's verification runs at the
 // minimum level, reading the tiles' contents when the session asks for it.
 FlightPlanCheck checkFlightPlan(Host& host, const Session& session, Report& report, Interaction& ui,
-                                std::string_view path, VerifiedLandscapes* verified = nullptr);
+                                std::string_view path, VerifiedLandscapes* verified = nullptr,
+                                OtherInstallations* others = nullptr);
 
 // Where a plan was found, which says who made it and who loads it.
 enum class PlanKind {
@@ -176,7 +192,8 @@ struct CheckedPlan {
     FlightPlanCheck check;
 };
 std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui,
-                                               std::vector<SkippedPlan>* skipped = nullptr);
+                                               std::vector<SkippedPlan>* skipped = nullptr,
+                                               OtherInstallations* others = nullptr);
 // A row of the list: file, landscape, glider, "ready" or what is missing, and the kind.
 std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/Simulator.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@ struct SceneRef {
 // Everything the main window owns for the whole run. The window, the headless companion and
 // the tests each hold one and hand it to the logic.
 struct Session {
+    // The generation inspected: its keys, folders and landscape rules.
+    Generation Simulator = Generation::Condor2;
     std::string InstallDir;
     std::string UserDir;
     std::string SimLanguage;
@@ -43,6 +47,7 @@ struct Session {
     std::vector<InfoSceneryEntry> InfoScenery;
     std::vector<SceneRef> AllScenesRef;
 
+    const SimulatorProfile& profile() const { return profileOf(Simulator); }
     bool french() const { return UiLanguage == "FR"; }
     // The French text when the interface language is "FR", the English one otherwise.
     const char* pick(const char* fr, const char* en) const { return french() ? fr : en; }

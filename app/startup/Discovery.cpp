@@ -1,5 +1,6 @@
 #include "app/startup/Discovery.h"
 
+#include "host/text/PeVersion.h"
 #include "host/text/Text.h"
 
 #include <array>
@@ -57,7 +58,8 @@ std::string refusedPath(const Session& session, size_t units) {
 }
 
 void readUserKey(Host& host, Session& session, InstallationFacts& page) {
-    auto key = host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2");
+    const SimulatorProfile& profile = session.profile();
+    auto key = host.openKey(RegRoot::CurrentUser, profile.userKey);
     if (!key) return;
     auto orDashes = [](const std::string& v) { return v.empty() ? std::string("---") : v; };
     std::string installDir = key->readString("InstallDir");
@@ -68,29 +70,55 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
         page.installDir = orDashes(installDir);
     }
     session.InstallDir = std::move(installDir);
-    session.SimLanguage = key->readString("Language");
+    if (profile.registryHoldsFacts) {
+        session.SimLanguage = key->readString("Language");
+        session.LastPlayer = key->readString("LastPlayer");
+    }
     page.simulatorLanguage = orDashes(session.SimLanguage);
-    session.LastPlayer = key->readString("LastPlayer");
     page.lastPilot = orDashes(session.LastPlayer);
-    session.UserDir = SpecialFolder(host, csidl::Personal) + "\\Condor";
+    session.UserDir = SpecialFolder(host, csidl::Personal) + "\\" + std::string(profile.userFolder);
     page.userDir = session.UserDir;
     page.installDirFound = page.installActionsEnabled = host.directoryExists(session.InstallDir);
     page.userDirFound = page.userActionsEnabled = host.directoryExists(session.UserDir);
 }
 
 void readVersions(Host& host, Session& session, InstallationFacts& page) {
-    if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\Version")) {
+    const std::string classes = "\\SOFTWARE\\Classes\\" + std::string(session.profile().classKey);
+    if (!session.profile().registryHoldsFacts) {
+        // no registry value is known to hold it: the program's own version resource does
+        if (session.InstallDir.empty()) return;
+        session.SimVersion = programFileVersion(host, session.InstallDir + "\\Condor.exe");
+        if (!session.SimVersion.empty()) page.simulatorVersion = session.SimVersion;
+        return;
+    }
+    if (auto key = host.openKey(RegRoot::LocalMachine, classes + "\\Version")) {
         session.SimVersion = key->readString("");
         page.simulatorVersion = session.SimVersion;
     }
-    if (auto key = host.openKey(RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2\\HangarVersion"))
+    if (auto key = host.openKey(RegRoot::LocalMachine, classes + "\\HangarVersion"))
         page.hangarVersion = key->readString("");
 }
 
+// The program a command line starts: its first word, or the quoted path it begins with.
+std::string programOf(std::string_view command) {
+    command = trimControl(command);
+    if (!command.empty() && command.front() == '"') {
+        const size_t end = command.find('"', 1);
+        return std::string(
+            command.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1));
+    }
+    return std::string(command.substr(0, command.find(' ')));
+}
+
 void readIconLink(Host& host, const Session& session, InstallationFacts& page) {
-    auto key = host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon");
+    const std::string classKey = "\\" + std::string(session.profile().classKey);
+    // Condor 3's class is known only by the command its URL protocol runs: the program it opens
+    const bool fromCommand = !session.profile().registryHoldsFacts;
+    auto key = host.openKey(RegRoot::ClassesRoot,
+                            classKey + (fromCommand ? "\\shell\\open\\command" : "\\DefaultIcon"));
     if (!key) return;
-    page.iconLink = key->readString("");
+    page.iconLink = fromCommand ? programOf(key->readString("")) : key->readString("");
+    if (fromCommand && page.iconLink.empty()) page.iconLink = "---";
     if (const auto units = beyondAnyPath(page.iconLink)) {
         page.iconLink = refusedPath(session, *units);
         return;
@@ -99,6 +127,50 @@ void readIconLink(Host& host, const Session& session, InstallationFacts& page) {
 }
 
 } // namespace
+
+std::vector<FoundInstallation> findInstallations(Host& host) {
+    std::vector<FoundInstallation> found;
+    for (const SimulatorProfile* profile : simulatorProfiles())
+        if (auto key = host.openKey(RegRoot::CurrentUser, profile->userKey)) {
+            std::string installDir;
+            try {
+                installDir = key->readString("InstallDir");
+            } catch (const RegistryError&) {
+                // said by the readings of the generation shown, where they meet it
+            }
+            if (beyondAnyPath(installDir)) installDir.clear();
+            found.push_back({profile->generation, std::move(installDir)});
+        }
+    return found;
+}
+
+Generation startingGeneration(const std::vector<FoundInstallation>& found) {
+    for (const SimulatorProfile* profile : simulatorProfiles())
+        for (const FoundInstallation& f : found)
+            if (f.generation == profile->generation) return f.generation;
+    return Generation::Condor2;
+}
+
+std::string installationTitle(const FoundInstallation& found) {
+    return std::string(profileOf(found.generation).name) + " — " +
+           (found.installDir.empty() ? "---" : found.installDir);
+}
+
+std::string programFileVersion(Host& host, const std::string& program) {
+    if (!host.fileExists(program)) return {};
+    try {
+        const std::unique_ptr<InputFile> file = host.openForReading(program);
+        const std::string headers = file->read(4096);
+        const auto section = peResourceSection(headers);
+        if (!section || section->fileOffset < headers.size()) return {};
+        // a program's resources are some megabytes at most: more is no resource section
+        constexpr uint32_t kLargestSection = 16u << 20;
+        if (section->size > kLargestSection || !file->skip(section->fileOffset - headers.size())) return {};
+        return peFileVersion(file->read(section->size), section->virtualAddress).value_or("");
+    } catch (const FileError&) {
+        return {}; // unreadable: the version stays unknown
+    }
+}
 
 DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
     DiscoveryOutcome outcome;

@@ -41,14 +41,32 @@ bool isFrenchLanguageId(std::string_view id);
 // language and writes the report line.
 void FindLANG(Host& host, Session& session, Report& report);
 
+// An installation of one generation of the simulator: its user key is there.
+struct FoundInstallation {
+    Generation generation;
+    std::string installDir; // as its key says, "" when it says none
+};
+
+// Each generation whose user key the registry holds, Condor 2 first.
+std::vector<FoundInstallation> findInstallations(Host& host);
+// The generation the program starts on: Condor 2 where it is installed, else Condor 3 where it
+// is, else Condor 2.
+Generation startingGeneration(const std::vector<FoundInstallation>& found);
+// How a menu or a listing names one: "Condor 3 — D:\Condor3".
+std::string installationTitle(const FoundInstallation& found);
+// The version a Windows program's own version resource gives, "" when it gives none.
+std::string programFileVersion(Host& host, const std::string& program);
+
 struct DiscoveryOutcome {
     InstallationFacts facts;
     // The message of a registry value of a non-string type; the readings stopped there.
     std::optional<std::string> error;
 };
 
-// Start-up readings: the simulator's user key, version and hangar version, icon link and the
-// export directory, in that order.
+// Start-up readings of the session's generation: the simulator's user key, version and hangar
+// version, icon link and the export directory, in that order. Of Condor 3 only what is known is
+// read: its installation folder from the key, its version from Condor.exe, the program its URL
+// protocol opens; its language and last pilot stay "---".
 DiscoveryOutcome discoverInstallation(Host& host, Session& session);
 
 // The report line that says no Wine prefix holds the simulator and names the places searched,

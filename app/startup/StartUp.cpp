@@ -6,7 +6,8 @@
 namespace voltisk {
 
 StartUpOutcome startUp(Host& host, Session& session, Report& report,
-                       const std::vector<std::string>& placesLookedIn, const std::string& language) {
+                       const std::vector<std::string>& placesLookedIn, const std::string& language,
+                       std::optional<Generation> simulator) {
     StartUpOutcome outcome;
     // a registry file that cannot be read stops the start-up where it is met, as a value of
     // the wrong type does; it also means the installation could not be read at all
@@ -27,6 +28,8 @@ StartUpOutcome startUp(Host& host, Session& session, Report& report,
     if (outcome.error) return outcome;
     outcome.referenceLoaded = loadReference(host, session);
     try {
+        outcome.installations = findInstallations(host);
+        session.Simulator = simulator.value_or(startingGeneration(outcome.installations));
         DiscoveryOutcome discovery = discoverInstallation(host, session);
         outcome.facts = std::move(discovery.facts);
         outcome.error = std::move(discovery.error);
@@ -34,6 +37,26 @@ StartUpOutcome startUp(Host& host, Session& session, Report& report,
         failed(e);
     }
     return outcome;
+}
+
+std::vector<Session> otherGenerationSessions(Host& host, const Session& shown,
+                                             const std::vector<FoundInstallation>& installations) {
+    std::vector<Session> sessions;
+    for (const FoundInstallation& found : installations) {
+        if (found.generation == shown.Simulator) continue;
+        Session other;
+        other.Simulator = found.generation;
+        other.UiLanguage = shown.UiLanguage;
+        other.ProgramDir = shown.ProgramDir;
+        other.ProgramInstalled = shown.ProgramInstalled;
+        other.DetailLevel = shown.DetailLevel;
+        other.CheckContents = shown.CheckContents;
+        other.AllScenesRef = shown.AllScenesRef;
+        // a value of the wrong type in its key: its plans are checked as any other
+        if (discoverInstallation(host, other).error) continue;
+        sessions.push_back(std::move(other));
+    }
+    return sessions;
 }
 
 } // namespace voltisk

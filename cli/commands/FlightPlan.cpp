@@ -49,12 +49,15 @@ Json flightPlanDocument(const FlightPlanCheck& check, const Session& session) {
         glider["skinInstalled"] = check.skinInstalled ? Json(*check.skinInstalled) : Json();
         document["glider"] = glider;
         const auto planned = readSimulatorRelease(plan.simulatorVersion);
-        const auto installed = readSimulatorRelease(session.SimVersion);
+        const auto installed = readSimulatorRelease(check.installedSimulator);
         document["simulator"] = Json{{"plan", plan.simulatorVersion},
-                                     {"installed", session.SimVersion},
+                                     {"installed", check.installedSimulator},
                                      {"planRelease", planned ? Json(planned->dotted()) : Json()},
                                      {"installedRelease", installed ? Json(installed->dotted()) : Json()}};
     }
+    // checked against another generation's installation than the one shown
+    if (check.plan && check.checkedAgainst != session.Simulator)
+        document["checkedAgainst"] = std::string(profileOf(check.checkedAgainst).name);
     document["ready"] = check.ready();
     document["shortfalls"] = shortfalls;
     document["report"] = check.lines;
@@ -82,6 +85,9 @@ int runFlightPlan(Context& c) {
     Json documents = Json::array();
     bool unreadable = false, notReady = false;
     VerifiedLandscapes verified;
+    // a plan made for the other generation installed here is checked against it
+    OtherInstallations others =
+        otherInstallations(otherGenerationSessions(c.counted, c.session, c.discovery.installations));
     int index = 0;
     for (const std::string& file : files) {
         c.ui.progressItem(++index, static_cast<int>(files.size()), fileNamePart(file),
@@ -96,7 +102,8 @@ int runFlightPlan(Context& c) {
         }
         Json lines = Json::array();
         StreamReport report = c.report(lines);
-        const FlightPlanCheck check = checkFlightPlan(c.counted, c.session, report, c.ui, path, &verified);
+        const FlightPlanCheck check =
+            checkFlightPlan(c.counted, c.session, report, c.ui, path, &verified, &others);
         if (!check.plan) {
             around(c.progress.get(), [&] {
                 c.err << "voltisk-cli: " << visibleControls(file) << ": "

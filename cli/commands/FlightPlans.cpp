@@ -14,7 +14,11 @@ int runFlightPlans(Context& c) {
     if (c.args.has("--content")) c.session.CheckContents = true;
     c.startProgress();
     std::vector<SkippedPlan> skipped;
-    const std::vector<CheckedPlan> plans = checkFoundFlightPlans(c.counted, c.session, c.ui, &skipped);
+    // a plan made for the other generation installed here is checked against it
+    OtherInstallations others =
+        otherInstallations(otherGenerationSessions(c.counted, c.session, c.discovery.installations));
+    const std::vector<CheckedPlan> plans =
+        checkFoundFlightPlans(c.counted, c.session, c.ui, &skipped, &others);
     c.endProgress();
     // what the search could not take is said, never dropped in silence
     if (!skipped.empty()) {

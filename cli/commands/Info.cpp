@@ -1,6 +1,7 @@
 // info: the installation's facts as the start-up found them, as the facts page shows them.
 #include "cli/commands/Commands.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace voltisk {
@@ -9,7 +10,7 @@ namespace {
 
 int runInfo(Context& c) {
     const InstallationFacts& p = c.discovery.facts;
-    const std::vector<std::pair<std::string, std::variant<std::string, bool>>> fields = {
+    std::vector<std::pair<std::string, std::variant<std::string, bool>>> fields = {
         {"InstallDir", p.installDir.value_or("")},
         {"InstallDirValid", p.installDirFound},
         {"UserDir", p.userDir.value_or("")},
@@ -23,9 +24,24 @@ int runInfo(Context& c) {
         {"UiLanguage", c.session.UiLanguage},
         {"ReportLine", c.discovery.languageKnown ? c.startReport.lines.front() : std::string()},
     };
+    // where another generation than Condor 2 is installed: which one is shown, and each installation
+    const std::vector<FoundInstallation>& found = c.discovery.installations;
+    const bool beyondCondor2 = std::any_of(found.begin(), found.end(), [](const FoundInstallation& f) {
+        return f.generation != Generation::Condor2;
+    });
+    Json installations = Json::array();
+    if (beyondCondor2) {
+        fields.push_back({"Simulator", std::string(c.session.profile().name)});
+        for (const FoundInstallation& f : found) {
+            fields.push_back({"Installation", installationTitle(f)});
+            installations.push_back(
+                Json{{"simulator", std::string(profileOf(f.generation).name)}, {"installDir", f.installDir}});
+        }
+    }
     Json document = Json::object();
     std::vector<std::vector<std::string>> rows;
     for (const auto& [key, value] : fields) {
+        if (c.json() && key == "Installation") continue; // as an array, below
         if (c.json())
             std::visit([&document, &name = key](const auto& v) { document[name] = v; }, value);
         else if (const bool* yes = std::get_if<bool>(&value))
@@ -33,6 +49,7 @@ int runInfo(Context& c) {
         else
             rows.push_back({key, std::get<std::string>(value)});
     }
+    if (beyondCondor2) document["Installations"] = installations;
     if (c.json())
         c.output.print(document);
     else

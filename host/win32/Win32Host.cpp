@@ -139,6 +139,14 @@ class Win32InputFile : public InputFile {
             return true;
         return position.QuadPart >= size.QuadPart;
     }
+    bool skip(uint64_t count) override {
+        LARGE_INTEGER size{}, position{}, zero{}, step{};
+        if (!GetFileSizeEx(m_file.get(), &size) || !SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT))
+            return false;
+        if (static_cast<uint64_t>(size.QuadPart - position.QuadPart) < count) return false;
+        step.QuadPart = static_cast<LONGLONG>(count);
+        return SetFilePointerEx(m_file.get(), step, nullptr, FILE_CURRENT) != 0;
+    }
 
   private:
     Handle m_file;

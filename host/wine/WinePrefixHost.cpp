@@ -354,6 +354,15 @@ class NativeInputFile : public InputFile {
         if (m_ahead.empty()) m_ahead = read(1);
         return m_ahead.empty();
     }
+    bool skip(uint64_t count) override {
+        const uint64_t ahead = std::min<uint64_t>(count, m_ahead.size());
+        m_ahead.erase(0, static_cast<size_t>(ahead));
+        count -= ahead;
+        struct stat st;
+        const off_t here = ::lseek(m_fd, 0, SEEK_CUR);
+        if (here < 0 || ::fstat(m_fd, &st) != 0 || static_cast<uint64_t>(st.st_size - here) < count) return false;
+        return ::lseek(m_fd, static_cast<off_t>(count), SEEK_CUR) >= 0;
+    }
 
   private:
     int m_fd;
