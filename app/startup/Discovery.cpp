@@ -70,11 +70,10 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
         page.installDir = orDashes(installDir);
     }
     session.InstallDir = std::move(installDir);
-    if (profile.registryHoldsFacts) {
-        session.SimLanguage = key->readString("Language");
-        session.LastPlayer = key->readString("LastPlayer");
-    }
+    // each shown as soon as read: a value of the wrong type stops the readings after it
+    if (profile.registryHoldsFacts) session.SimLanguage = key->readString("Language");
     page.simulatorLanguage = orDashes(session.SimLanguage);
+    if (profile.registryHoldsFacts) session.LastPlayer = key->readString("LastPlayer");
     page.lastPilot = orDashes(session.LastPlayer);
     session.UserDir = SpecialFolder(host, csidl::Personal) + "\\" + std::string(profile.userFolder);
     page.userDir = session.UserDir;
