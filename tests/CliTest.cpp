@@ -88,7 +88,11 @@ TEST_F(Cli, InfoInBothLanguages) {
                       "IconLink\tC:\\Condor2\\Condor.exe\n"
                       "IconLinkValid\tyes\n"
                       "UiLanguage\tEN\n"
-                      "ReportLine\tDetermine avec Registry: 040C = FR\n");
+                      "ReportLine\tDetermine avec Registry: 040C = FR\n"
+                      // Condor 3 beside it: which is shown, and both
+                      "Simulator\tCondor 2\n"
+                      "Installation\tCondor 2 — C:\\Condor2\n"
+                      "Installation\tCondor 3 — D:\\Condor3\n");
     Result fr = run(demo(), "pilot", {"info"});
     EXPECT_NE(fr.out.find("UiLanguage\tFR\n"), std::string::npos);
 }

@@ -161,11 +161,18 @@ std::string programFileVersion(Host& host, const std::string& program) {
         const std::unique_ptr<InputFile> file = host.openForReading(program);
         const std::string headers = file->read(4096);
         const auto section = peResourceSection(headers);
-        if (!section || section->fileOffset < headers.size()) return {};
         // a program's resources are some megabytes at most: more is no resource section
         constexpr uint32_t kLargestSection = 16u << 20;
-        if (section->size > kLargestSection || !file->skip(section->fileOffset - headers.size())) return {};
-        return peFileVersion(file->read(section->size), section->virtualAddress).value_or("");
+        if (!section || section->size > kLargestSection) return {};
+        // the section may begin among the bytes read already (a small program)
+        std::string bytes;
+        if (section->fileOffset < headers.size()) {
+            bytes = headers.substr(static_cast<size_t>(section->fileOffset), section->size);
+            if (bytes.size() < section->size) bytes += file->read(section->size - bytes.size());
+        } else if (file->skip(section->fileOffset - headers.size())) {
+            bytes = file->read(section->size);
+        }
+        return peFileVersion(bytes, section->virtualAddress).value_or("");
     } catch (const FileError&) {
         return {}; // unreadable: the version stays unknown
     }

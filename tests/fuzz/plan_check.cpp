@@ -46,8 +46,9 @@ struct Demo {
         // and the program's own places: its folder and its data folder, where the reference page is
         const std::string program = host->executablePath();
         const std::string programDir = program.substr(0, program.rfind('\\'));
-        for (const std::string& folder : {std::string("C:\\Condor2"), std::string("C:\\users\\pilot"), temp,
-                                          programDir, host->userDataDirectory(false)})
+        for (const std::string& folder :
+             {std::string("C:\\Condor2"), std::string("D:\\Condor3"), std::string("C:\\users\\pilot"), temp,
+              programDir, host->userDataDirectory(false)})
             if (!folder.empty()) allowed.push_back(foldCase(withoutTrailingSeparators(folder)) + "\\");
     }
     ~Demo() {

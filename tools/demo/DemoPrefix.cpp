@@ -5,6 +5,8 @@
 #include "tools/demo/PrefixBuilder.h"
 #include "tools/demo/RealFiles.h"
 
+#include <cstdio>
+
 namespace voltisk {
 
 namespace {
@@ -65,7 +67,104 @@ PlanFile plan(const std::string& landscape, const std::vector<std::string>& poin
     return plan;
 }
 
+// Condor 3's three-digit tile code, "003012".
+std::string wideCode(int column, int row) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%03d%03d", column, row);
+    return code;
+}
+
 } // namespace
+
+void condor3Landscape(PrefixBuilder& b, const std::string& landscapes, const std::string& name, int width,
+                      int height, const std::vector<std::string>& airports) {
+    const std::string d = landscapes + "\\" + name;
+    const int columns = width / 64, rows = height / 64;
+    // Condor 3's landscape tools add RealtimeShading (intercipere/Condor3-Brandenburg,
+    // Werkzeuge/bb_grunddateien.py)
+    b.file(d + "\\" + name + ".ini", "[General]\r\nVersion=1.0\r\nRealtimeShading=1\r\n");
+    for (const char* ext : {".trn", ".cup", ".obj", ".tdm", ".aha", ".oha"})
+        b.file(d + "\\" + name + ext, "data");
+    b.file(d + "\\" + name + ".air", ""); // the airspace may be empty
+    // the thermal map: three bytes a cell of the terrain's grid (the same tools)
+    b.file(d + "\\" + name + ".tm3", std::string(static_cast<size_t>(columns * rows) * 3, '\x10'));
+    // .tha and .fha: a line per tile, "%03d%03d" then its value, CRLF (dlpgithub/condor3-mod,
+    // docs/TERRAIN_FORMAT.md)
+    std::string hashes;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            hashes += wideCode(c, r) + " 1234567\r\n";
+    b.file(d + "\\" + name + ".tha", hashes);
+    b.file(d + "\\" + name + ".fha", hashes);
+    b.file(d + "\\" + name + ".apt", airportFile(airports));
+    b.bmp(d + "\\" + name + ".bmp", width, height);
+    for (const auto& a : airports) {
+        b.file(d + "\\Airports\\" + a + "G.c3d", "g");
+        b.file(d + "\\Airports\\" + a + "O.c3d", "o");
+    }
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const std::string code = wideCode(c, r);
+            b.file(d + "\\Textures\\t" + code + ".dds", condor3Texture(4));
+            b.file(d + "\\ForestMaps\\" + code + ".for", std::string(64, 'f'));
+            b.file(d + "\\HeightMaps\\h" + code + ".tr3", std::string(100, 'h'));
+            b.file(d + "\\Autogen\\o" + code + ".c3d", "a");
+        }
+    b.file(d + "\\Textures\\empty.dds", condor3EmptyTexture());
+}
+
+void buildCondor3Installation(PrefixBuilder& b, const std::string& install, const std::string& userName) {
+    // the key and the URL protocol, and nothing more: no other value is publicly known
+    b.setString(RegRoot::CurrentUser, "Software\\Condor3", "InstallDir", install);
+    b.setString(RegRoot::ClassesRoot, "cndr3\\shell\\open\\command", "",
+                "\"" + install + "\\Condor.exe\" \"%1\"");
+    // the installation folder (Condor3-Brandenburg, Werkzeuge/config.py; installation studies)
+    b.file(install + "\\Condor.exe", windowsProgram(3, 1, 0, 0));
+    b.file(install + "\\CondorDedicated.exe", windowsProgram(3, 1, 0, 0));
+    b.file(install + "\\NaviCon.dll", windowsProgram(3, 1, 0, 0));
+    for (const char* settings : {"UDP.ini", "Host.ini", "Simkits.ini"})
+        b.file(install + "\\Settings\\" + settings, "");
+    b.file(install + "\\Logs\\ErrorLog.txt", "");
+    b.dir(install + "\\Effects");
+    b.file(install + "\\World\\Objects\\hangar.c3d", "o");
+    for (const char* plane : {"ASK21", "JS3-18"}) {
+        b.file(install + "\\Planes\\" + plane + "\\" + plane + ".txt", std::string(plane) + "\r\n");
+        b.file(install + "\\Planes\\" + plane + "\\Skins\\Default.dds", condor3Texture(4));
+    }
+    const std::string scenes = install + "\\Landscapes";
+    condor3Landscape(b, scenes, "Brandenburg", 128, 128, {"Lüsse", "Kyritz"});
+    // a texture missing: empty.dds stands in for it, as Slovenia3's 66 missing ones
+    std::filesystem::remove(b.native(scenes + "\\Brandenburg\\Textures\\t001001.dds"));
+    condor3Landscape(b, scenes, "Kalmit", 128, 128, {"Kalmit"});
+    // damaged: no thermal map, a texture in DXT5, one cut short, a height map missing
+    std::filesystem::remove(b.native(scenes + "\\Kalmit\\Kalmit.tm3"));
+    b.file(scenes + "\\Kalmit\\Textures\\t000001.dds", condor3Texture(4, "DXT5"));
+    b.file(scenes + "\\Kalmit\\Textures\\t001000.dds", condor3Texture(4).substr(0, 140));
+    std::filesystem::remove(b.native(scenes + "\\Kalmit\\HeightMaps\\h001001.tr3"));
+    b.dir(install + "\\FlightPlans");
+
+    // the user folder, Documents\Condor3 (the plan format as lordfolken's write-up on GitHub
+    // describes it, section 2)
+    const std::string user = "C:\\users\\" + userName + "\\Documents\\Condor3";
+    PlanFile task = plan("Brandenburg", {"Lüsse", "Kyritz", "Lüsse"}, "JS3-18", "18m");
+    task.version = "3100";
+    b.file(user + "\\FlightPlans\\Brandenburg 18m.fpl", flightPlanFile(task));
+    b.file(user + "\\Pilots\\Lefèvre_Ann\\Flightplan.fpl", flightPlanFile(task));
+    b.file(user + "\\Pilots\\Lefèvre_Ann\\Setup.ini", "");
+    PlanFile race = plan("Kalmit", {"Kalmit", "Kalmit"}, "ASK21", "Club");
+    race.version = "3000";
+    b.file(user + "\\RaceResults\\Race 812345678 on 2026.11.03.fpl", flightPlanFile(race));
+    b.file(user + "\\RaceResults\\Race 812345678 on 2026.11.03.csv", "pos;name\r\n");
+    b.dir(user + "\\FlightTracks\\IGC");
+    b.dir(user + "\\Turnpoints");
+}
+
+void buildCondor3DemoPrefix(const std::filesystem::path& root, const std::string& userName) {
+    PrefixBuilder b(root, userName);
+    b.standardWindows("040C");
+    buildCondor3Installation(b, "C:\\Condor3", userName);
+    b.write();
+}
 
 void buildDemoPrefix(const std::filesystem::path& root, const std::string& userName) {
     PrefixBuilder b(root, userName);
@@ -160,6 +259,9 @@ void buildDemoPrefix(const std::filesystem::path& root, const std::string& userN
     b.bmp(user + "\\ScreenShots\\Finish.bmp", 64, 64);
     b.dir(user + "\\Landscapes");
     b.dir(user + "\\Planes");
+    // Condor 3 beside it, as many pilots keep both: on drive D:, where installers are often
+    // pointed
+    buildCondor3Installation(b, "D:\\Condor3", userName);
     b.write();
 }
 

@@ -2,13 +2,31 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace voltisk {
+
+class PrefixBuilder;
 
 // A small but realistic installation: landscapes (complete, damaged, linked from drive D:,
 // hidden), aircraft with skins, the user's flight plans, tracks, replays, screenshots and race
 // results, the three registry branches and a French install language.
+// Beside it, a Condor 3 installation on drive D: (see buildCondor3Installation).
 void buildDemoPrefix(const std::filesystem::path& root, const std::string& userName);
+
+// The demo's Condor 3 installation alone, without Condor 2.
+void buildCondor3DemoPrefix(const std::filesystem::path& root, const std::string& userName);
+
+// A Condor 3 installation in `install`: its key and URL protocol, Condor.exe carrying its
+// version, its folders, two aircraft, one complete landscape with a tile texture missing (its
+// empty.dds stands in), one damaged, a saved plan, the pilot's retained plan and a race.
+void buildCondor3Installation(PrefixBuilder& b, const std::string& install, const std::string& userName);
+
+// A complete Condor 3 landscape of `width` x `height` pixels of map image (64 a tile): the
+// thirteen base files, its airports' object files, and each tile's texture, forest map and
+// height map under the three-digit names, with empty.dds.
+void condor3Landscape(PrefixBuilder& b, const std::string& landscapes, const std::string& name, int width,
+                      int height, const std::vector<std::string>& airports);
 
 // The corners of the rules on one installation: names with accents, spaces and brackets, a
 // folder spelled in another letter case, hidden, system, dot-named and read-only folders,

@@ -68,11 +68,19 @@ std::string flightPlanFile(const PlanFile& plan) {
         t << "TPHeight" << i << "=5000" << crlf << "TPAzimuth" << i << "=0" << crlf;
     }
     t << "PZCount=0" << crlf << crlf;
-    t << "[Weather]" << crlf << "WindDir=237.7" << crlf << "WindSpeed=5.3" << crlf;
-    t << "WindDirVariation=2" << crlf << "WindSpeedVariation=2" << crlf << "WindTurbulence=1" << crlf;
-    t << "ThermalsTemp=22.8" << crlf << "ThermalsDew=2.1" << crlf << "ThermalsStrength=4" << crlf;
-    t << "ThermalsInversionheight=1800" << crlf << "Pressure=1013" << crlf;
-    t << "RandomizeWeatherOnEachFlight=0" << crlf << crlf;
+    if (!plan.version.empty() && plan.version[0] == '3') {
+        // Condor 3's weather: a count of zones, then a section per zone (the same write-up,
+        // section 5.3)
+        t << "[Weather]" << crlf << "WZCount=1" << crlf << "Pressure=1013" << crlf << crlf;
+        t << "[WeatherZone0]" << crlf << "WindDir=237.7" << crlf << "WindSpeed=5.3" << crlf;
+        t << "ThermalsTemp=22.8" << crlf << "ThermalsDew=2.1" << crlf << "ThermalsStrength=4" << crlf << crlf;
+    } else {
+        t << "[Weather]" << crlf << "WindDir=237.7" << crlf << "WindSpeed=5.3" << crlf;
+        t << "WindDirVariation=2" << crlf << "WindSpeedVariation=2" << crlf << "WindTurbulence=1" << crlf;
+        t << "ThermalsTemp=22.8" << crlf << "ThermalsDew=2.1" << crlf << "ThermalsStrength=4" << crlf;
+        t << "ThermalsInversionheight=1800" << crlf << "Pressure=1013" << crlf;
+        t << "RandomizeWeatherOnEachFlight=0" << crlf << crlf;
+    }
     t << "[Plane]" << crlf << "Class=" << plan.gliderClass << crlf << "Name=" << plan.glider << crlf;
     t << "Skin=" << plan.skin << crlf << "Water=0" << crlf << "CGBias=0" << crlf << crlf;
     t << "[GameOptions]" << crlf << "StartTime=12" << crlf << "StartTimeWindow=0.25" << crlf;
@@ -80,6 +88,94 @@ std::string flightPlanFile(const PlanFile& plan) {
     t << "StartHeight=1500" << crlf << "MaxTowplanes=6" << crlf << crlf;
     t << "[Description]" << crlf << "Text=" << utf8ToWindows1252(plan.description) << crlf;
     return t.str();
+}
+
+std::string windowsProgram(uint16_t major, uint16_t minor, uint16_t build, uint16_t revision,
+                           bool withVersion) {
+    constexpr uint32_t kSectionRva = 0x1000, kSectionFile = 0x200;
+    // the resource section: the type, name and language directories, one data entry, the version
+    std::string rsrc;
+    auto directory = [&rsrc](uint32_t id, uint32_t target) {
+        rsrc.append(12, '\0'); // characteristics, time stamp, version
+        put16(rsrc, 0);        // named entries
+        put16(rsrc, 1);        // numbered entries
+        put32(rsrc, id);
+        put32(rsrc, target);
+    };
+    constexpr uint32_t kSubdirectory = 0x80000000;
+    directory(16, kSubdirectory | 0x18); // RT_VERSION
+    directory(1, kSubdirectory | 0x30);
+    directory(0x409, 0x48);
+    std::string info;
+    put16(info, 92); // the block's length: its header, key, padding and the fixed part
+    put16(info, 52); // the fixed part's
+    put16(info, 0);  // binary
+    for (char c : std::string("VS_VERSION_INFO"))
+        put16(info, static_cast<uint16_t>(c));
+    put16(info, 0); // the key's end
+    put16(info, 0); // to 32 bits
+    for (uint32_t field : {0xFEEF04BDu, 0x00010000u, uint32_t{major} << 16 | minor,
+                           uint32_t{build} << 16 | revision, uint32_t{major} << 16 | minor,
+                           uint32_t{build} << 16 | revision, 0x3Fu, 0u, 0x40004u, 1u, 0u, 0u, 0u})
+        put32(info, field);
+    put32(rsrc, kSectionRva + 0x58); // the data entry: where the version is, its size
+    put32(rsrc, static_cast<uint32_t>(info.size()));
+    put32(rsrc, 0);
+    put32(rsrc, 0);
+    rsrc += info;
+    if (!withVersion) rsrc.clear();
+
+    std::string exe = "MZ";
+    exe.resize(0x3C, '\0');
+    put32(exe, 0x40); // e_lfanew
+    exe += std::string("PE\0\0", 4);
+    put16(exe, 0x14C); // i386
+    put16(exe, 1);     // one section
+    exe.append(12, '\0');
+    put16(exe, 224);    // the optional header's size
+    put16(exe, 0x0102); // an executable image for 32-bit words
+    const size_t optional = exe.size();
+    put16(exe, 0x10B); // PE32
+    exe.resize(optional + 92, '\0');
+    put32(exe, 16); // data directories
+    for (int k = 0; k < 16; ++k) {
+        put32(exe, k == 2 && withVersion ? kSectionRva : 0); // the resource table
+        put32(exe, k == 2 && withVersion ? static_cast<uint32_t>(rsrc.size()) : 0);
+    }
+    exe += std::string(".rsrc\0\0\0", 8);
+    const uint32_t raw = static_cast<uint32_t>((rsrc.size() + 0x1FF) / 0x200 * 0x200);
+    for (uint32_t field : {static_cast<uint32_t>(rsrc.size()), kSectionRva, raw, kSectionFile, 0u, 0u, 0u})
+        put32(exe, field);
+    put32(exe, 0x40000040); // initialised data, readable
+    exe.resize(kSectionFile, '\0');
+    exe += rsrc;
+    exe.resize(kSectionFile + raw, '\0');
+    return exe;
+}
+
+std::string condor3Texture(uint32_t side, std::string_view format) {
+    uint32_t levels = 0;
+    for (uint32_t s = side; s > 0; s >>= 1)
+        ++levels;
+    const uint32_t block = format == "DXT1" ? 8 : 16;
+    std::string dds = "DDS ";
+    for (uint32_t field :
+         {124u, 0xA1007u, side, side, ((side + 3) / 4) * ((side + 3) / 4) * block, 0u, levels})
+        put32(dds, field);
+    dds.append(44, '\0');
+    put32(dds, 32);
+    put32(dds, 0x4); // a FourCC follows
+    dds += std::string(format.substr(0, 4));
+    dds.append(20, '\0');
+    put32(dds, 0x401008); // complex, mipmapped, a texture
+    dds.append(16, '\0');
+    for (uint32_t s = side; s > 0; s >>= 1)
+        dds.append(static_cast<size_t>(((s + 3) / 4) * ((s + 3) / 4) * block), '\x55');
+    return dds;
+}
+
+std::string condor3EmptyTexture() {
+    return condor3Texture(256, "DXT3");
 }
 
 } // namespace voltisk

@@ -57,4 +57,20 @@ struct PlanFile {
 // reference_pycondor_C1_default.fpl).
 std::string flightPlanFile(const PlanFile& plan);
 
+// A Windows program as small as one can be that still carries a version resource: a PE32 image
+// (the DOS stub's "MZ" and its e_lfanew, the "PE" signature, the COFF and optional headers with
+// their sixteen data directories, one ".rsrc" section) whose resource tree holds one
+// VS_VERSIONINFO with its VS_FIXEDFILEINFO (Microsoft's "PE Format" and "VS_FIXEDFILEINFO"
+// references). Condor.exe is a 32-bit program (public installation studies); without
+// `withVersion`, the image has no resources at all.
+std::string windowsProgram(uint16_t major, uint16_t minor, uint16_t build, uint16_t revision,
+                           bool withVersion = true);
+
+// A tile texture as Condor 3 takes it: square, DXT1 or DXT3, every mipmap level down to 1 x 1,
+// and a file exactly as long as the header's 128 bytes and the chain's blocks; `format` "DXT5"
+// makes one it refuses (dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md).
+std::string condor3Texture(uint32_t side, std::string_view format = "DXT1");
+// Textures\empty.dds as Condor 3 landscapes ship it: 256 x 256 DXT3 with 9 mipmap levels.
+std::string condor3EmptyTexture();
+
 } // namespace voltisk

@@ -9,14 +9,15 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char* kUsage = "usage: voltisk-demo-prefix [--edge] FOLDER\n"
-                               "Writes a Wine prefix holding the demo installation (with --edge, the\n"
-                               "prefix of corner cases) into FOLDER. A folder whose name starts with\n"
-                               "\"-\" is given after \"--\".\n";
+constexpr const char* kUsage = "usage: voltisk-demo-prefix [--edge | --condor3] FOLDER\n"
+                               "Writes a Wine prefix holding the demo installation, Condor 2 with\n"
+                               "Condor 3 beside it (with --edge, the prefix of corner cases; with\n"
+                               "--condor3, the Condor 3 installation alone) into FOLDER. A folder\n"
+                               "whose name starts with \"-\" is given after \"--\".\n";
 }
 
 int main(int argc, char** argv) {
-    bool edge = false;
+    bool edge = false, condor3 = false;
     std::string folder;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
             options = false;
         } else if (options && arg == "--edge") {
             edge = true;
+        } else if (options && arg == "--condor3") {
+            condor3 = true;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             std::cerr << "voltisk-demo-prefix: unknown option '" << arg << "'\n" << kUsage;
             return 2;
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
     try {
         if (edge)
             voltisk::buildEdgePrefix(folder, name.empty() ? "user" : name);
+        else if (condor3)
+            voltisk::buildCondor3DemoPrefix(folder, name.empty() ? "user" : name);
         else
             voltisk::buildDemoPrefix(folder, name.empty() ? "user" : name);
     } catch (const std::exception& e) {
