@@ -9,6 +9,7 @@
 #include "app/gui/UiTexts.h"
 #include "host/wine/PrefixSearch.h"
 #include "tests/support/TestPrefix.h"
+#include "tools/demo/DemoPrefix.h"
 #include "ui_TMain.h"
 
 #include <gtest/gtest.h>
@@ -1097,4 +1098,70 @@ TEST(Window, OutdatedLandscapesMarkedAndAllTickedAtOnce) {
     EXPECT_EQ(ticked(), 0);
     list->actions()[0]->trigger();
     EXPECT_EQ(ticked(), 2);
+}
+
+// Condor 3 beside Condor 2: the window starts on Condor 2, lists both in the Info menu and shows
+// the other when chosen, its captions, banner and pages naming it; alone, it starts on Condor 3.
+TEST(Window, ShowsEitherGenerationFromTheInfoMenu) {
+    TestPrefix p;
+    installation(p);
+    buildCondor3Installation(p.build(), "C:\\Condor3", "pilot");
+    Window w(p);
+    auto& ui = w.ui();
+    auto* condor2 = w.window->findChild<QAction*>("MenuSimulator2");
+    auto* condor3 = w.window->findChild<QAction*>("MenuSimulator3");
+    ASSERT_TRUE(condor2 && condor3);
+    EXPECT_EQ(condor2->text(), "Condor 2 — C:\\Condor2");
+    EXPECT_EQ(condor3->text(), "Condor 3 — C:\\Condor3");
+    EXPECT_TRUE(condor2->isChecked());
+    EXPECT_FALSE(condor3->isChecked());
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
+    EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor2");
+    const QImage banner2 = ui.Image10->pixmap().toImage();
+
+    condor3->trigger();
+    w.window->waitForAction();
+    EXPECT_EQ(w.window->session().Simulator, Generation::Condor3);
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor3");
+    EXPECT_EQ(ui.RepUtil->text(), "C:\\users\\pilot\\Documents\\Condor3");
+    EXPECT_EQ(ui.Vercn->text(), "3.1.0.0") << "from Condor.exe's version resource";
+    EXPECT_EQ(ui.Langue->text(), "---");
+    EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor3");
+    EXPECT_NE(ui.Image10->pixmap().toImage(), banner2) << "the banner names Condor 3";
+    EXPECT_TRUE(w.window->findChild<QAction*>("MenuSimulator3")->isChecked());
+    w.window->ENbtn1Click();
+    EXPECT_EQ(ui.Label1->text(), "Install Directory Condor3");
+    w.window->landscapes().LoadClick();
+    QStringList names;
+    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
+        names << ui.ListScenes->topLevelItem(i)->text(1);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Brandenburg", "Kalmit"}));
+
+    // and back
+    w.window->findChild<QAction*>("MenuSimulator2")->trigger();
+    w.window->waitForAction();
+    EXPECT_EQ(ui.RepCondor2->text(), "C:\\Condor2");
+    EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
+    EXPECT_EQ(ui.Image10->pixmap().toImage(), banner2);
+}
+
+TEST(Window, StartsOnCondor3WhereItIsTheOnlyOne) {
+    TestPrefix p;
+    p.build().standardWindows("0409");
+    buildCondor3Installation(p.build(), "C:\\Condor3", "pilot");
+    Window w(p);
+    EXPECT_EQ(w.window->session().Simulator, Generation::Condor3);
+    EXPECT_EQ(w.ui().RepCondor2->text(), "C:\\Condor3");
+    EXPECT_EQ(w.ui().Label1->text(), "Install Directory Condor3");
+    EXPECT_TRUE(w.window->findChild<QAction*>("MenuSimulator3")->isChecked());
+    EXPECT_EQ(w.window->findChild<QAction*>("MenuSimulator2"), nullptr);
+}
+
+// Where Condor 2 is alone, the menu is the one it always was.
+TEST(Window, Condor2AloneHasNoInstallationEntries) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    EXPECT_EQ(w.window->findChild<QAction*>("MenuSimulator2"), nullptr);
 }

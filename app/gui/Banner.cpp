@@ -40,10 +40,15 @@ void Banner::Image10Click() {
     m_parts.host(HostGate::WhileBusy::Refuse).openInShell(m_parts.settings.updaterPageUrl, "");
 }
 
+void Banner::showGeneration(const SimulatorProfile& profile) {
+    const std::string picture = "banner" + std::string(profile.pictureSuffix);
+    if (std::exchange(m_picture, picture) != picture) extend();
+}
+
 void Banner::extend() {
     QLabel* label = m_parts.ui.Image10;
     const int width = label->width();
-    const QPixmap banner = pictures::pixmap("banner", kBannerSize);
+    const QPixmap banner = pictures::pixmap(m_picture.c_str(), kBannerSize);
     if (width <= kBannerSize.width()) {
         label->setPixmap(banner);
         return;

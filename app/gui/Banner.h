@@ -11,6 +11,9 @@ class Banner : public QObject {
   public:
     explicit Banner(WindowParts parts);
 
+    // The banner of the generation shown.
+    void showGeneration(const voltisk::SimulatorProfile& profile);
+
     void Image10Click();
 
   protected:
@@ -21,4 +24,5 @@ class Banner : public QObject {
     void extend();
 
     WindowParts m_parts;
+    std::string m_picture = "banner";
 };

@@ -46,6 +46,12 @@ void FactsPage::show(const InstallationFacts& page) {
     ui.SpeedButton7->setEnabled(page.userActionsEnabled);
 }
 
+void FactsPage::showGeneration(const SimulatorProfile& profile) {
+    const QString logo = q("logo-sim" + std::string(profile.pictureSuffix));
+    m_parts.ui.Image4->setPixmap(pictures::pixmap(logo, {132, 58}));
+    m_parts.ui.LinkBuyPlanes->setIcon(QIcon(pictures::pixmap(logo, {100, 44})));
+}
+
 void FactsPage::setIndicator(QWidget* indicator, bool valid) {
     static_cast<QToolButton*>(indicator)->setIcon(pictures::icon(valid ? "tick" : "cross"));
     indicator->setProperty("valid", valid);

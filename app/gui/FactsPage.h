@@ -18,6 +18,8 @@ class FactsPage : public QObject {
     void show(const voltisk::InstallationFacts& facts);
     // What each tick or cross says to a screen reader, in the interface's language.
     void describeIndicators();
+    // The simulator's logo of the generation shown.
+    void showGeneration(const voltisk::SimulatorProfile& profile);
 
     void SpeedButton4Click(); // the installation's folder
     void SpeedButton5Click(); // the pilot's folder

@@ -2,6 +2,7 @@
 
 #include "app/flightplans/FlightPlan.h"
 #include "app/gui/QtText.h"
+#include "app/startup/StartUp.h"
 #include "host/text/Text.h"
 #include "ui_TMain.h"
 
@@ -81,14 +82,16 @@ void FlightPlanChecks::checkFlightPlans(const QStringList& files) {
 
 void FlightPlanChecks::checkFlightPlanPaths(const std::vector<std::string>& paths) {
     if (m_parts.actionRunning() || paths.empty()) return;
-    m_parts.startAction([paths, session = m_parts.session](Host& host, Report& report, Interaction& ui) {
+    m_parts.startAction([paths, session = m_parts.session,
+                         installations = m_installations](Host& host, Report& report, Interaction& ui) {
         ui.showReportPage();
         VerifiedLandscapes verified; // plans on one landscape verify it once
+        OtherInstallations others = otherInstallations(otherGenerationSessions(host, session, installations));
         int index = 0;
         for (const std::string& path : paths) {
             ui.progressItem(++index, static_cast<int>(paths.size()), fileNamePart(path),
                             ProgressItemKind::FlightPlan);
-            checkFlightPlan(host, session, report, ui, path, &verified);
+            checkFlightPlan(host, session, report, ui, path, &verified, &others);
         }
     });
 }

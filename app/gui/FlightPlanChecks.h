@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/WindowParts.h"
+#include "app/startup/Discovery.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,6 +20,11 @@ class FlightPlanChecks : public QObject {
 
     // Finds the last pilot's retained plans; the button beside the pilot shows when there is one.
     void findLastPilotPlans();
+    // The installations the start-up found: a plan made for another generation installed here is
+    // checked against it.
+    void setInstallations(std::vector<voltisk::FoundInstallation> found) {
+        m_installations = std::move(found);
+    }
     // Whether a drag carries a flight plan the window would take now.
     bool takesDrop(const QMimeData& dragged) const;
     // Checks the flight plans dropped; whether there was one.
@@ -35,4 +41,5 @@ class FlightPlanChecks : public QObject {
   private:
     WindowParts m_parts;
     std::vector<std::string> m_lastPilotPlans; // the last pilot's retained plans, found at start
+    std::vector<voltisk::FoundInstallation> m_installations;
 };

@@ -5,6 +5,7 @@
 #include "app/gui/Banner.h"
 #include "app/gui/FactsPage.h"
 #include "app/gui/FlightPlanChecks.h"
+#include "app/gui/InstallationMenu.h"
 #include "app/gui/InventoryPages.h"
 #include "app/gui/LandscapesPage.h"
 #include "app/gui/ListColumns.h"
@@ -108,7 +109,8 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     QTreeWidget* const lists[] = {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes};
     setUpListColumns(lists, m_fitting);
     m_prefixMenu =
-        new PrefixMenu(parts, m_prefixes, [this](std::unique_ptr<Host> h) { runOn(std::move(h)); });
+        new PrefixMenu(parts, m_prefixes, [this](std::unique_ptr<Host> h) { restart(std::move(h), {}); });
+    m_installationMenu = new InstallationMenu(parts, [this](Generation g) { switchGeneration(g); });
     m_controlActions = makeControlActions();
     connectControls();
     FormCreate();
@@ -121,8 +123,8 @@ TMain::~TMain() {
     // then the areas, which work on the form: before the form's description goes, and with it
     // their event filters on its widgets
     for (QObject* area :
-         std::initializer_list<QObject*>{m_prefixMenu, m_flightPlans, m_inventories, m_reportPage,
-                                         m_landscapes, m_banner, m_facts, m_registry})
+         std::initializer_list<QObject*>{m_installationMenu, m_prefixMenu, m_flightPlans, m_inventories,
+                                         m_reportPage, m_landscapes, m_banner, m_facts, m_registry})
         delete area;
 }
 
@@ -190,6 +192,8 @@ std::vector<QObject*> TMain::actionControls() {
                                       m_ui->SpeedButton7,  m_ui->LinkBuyPlanes,  m_ui->Link2CondorUpdater,
                                       m_ui->DirExportReg,  m_ui->MenuFlightPlan, m_ui->PilotPlan};
     if (auto* menu = findChild<QMenu*>("MenuPrefix")) controls.push_back(menu->menuAction());
+    for (QAction* entry : m_installationMenu->entries())
+        controls.push_back(entry);
     return controls;
 }
 
@@ -401,6 +405,12 @@ void TMain::applyStartUp(const StartUpOutcome& outcome) {
         if (outcome.referenceLoaded) m_landscapes->showReferenceStatus();
         showFacts(outcome.facts);
     }
+    // the generation shown, named where the window names the simulator
+    const SimulatorProfile& profile = m_session.profile();
+    m_banner->showGeneration(profile);
+    m_facts->showGeneration(profile);
+    m_installationMenu->show(outcome.installations, m_session.Simulator);
+    m_flightPlans->setInstallations(outcome.installations);
     m_reportPage->showReportMode();
     if (outcome.error) m_dialogs.message(q(*outcome.error));
 }
@@ -411,11 +421,16 @@ void TMain::showFacts(const InstallationFacts& facts) {
     m_flightPlans->findLastPilotPlans();
 }
 
-// Runs the start-up again on another prefix's host, on the worker; the report pane keeps its
-// lines.
-void TMain::runOn(std::unique_ptr<Host> host) {
-    m_hosts.replace(std::move(host));
-    // what the old prefix filled in is gone
+void TMain::switchGeneration(Generation generation) {
+    // the action under way works on the session until its end
+    m_actions->afterEnd([this, generation] { restart(nullptr, generation); });
+}
+
+void TMain::restart(std::unique_ptr<Host> host, std::optional<Generation> generation) {
+    // on the same machine the pilot's language stays; another prefix says its own
+    const std::string language = host ? std::string() : m_session.UiLanguage;
+    if (host) m_hosts.replace(std::move(host));
+    // what the old prefix or generation filled in is gone
     m_session = Session{};
     showFacts(InstallationFacts{}); // also when a registry value stops the start-up early
     m_inventories->clear();
@@ -425,12 +440,12 @@ void TMain::runOn(std::unique_ptr<Host> host) {
     m_statusPanel0->setText(q(ShellTexts::referenceNotLoaded));
     m_registry->followHost();
     prepareStartUp();
-    // the new prefix's registry is read on the worker; the window takes over what it found
+    // the registry is read anew on the worker; the window takes over what it found
     auto found = std::make_shared<std::pair<StartUpOutcome, Session>>(StartUpOutcome{}, m_session);
     m_actions->start(
         m_hosts.forAction(),
-        [found](Host& host, Report& report, Interaction&) {
-            found->first = startUp(host, found->second, report, {});
+        [found, generation, language](Host& host, Report& report, Interaction&) {
+            found->first = startUp(host, found->second, report, {}, language, generation);
         },
         [this, found] {
             m_session = std::move(found->second);
@@ -441,7 +456,7 @@ void TMain::runOn(std::unique_ptr<Host> host) {
 // ---- Interface language
 
 void TMain::applyTexts(bool french) {
-    applyUiTexts(*m_ui, *this, french);
+    applyUiTexts(*m_ui, *this, french, m_session.profile().compactName);
     m_facts->describeIndicators();
     fitTextRows();
     // before the window is first shown, its show event fits them with the final fonts

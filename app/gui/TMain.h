@@ -23,6 +23,7 @@ class ActionRunner;
 class Banner;
 class FactsPage;
 class FlightPlanChecks;
+class InstallationMenu;
 class InventoryPages;
 class LandscapesPage;
 class QLabel;
@@ -84,6 +85,7 @@ class TMain : public QMainWindow {
     ReportPage& reportPage() { return *m_reportPage; }
     FlightPlanChecks& flightPlans() { return *m_flightPlans; }
     PrefixMenu& prefixMenu() { return *m_prefixMenu; }
+    InstallationMenu& installationMenu() { return *m_installationMenu; }
     const std::string& currentPrefix() const { return m_prefixes.current; }
 
     // The start-up sequence, run once before the window is first shown.
@@ -114,7 +116,11 @@ class TMain : public QMainWindow {
     void prepareStartUp();
     void applyStartUp(const voltisk::StartUpOutcome& outcome);
     void showFacts(const voltisk::InstallationFacts& facts);
-    void runOn(std::unique_ptr<voltisk::Host> host);
+    // Runs the start-up again, on the worker: on another prefix's host where one is given, and
+    // on the generation asked for (by default the one the program starts on). The report pane
+    // keeps its lines.
+    void restart(std::unique_ptr<voltisk::Host> host, std::optional<voltisk::Generation> generation);
+    void switchGeneration(voltisk::Generation generation);
     void fitTextRows();
     void focusFirstControlOf(QWidget* page);
     // What an action disables while it runs.
@@ -140,6 +146,7 @@ class TMain : public QMainWindow {
     ReportPage* m_reportPage = nullptr;
     FlightPlanChecks* m_flightPlans = nullptr;
     PrefixMenu* m_prefixMenu = nullptr;
+    InstallationMenu* m_installationMenu = nullptr;
     Banner* m_banner = nullptr;
     std::vector<ControlAction> m_controlActions;
 };

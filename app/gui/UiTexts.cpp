@@ -163,13 +163,14 @@ std::span<const UiText> uiTexts() {
     return kTexts;
 }
 
-void applyUiTexts(Ui::TMain& form, QWidget& window, bool french) {
+void applyUiTexts(Ui::TMain& form, QWidget& window, bool french, std::string_view simulator) {
     // the window's objects by name, gathered in one walk rather than searched for every text
     QHash<QString, QObject*> byName;
     for (QObject* object : window.findChildren<QObject*>())
         if (!object->objectName().isEmpty()) byName.insert(object->objectName(), object);
     for (const UiText& t : uiTexts()) {
-        const QString text = q(french ? t.french : t.english);
+        QString text = q(french ? t.french : t.english);
+        if (simulator != "Condor2") text.replace("Condor2", q(simulator));
         const QString name = q(t.control);
         QObject* object = byName.value(name);
         switch (t.property) {

@@ -36,8 +36,9 @@ struct UiText {
 
 // Every text that the flag buttons switch.
 std::span<const UiText> uiTexts();
-// Puts the texts of one language on the window's controls, found by their object names.
-void applyUiTexts(Ui::TMain& form, QWidget& window, bool french);
+// Puts the texts of one language on the window's controls, found by their object names. The
+// texts name Condor 2 ("Condor2"); `simulator` is the name they take for the generation shown.
+void applyUiTexts(Ui::TMain& form, QWidget& window, bool french, std::string_view simulator = "Condor2");
 
 // Texts of the shell actions and status bar that are not control properties.
 struct ShellTexts {

@@ -27,6 +27,7 @@ constexpr SimulatorProfile kCondor2{
     .threeDigitTiles = false,
     .aircraftFromFolders = false,
     .releaseMajor = 2,
+    .pictureSuffix = "",
 };
 
 // HKEY_CURRENT_USER\Software\Condor3 holds InstallDir; the URL protocol is HKEY_CLASSES_ROOT\cndr3;
@@ -45,6 +46,7 @@ constexpr SimulatorProfile kCondor3{
     .threeDigitTiles = true,
     .aircraftFromFolders = true,
     .releaseMajor = 3,
+    .pictureSuffix = "-condor3",
 };
 
 constexpr const SimulatorProfile* kProfiles[] = {&kCondor2, &kCondor3};

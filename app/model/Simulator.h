@@ -34,6 +34,9 @@ struct SimulatorProfile {
     bool aircraftFromFolders;
     // The first digit of the release codes its flight plans carry (2200: 2, 3100: 3).
     int releaseMajor;
+    // What the window's pictures that name the simulator (the banner, its logo) add to their
+    // names for this generation: "" for Condor 2's, "-condor3".
+    std::string_view pictureSuffix;
 };
 
 const SimulatorProfile& condor2Profile();
