@@ -162,3 +162,28 @@ TEST(PrefixSearch, StartPrefixAndTheOneUsedLast) {
     text(h / ".config/voltisk/last-prefix", "relative/path\n");
     EXPECT_EQ(rememberedPrefix(home), "");
 }
+
+// A prefix holding Condor 3 alone is one that holds the simulator; with both, Condor 2's folder
+// is the one named.
+TEST(PrefixSearch, Condor3AloneOrBesideCondor2) {
+    TempDir dir;
+    const fs::path h = dir.path() / "home";
+    {
+        PrefixBuilder b(h / ".wine");
+        b.standardWindows();
+        b.setString(RegRoot::CurrentUser, "Software\\Condor3", "InstallDir", "D:\\Condor3");
+        b.write();
+    }
+    {
+        PrefixBuilder b(h / "Games/both");
+        b.standardWindows();
+        b.setString(RegRoot::CurrentUser, "Software\\Condor3", "InstallDir", "D:\\Condor3");
+        b.setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+        b.write();
+    }
+    PrefixSearchHome home;
+    home.home = h.string();
+    EXPECT_EQ(
+        rows(findSimulatorPrefixes(home), h),
+        (std::vector<std::string>{"~/.wine | Wine | D:\\Condor3", "~/Games/both | Lutris | C:\\Condor2"}));
+}

@@ -120,16 +120,20 @@ std::vector<std::string> steamLibraries(const std::string& vdf) {
     return out;
 }
 
-// The simulator's install directory when the prefix holds the simulator's key.
+// The simulator's install directory when the prefix holds the key of one of its generations:
+// Condor 2's, else Condor 3's (each keeps InstallDir under HKEY_CURRENT_USER).
 std::optional<std::string> simulatorIn(const fs::path& prefix) {
     std::error_code error;
     if (!fs::is_regular_file(prefix / "user.reg", error)) return std::nullopt;
     WineRegistryHive hive;
     hive.loadFile((prefix / "user.reg").string());
-    const auto* key = hive.find("Software\\Condor2");
-    if (!key) return std::nullopt;
-    const RegValue* value = key->value("InstallDir");
-    return value && value->isString() ? value->text : std::string();
+    for (const char* generation : {"Software\\Condor2", "Software\\Condor3"}) {
+        const auto* key = hive.find(generation);
+        if (!key) continue;
+        const RegValue* value = key->value("InstallDir");
+        return value && value->isString() ? value->text : std::string();
+    }
+    return std::nullopt;
 }
 
 struct Candidate {
