@@ -1,6 +1,7 @@
 #include "app/gui/LayoutFitting.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -19,7 +20,9 @@ int textWidth(QWidget* w) {
 } // namespace
 
 namespace {
-// The widest cell of a column, as the list's delegate would draw it.
+// The widest cell of a column, as the list's delegate would draw it. A column repeats its texts
+// ("OK", a drive, a date): the delegate lays out each text once, in each font and with or without
+// its tick, and the others of the same take its width.
 int cellsWidth(QTreeWidget* list, int column) {
     QStyleOptionViewItem option;
     option.initFrom(list->viewport());
@@ -28,9 +31,19 @@ int cellsWidth(QTreeWidget* list, int column) {
     QAbstractItemDelegate* delegate = list->itemDelegateForColumn(column);
     if (!delegate) delegate = list->itemDelegate();
     QAbstractItemModel* model = list->model();
+    QHash<QString, int> measured;
     int widest = 0;
-    for (int r = 0; r < model->rowCount(); ++r)
-        widest = std::max(widest, delegate->sizeHint(option, model->index(r, column)).width());
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex index = model->index(r, column);
+        const QVariant font = index.data(Qt::FontRole);
+        const QString key = index.data(Qt::DisplayRole).toString() + QChar(0x1F) +
+                            (index.data(Qt::CheckStateRole).isValid() ? "t" : "") + QChar(0x1F) +
+                            (font.isValid() ? font.value<QFont>().key() : QString()) + QChar(0x1F) +
+                            QString::number(index.data(Qt::TextAlignmentRole).toInt());
+        auto width = measured.find(key);
+        if (width == measured.end()) width = measured.insert(key, delegate->sizeHint(option, index).width());
+        widest = std::max(widest, *width);
+    }
     return widest;
 }
 } // namespace
