@@ -310,3 +310,45 @@ TEST(Condor3Texture, TheSimulatorsRulesForItsTiles) {
     }
     EXPECT_EQ(condor3EmptyTexture().size(), 128u + 87408u) << "256 x 256 DXT3, 9 levels";
 }
+
+// Every command, in both languages, on Condor 3 asked for beside Condor 2 and on Condor 3 alone:
+// it runs to its end and shows Condor 3's installation, never a path of Condor 2's.
+TEST(Condor3, EveryCommandShowsTheInstallationAsked) {
+    for (const Kind kind : {Kind::Both, Kind::Condor3Alone}) {
+        GeneratedPrefix prefix(kind);
+        std::filesystem::create_directories(prefix.native("C:\\export"));
+        const std::string install = kind == Kind::Both ? "D:\\Condor3" : "C:\\Condor3";
+        const std::vector<std::vector<std::string>> commands = {
+            {"info"},
+            {"directories"},
+            {"planes"},
+            {"landscapes"},
+            {"disks"},
+            {"verify", "--level", "3", "--all"},
+            {"manifest", "Brandenburg"},
+            {"flightplans"},
+            {"flightplan", "C:\\users\\pilot\\Documents\\Condor3\\Pilots\\Lefèvre_Ann\\Flightplan.fpl"},
+            {"export-registry", "C:\\export"},
+        };
+        for (const char* lang : {"EN", "FR"})
+            for (const auto& command : commands) {
+                std::vector<std::string> args = {"--lang", lang};
+                if (kind == Kind::Both) args.insert(args.end(), {"--sim", "3"});
+                args.insert(args.end(), command.begin(), command.end());
+                const std::string what =
+                    std::string(lang) + " " + command[0] + (kind == Kind::Both ? ", both" : ", alone");
+                const Outcome r = runOn(*prefix.host, args);
+                EXPECT_TRUE(r.status == 0 || r.status == 3) << what << "\n" << r.err;
+                // but the list of the installations found, which names both
+                std::string shown;
+                std::istringstream lines(r.out);
+                for (std::string line; std::getline(lines, line);)
+                    if (line.rfind("Installation\t", 0) != 0) shown += line + "\n";
+                EXPECT_EQ(shown.find("Condor2"), std::string::npos) << what << "\n" << r.out;
+                if (command[0] == "info" || command[0] == "verify" || command[0] == "flightplan" ||
+                    command[0] == "export-registry") {
+                    EXPECT_TRUE(r.has(install) || r.has("Condor3")) << what << "\n" << r.out;
+                }
+            }
+    }
+}
