@@ -141,7 +141,8 @@ class Win32InputFile : public InputFile {
     }
     bool skip(uint64_t count) override {
         LARGE_INTEGER size{}, position{}, zero{}, step{};
-        if (!GetFileSizeEx(m_file.get(), &size) || !SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT))
+        if (!GetFileSizeEx(m_file.get(), &size) ||
+            !SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT))
             return false;
         if (static_cast<uint64_t>(size.QuadPart - position.QuadPart) < count) return false;
         step.QuadPart = static_cast<LONGLONG>(count);

@@ -360,7 +360,8 @@ class NativeInputFile : public InputFile {
         count -= ahead;
         struct stat st;
         const off_t here = ::lseek(m_fd, 0, SEEK_CUR);
-        if (here < 0 || ::fstat(m_fd, &st) != 0 || static_cast<uint64_t>(st.st_size - here) < count) return false;
+        if (here < 0 || ::fstat(m_fd, &st) != 0 || static_cast<uint64_t>(st.st_size - here) < count)
+            return false;
         return ::lseek(m_fd, static_cast<off_t>(count), SEEK_CUR) >= 0;
     }
 
