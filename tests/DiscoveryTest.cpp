@@ -167,6 +167,13 @@ TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
     EXPECT_FALSE(createDesktopShortcut(host, session, false)); // replaced, not doubled
     EXPECT_TRUE(host.fileExists("C:\\users\\Ann\\Desktop\\Condor2-Install.lnk"));
     EXPECT_TRUE(host.fileExists("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk"));
+    // Condor 3's are named after it, beside Condor 2's
+    Session condor3 = session;
+    condor3.Simulator = Generation::Condor3;
+    EXPECT_FALSE(createDesktopShortcut(host, condor3, true));
+    EXPECT_TRUE(host.fileExists("C:\\users\\Ann\\Desktop\\Condor3-Install.lnk"));
+    EXPECT_NE(aboutText(condor3).find("Condor 3"), std::string::npos);
+    EXPECT_NE(aboutText(session).find("of a Condor 2 installation"), std::string::npos);
     std::string link = host.readFile("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk");
     std::u16string work = u"C:\\users\\Ann\\Documents\\";
     std::string workBytes;

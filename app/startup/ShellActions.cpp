@@ -14,8 +14,10 @@ void openInExplorer(Host& host, std::string_view directory) {
 std::optional<std::string> createDesktopShortcut(Host& host, const Session& session, bool forInstallDir) {
     const std::string& directory = forInstallDir ? session.InstallDir : session.UserDir;
     std::string desktop = SpecialFolder(host, csidl::Desktop);
-    std::string link = forInstallDir ? desktop + "\\Condor2-Install.lnk"
-                                     : desktop + "\\Condor2-" + host.environment("USERNAME") + ".lnk";
+    const std::string simulator(session.profile().compactName);
+    std::string link = forInstallDir
+                           ? desktop + "\\" + simulator + "-Install.lnk"
+                           : desktop + "\\" + simulator + "-" + host.environment("USERNAME") + ".lnk";
     try {
         host.createShortcut(link, directory, folderPart(directory));
     } catch (const std::exception& error) {
@@ -25,11 +27,12 @@ std::optional<std::string> createDesktopShortcut(Host& host, const Session& sess
 }
 
 std::string aboutText(const Session& session) {
+    const std::string simulator(session.profile().name);
     if (session.french())
-        return "Voltisk " VOLTISK_VERSION "\r\nInventaire et vérification d'une installation Condor 2\r\n"
-               "Par l'équipe Voltisk";
-    return "Voltisk " VOLTISK_VERSION
-           "\r\nInventory and verification of a Condor 2 installation\r\nBy the Voltisk team";
+        return "Voltisk " VOLTISK_VERSION "\r\nInventaire et vérification d'une installation " + simulator +
+               "\r\nPar l'équipe Voltisk";
+    return "Voltisk " VOLTISK_VERSION "\r\nInventory and verification of a " + simulator +
+           " installation\r\nBy the Voltisk team";
 }
 
 } // namespace voltisk
