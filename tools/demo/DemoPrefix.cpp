@@ -5,8 +5,6 @@
 #include "tools/demo/PrefixBuilder.h"
 #include "tools/demo/RealFiles.h"
 
-#include <cstdio>
-
 namespace voltisk {
 
 namespace {
@@ -69,9 +67,11 @@ PlanFile plan(const std::string& landscape, const std::vector<std::string>& poin
 
 // Condor 3's three-digit tile code, "003012".
 std::string wideCode(int column, int row) {
-    char code[8];
-    std::snprintf(code, sizeof code, "%03d%03d", column, row);
-    return code;
+    auto part = [](int v) {
+        const std::string digits = std::to_string(v);
+        return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+    };
+    return part(column) + part(row);
 }
 
 } // namespace
