@@ -6,6 +6,7 @@
 #include "host/text/Text.h"
 #include "host/wine/WinePrefixHost.h"
 #include "landscapes/Dds.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/SmallInstallation.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/DemoPrefix.h"
@@ -23,19 +24,6 @@ using namespace voltisk;
 using namespace voltisk::testing;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-    bool has(const std::string& text) const { return out.find(text) != std::string::npos; }
-};
-
-Outcome runOn(Host& host, const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = runCli(host, args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A prefix made by the demo's generator, with a host on it: the demo's Condor 3 installation
 // alone, or with the demo's Condor 2 beside it.

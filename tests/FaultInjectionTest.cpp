@@ -2,6 +2,7 @@
 // call fails: the action must end, the program with it never, and a failure that stops the
 // action must be named.
 #include "cli/Cli.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/FailingHost.h"
 #include "tests/support/SmallInstallation.h"
 #include "tests/support/TestPrefix.h"
@@ -15,22 +16,6 @@
 
 using namespace voltisk;
 using namespace voltisk::testing;
-
-namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome runOn(Host& host, const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = runCli(host, args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-} // namespace
 
 TEST(FaultInjection, EveryCallOfEveryCompanionCommandFailedOnce) {
     TestPrefix p;

@@ -70,7 +70,7 @@ void FlightPlanChecks::checkFlightPlans(const QStringList& files) {
     if (m_parts.actionRunning()) return;
     std::vector<std::string> paths;
     for (const QString& file : files) {
-        const std::string path = m_parts.host().fromNativePath(QDir::toNativeSeparators(file).toStdString());
+        const std::string path = m_parts.host().fromNativePath(s(QDir::toNativeSeparators(file)));
         if (path.empty())
             m_parts.dialogs.message(file + q(m_parts.session.pick(" n'est sur aucun lecteur du préfixe Wine",
                                                                   " is on no drive of the Wine prefix")));

@@ -15,12 +15,6 @@
 
 using namespace voltisk;
 
-namespace {
-std::string s(const QString& text) {
-    return text.toStdString();
-}
-} // namespace
-
 LandscapesPage::LandscapesPage(WindowParts parts) : QObject(&parts.window), m_parts(parts) {
     Ui::TMain& ui = m_parts.ui;
     // Space on a row ticks it

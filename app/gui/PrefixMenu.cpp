@@ -36,7 +36,7 @@ PrefixMenu::~PrefixMenu() {
 void PrefixMenu::MenuPrefixOtherClick() {
     const QString folder = m_parts.dialogs.chooseFolder(
         q(m_parts.session.pick("Préfixe Wine : un autre dossier", "Wine prefix: another folder")));
-    if (!folder.isEmpty()) switchPrefix(folder.toStdString());
+    if (!folder.isEmpty()) switchPrefix(s(folder));
 }
 
 void PrefixMenu::searchPrefixes() {

@@ -8,12 +8,6 @@
 
 using namespace voltisk;
 
-namespace {
-std::string s(const QString& text) {
-    return text.toStdString();
-}
-} // namespace
-
 RegistryPage::RegistryPage(WindowParts parts) : QObject(&parts.window), m_parts(parts) {
     static_cast<Switch*>(m_parts.ui.Regsw)->setAlwaysBold(true);
     m_parts.ui.RenReg->setCheckState(Qt::Checked);

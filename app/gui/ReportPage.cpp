@@ -51,12 +51,12 @@ void ReportPage::SaveSpeedClick() {
     const QString text = m_parts.report.text();
     // Written beside the target, which is replaced only when every byte was written (a full
     // disk must not leave a cut report in place of an earlier file).
-    const std::string windowsName = m_parts.host().fromNativePath(name.toStdString());
+    const std::string windowsName = m_parts.host().fromNativePath(s(name));
     // why a write failed is said by the host where it failed, on the worker's thread, and handed
     // over as text
     auto reason = std::make_shared<std::optional<std::string>>();
     m_parts.startAction(
-        [windowsName, text = text.toStdString(), reason](Host& host, Report&, Interaction&) {
+        [windowsName, text = s(text), reason](Host& host, Report&, Interaction&) {
             if (windowsName.empty()) {
                 *reason = "cannot be written";
                 return;
