@@ -4,6 +4,7 @@
 #   scripts/bench.sh startup    the window's start-up against a bare Qt window
 #   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
 #   scripts/bench.sh window     how long the window takes to answer while long actions run
+#   scripts/bench.sh report     the report pane taking a 300 000-line report
 #   scripts/bench.sh content    content checks and release manifests
 #   scripts/bench.sh million    the companion on a million files beside du -sb (makes 4 GB once)
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
@@ -175,6 +176,22 @@ if [ "$what" = all ] || [ "$what" = window ]; then
         "$(field longest_tick_gap_ms)" "$(field action_ms)"
     done
   done
+  kill "$xvfb"; xvfb=""
+fi
+
+if [ "$what" = all ] || [ "$what" = report ]; then
+  Xvfb :95 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:95
+  sleep 1
+  : >"$work/report"
+  for _ in $(seq "$runs"); do "$bin/app/gui/voltisk-report-pane" 300000 2>/dev/null >>"$work/report"; done
+  field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$work/report" | median; }
+  echo
+  echo "The report pane taking 300 000 lines in the runner's batches of 500, median of $runs runs"
+  echo "| longest flush with its frame (ms) | whole report (ms) |"
+  echo "|---|---|"
+  printf '| %s | %s |\n' "$(field longest_flush_ms)" "$(field total_ms)"
   kill "$xvfb"; xvfb=""
 fi
 
