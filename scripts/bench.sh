@@ -5,6 +5,7 @@
 #   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
 #   scripts/bench.sh window     how long the window takes to answer while long actions run
 #   scripts/bench.sh report     the report pane taking a 300 000-line report
+#   scripts/bench.sh explore    the window's answers while "Explorer" lists 100 landscapes
 #   scripts/bench.sh content    content checks and release manifests
 #   scripts/bench.sh million    the companion on a million files beside du -sb (makes 4 GB once)
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
@@ -176,6 +177,31 @@ if [ "$what" = all ] || [ "$what" = window ]; then
         "$(field longest_tick_gap_ms)" "$(field action_ms)"
     done
   done
+  kill "$xvfb"; xvfb=""
+fi
+
+if [ "$what" = all ] || [ "$what" = explore ]; then
+  Xvfb :94 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:94
+  sleep 1
+  # the demo installation and 100 more landscapes like its AA3: as many as pilots keep
+  "$bin/voltisk-demo-prefix" "$work/many" >/dev/null
+  scenes=$work/many/drive_c/Condor2/Landscapes
+  for n in $(seq -w 1 100); do
+    cp -r "$scenes/AA3" "$scenes/L$n"
+    mv "$scenes/L$n/AA3.ini" "$scenes/L$n/L$n.ini"
+  done
+  : >"$work/explore"
+  for _ in $(seq "$runs"); do
+    WINEPREFIX=$work/many scripts/responsiveness.py "$bin/app/gui/voltisk-responsiveness" explore >>"$work/explore"
+  done
+  field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$work/explore" | median; }
+  echo
+  echo "\"Explorer\" listing $(ls "$scenes" | wc -l) landscapes, median of $runs runs"
+  echo "| longest unanswered ping (ms) | longest tick gap (ms) | action (ms) |"
+  echo "|---|---|---|"
+  printf '| %s | %s | %s |\n' "$(field ping_longest_ms)" "$(field longest_tick_gap_ms)" "$(field action_ms)"
   kill "$xvfb"; xvfb=""
 fi
 
