@@ -12,21 +12,24 @@
 
 namespace voltisk {
 
-std::string tileCode(int column, int row) {
-    auto part = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return part(column) + part(row);
-}
-
 namespace {
-// Condor 3's first name for a tile: three digits each ("t003012.dds"), before the two-digit one.
-std::string wideTileCode(int column, int row) {
-    auto part = [](int v) {
-        std::string digits = std::to_string(v);
-        return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+// Each number with leading zeros to `digits`.
+std::string paddedCode(int column, int row, size_t digits) {
+    auto part = [digits](int v) {
+        const std::string number = std::to_string(v);
+        return std::string(number.size() < digits ? digits - number.size() : 0, '0') + number;
     };
     return part(column) + part(row);
 }
 } // namespace
+
+std::string tileCode(int column, int row) {
+    return paddedCode(column, row, 2);
+}
+
+std::string wideTileCode(int column, int row) {
+    return paddedCode(column, row, 3);
+}
 
 namespace {
 

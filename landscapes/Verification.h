@@ -112,5 +112,7 @@ inline int32_t FHauteur(const BmpImage& image) {
 
 // The tile code of column c and row r: each number with a leading "0" below 10.
 std::string tileCode(int column, int row);
+// Condor 3's first name for a tile: each number in three digits ("003012").
+std::string wideTileCode(int column, int row);
 
 } // namespace voltisk

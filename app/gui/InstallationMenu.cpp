@@ -3,6 +3,7 @@
 #include "app/gui/QtText.h"
 #include "ui_TMain.h"
 
+#include <QActionGroup>
 #include <QMenu>
 
 using namespace voltisk;
@@ -11,19 +12,16 @@ InstallationMenu::InstallationMenu(WindowParts parts, std::function<void(Generat
     : QObject(&parts.window), m_parts(parts), m_switchTo(std::move(switchTo)) {}
 
 void InstallationMenu::show(const std::vector<FoundInstallation>& found, Generation shown) {
-    for (QAction* entry : m_entries)
-        delete entry;
+    // the entries and their group go together; the one shown stays ticked when clicked again
+    delete std::exchange(m_group, nullptr);
     m_entries.clear();
     delete std::exchange(m_separator, nullptr);
-    // a machine with Condor 2 alone keeps the menu it always had
-    const bool beyondCondor2 = std::any_of(found.begin(), found.end(), [](const FoundInstallation& f) {
-        return f.generation != Generation::Condor2;
-    });
-    if (!beyondCondor2) return;
+    if (!listsGenerations(found)) return;
     QMenu* info = m_parts.ui.MenuItem1;
     QAction* before = m_parts.ui.MenuFlightPlan;
+    m_group = new QActionGroup(info);
     for (const FoundInstallation& f : found) {
-        auto* entry = new QAction(q(installationTitle(f)), info);
+        auto* entry = new QAction(q(installationTitle(f)), m_group);
         entry->setObjectName(QString("MenuSimulator%1").arg(static_cast<int>(f.generation)));
         entry->setCheckable(true);
         entry->setChecked(f.generation == shown);
@@ -36,11 +34,5 @@ void InstallationMenu::show(const std::vector<FoundInstallation>& found, Generat
 }
 
 void InstallationMenu::MenuSimulatorClick(Generation generation) {
-    if (generation == m_parts.session.Simulator) {
-        // the entry stays ticked: it is the one shown
-        for (QAction* entry : m_entries)
-            entry->setChecked(entry->objectName().endsWith(QString::number(static_cast<int>(generation))));
-        return;
-    }
-    m_switchTo(generation);
+    if (generation != m_parts.session.Simulator) m_switchTo(generation);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
 
 // The Info menu's installations of the simulator, where Condor 3 is installed: one entry per
 // generation found ("Condor 3 — D:\Condor3"), the one shown ticked; choosing another shows it.
@@ -27,6 +28,7 @@ class InstallationMenu : public QObject {
   private:
     WindowParts m_parts;
     std::function<void(voltisk::Generation)> m_switchTo;
+    QActionGroup* m_group = nullptr; // holds the entries: one ticked at a time
     std::vector<QAction*> m_entries;
     QAction* m_separator = nullptr;
 };

@@ -119,6 +119,10 @@ void LandscapesPage::SpeedButton2Click() {
         });
 }
 
+void LandscapesPage::clear() {
+    m_parts.ui.ListScenes->clear();
+}
+
 void LandscapesPage::tickAllLandscapes(Qt::CheckState state) {
     QTreeWidget* list = m_parts.ui.ListScenes;
     for (int i = 0; i < list->topLevelItemCount(); ++i)

@@ -18,6 +18,8 @@ class LandscapesPage : public QObject {
     // warning colour, the reason as its tool tip and as what a screen reader says of it.
     void markOutdatedLandscapes();
     void tickAllLandscapes(Qt::CheckState state);
+    // Empties the list (another prefix or generation).
+    void clear();
 
     void LoadClick();         // "Explorer": the catalogue
     void SpeedButton2Click(); // the reference list, downloaded

@@ -128,20 +128,6 @@ TMain::~TMain() {
         delete area;
 }
 
-// ---- Parts
-
-bool WindowParts::startAction(Worker::Action action, std::function<void()> done) const {
-    return actions.start(hosts.forAction(), std::move(action), std::move(done));
-}
-
-bool WindowParts::actionRunning() const {
-    return actions.running();
-}
-
-void WindowParts::afterAction(std::function<void()> step) const {
-    actions.afterEnd(std::move(step));
-}
-
 // ---- The frame
 
 // The status bar's panels, and what shows there while an action runs.
@@ -434,7 +420,7 @@ void TMain::restart(std::unique_ptr<Host> host, std::optional<Generation> genera
     m_session = Session{};
     showFacts(InstallationFacts{}); // also when a registry value stops the start-up early
     m_inventories->clear();
-    m_ui->ListScenes->clear();
+    m_landscapes->clear();
     m_interaction->setProgressMaximum(0);
     m_interaction->setProgressPosition(0);
     m_statusPanel0->setText(q(ShellTexts::referenceNotLoaded));

@@ -3,6 +3,7 @@
 #include "host/text/PeVersion.h"
 #include "host/text/Text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace voltisk {
@@ -144,10 +145,13 @@ std::vector<FoundInstallation> findInstallations(Host& host) {
 }
 
 Generation startingGeneration(const std::vector<FoundInstallation>& found) {
-    for (const SimulatorProfile* profile : simulatorProfiles())
-        for (const FoundInstallation& f : found)
-            if (f.generation == profile->generation) return f.generation;
-    return Generation::Condor2;
+    // found in the order the program prefers the generations
+    return found.empty() ? Generation::Condor2 : found.front().generation;
+}
+
+bool listsGenerations(const std::vector<FoundInstallation>& found) {
+    return std::any_of(found.begin(), found.end(),
+                       [](const FoundInstallation& f) { return f.generation != Generation::Condor2; });
 }
 
 std::string installationTitle(const FoundInstallation& found) {
@@ -156,7 +160,6 @@ std::string installationTitle(const FoundInstallation& found) {
 }
 
 std::string programFileVersion(Host& host, const std::string& program) {
-    if (!host.fileExists(program)) return {};
     try {
         const std::unique_ptr<InputFile> file = host.openForReading(program);
         const std::string headers = file->read(4096);
@@ -174,7 +177,7 @@ std::string programFileVersion(Host& host, const std::string& program) {
         }
         return peFileVersion(bytes, section->virtualAddress).value_or("");
     } catch (const FileError&) {
-        return {}; // unreadable: the version stays unknown
+        return {}; // missing or unreadable: the version stays unknown
     }
 }
 

@@ -52,6 +52,10 @@ std::vector<FoundInstallation> findInstallations(Host& host);
 // The generation the program starts on: Condor 2 where it is installed, else Condor 3 where it
 // is, else Condor 2.
 Generation startingGeneration(const std::vector<FoundInstallation>& found);
+// Whether the installations are listed beside the facts (the Info menu, the companion's info):
+// where a generation other than Condor 2 is installed. A machine with Condor 2 alone shows what it
+// always showed.
+bool listsGenerations(const std::vector<FoundInstallation>& found);
 // How a menu or a listing names one: "Condor 3 — D:\Condor3".
 std::string installationTitle(const FoundInstallation& found);
 // The version a Windows program's own version resource gives, "" when it gives none.

@@ -14,9 +14,6 @@ Json flightPlanDocument(const FlightPlanCheck& check, const Session& session) {
     Json document = Json::object();
     document["file"] = check.path;
     document["flightPlan"] = check.plan.has_value();
-    Json shortfalls = Json::array();
-    for (Shortfall s : check.shortfalls)
-        shortfalls.push_back(std::string(shortfallKey(s)));
     if (check.plan) {
         const FlightPlan& plan = *check.plan;
         Json landscape = Json::object();
@@ -59,10 +56,21 @@ Json flightPlanDocument(const FlightPlanCheck& check, const Session& session) {
     if (check.plan && check.checkedAgainst != session.Simulator)
         document["checkedAgainst"] = std::string(profileOf(check.checkedAgainst).name);
     document["ready"] = check.ready();
-    document["shortfalls"] = shortfalls;
+    document["shortfalls"] = shortfallKeys(check);
     document["report"] = check.lines;
     return document;
 }
+
+} // namespace
+
+Json shortfallKeys(const FlightPlanCheck& check) {
+    Json keys = Json::array();
+    for (Shortfall s : check.shortfalls)
+        keys.push_back(std::string(shortfallKey(s)));
+    return keys;
+}
+
+namespace {
 
 // What stderr says of a file that gave no plan.
 std::string_view noPlanWords(Shortfall shortfall) {

@@ -34,16 +34,13 @@ int runFlightPlans(Context& c) {
         Json array = Json::array();
         for (const CheckedPlan& plan : plans) {
             const std::vector<std::string> row = flightPlanRow(plan, c.session);
-            Json shortfalls = Json::array();
-            for (Shortfall s : plan.check.shortfalls)
-                shortfalls.push_back(std::string(shortfallKey(s)));
             array.push_back(Json{{"file", row[0]},
                                  {"landscape", row[1]},
                                  {"glider", row[2]},
                                  {"status", row[3]},
                                  {"kind", std::string(planKindKey(plan.found.kind))},
                                  {"ready", plan.check.ready()},
-                                 {"shortfalls", shortfalls}});
+                                 {"shortfalls", shortfallKeys(plan.check)}});
         }
         // after the plans, what was left out, each with why
         for (const SkippedPlan& plan : skipped)

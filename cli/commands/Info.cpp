@@ -1,7 +1,6 @@
 // info: the installation's facts as the start-up found them, as the facts page shows them.
 #include "cli/commands/Commands.h"
 
-#include <algorithm>
 #include <variant>
 
 namespace voltisk {
@@ -26,11 +25,9 @@ int runInfo(Context& c) {
     };
     // where another generation than Condor 2 is installed: which one is shown, and each installation
     const std::vector<FoundInstallation>& found = c.discovery.installations;
-    const bool beyondCondor2 = std::any_of(found.begin(), found.end(), [](const FoundInstallation& f) {
-        return f.generation != Generation::Condor2;
-    });
+    const bool listed = listsGenerations(found);
     Json installations = Json::array();
-    if (beyondCondor2) {
+    if (listed) {
         fields.push_back({"Simulator", std::string(c.session.profile().name)});
         for (const FoundInstallation& f : found) {
             fields.push_back({"Installation", installationTitle(f)});
@@ -49,7 +46,7 @@ int runInfo(Context& c) {
         else
             rows.push_back({key, std::get<std::string>(value)});
     }
-    if (beyondCondor2) document["Installations"] = installations;
+    if (listed) document["Installations"] = installations;
     if (c.json())
         c.output.print(document);
     else

@@ -65,15 +65,6 @@ PlanFile plan(const std::string& landscape, const std::vector<std::string>& poin
     return plan;
 }
 
-// Condor 3's three-digit tile code, "003012".
-std::string wideCode(int column, int row) {
-    auto part = [](int v) {
-        const std::string digits = std::to_string(v);
-        return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
-    };
-    return part(column) + part(row);
-}
-
 } // namespace
 
 void condor3Landscape(PrefixBuilder& b, const std::string& landscapes, const std::string& name, int width,
@@ -93,7 +84,7 @@ void condor3Landscape(PrefixBuilder& b, const std::string& landscapes, const std
     std::string hashes;
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
-            hashes += wideCode(c, r) + " 1234567\r\n";
+            hashes += wideTileCode(c, r) + " 1234567\r\n";
     b.file(d + "\\" + name + ".tha", hashes);
     b.file(d + "\\" + name + ".fha", hashes);
     b.file(d + "\\" + name + ".apt", airportFile(airports));
@@ -104,7 +95,7 @@ void condor3Landscape(PrefixBuilder& b, const std::string& landscapes, const std
     }
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
-            const std::string code = wideCode(c, r);
+            const std::string code = wideTileCode(c, r);
             b.file(d + "\\Textures\\t" + code + ".dds", condor3Texture(4));
             b.file(d + "\\ForestMaps\\" + code + ".for", std::string(64, 'f'));
             b.file(d + "\\HeightMaps\\h" + code + ".tr3", std::string(100, 'h'));
