@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <csignal>
@@ -28,6 +29,7 @@
 namespace fs = std::filesystem;
 using namespace voltisk;
 using namespace voltisk::testing;
+using namespace std::string_literals;
 
 namespace {
 
@@ -240,6 +242,233 @@ TEST(WineRegistry, LargeFilesReadWhole) {
         EXPECT_EQ(last->value("")->text, "Class " + std::to_string(keys - 1));
         EXPECT_EQ(hive.subkeys(*hive.find("Software\\Classes\\CLSID")).size(), static_cast<size_t>(keys));
     }
+}
+
+namespace {
+
+// A registry file shaped as Wine writes one: the header, then each key's line and values, keys
+// depth first, sibling names compared without case, folded down (the Wine of Debian) or up (other
+// versions of Wine); keys that only hold subkeys have no line of their own.
+std::string wineOrderedHive(std::vector<std::string> paths, bool foldedUp) {
+    auto names = [](const std::string& path) {
+        std::vector<std::string> out;
+        for (std::string_view part : splitPath(path))
+            out.emplace_back(part);
+        return out;
+    };
+    auto fold = [foldedUp](std::string name) {
+        for (char& c : name)
+            if (foldedUp && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+            else if (!foldedUp && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + 32);
+        return name;
+    };
+    std::vector<std::pair<std::vector<std::string>, std::string>> sorted; // folded names, path
+    for (const std::string& path : paths) {
+        std::vector<std::string> folded = names(path);
+        for (std::string& name : folded)
+            name = fold(name);
+        sorted.emplace_back(std::move(folded), path);
+    }
+    std::sort(sorted.begin(), sorted.end()); // name by name, a parent before its subkeys
+    std::string text = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n";
+    for (const auto& [folded, path] : sorted) {
+        std::string line;
+        for (const std::string& name : names(path))
+            line += (line.empty() ? "" : "\\\\") + escapeWineRegText(name);
+        text += "\n[" + line + "] 1700000000\n#time=1d9a0b0c0d0e0f0\n@=\"" + escapeWineRegText(path) +
+                "\"\n\"Size\"=dword:" + std::string(8 - std::to_string(path.size() % 10).size(), '0') +
+                std::to_string(path.size() % 10) + "\n";
+    }
+    return text;
+}
+
+std::string describeKey(const WineRegistryHive& hive, const WineRegistryHive::Key* key) {
+    if (!key) return "(none)";
+    std::string out = key->name() + ":";
+    for (const auto& [name, value] : key->values())
+        out += " " + name + "=" + value.text + value.bytes;
+    out += " /";
+    for (const auto* sub : hive.subkeys(*key))
+        out += " " + sub->name();
+    return out;
+}
+
+// Keys whose places in the file test the search: names that only differ after a prefix, names
+// Wines order differently ("_", "^", "`"), names beyond ASCII, a key only named by its subkeys,
+// deep keys, and a few thousand others around them, so that the file is bisected.
+std::vector<std::string> keysToSearch() {
+    std::vector<std::string> keys = {
+        "Hardware\\Description",
+        "Software\\Condor2",
+        "Software\\Condor2\\Sub",
+        "Software\\Condor2\\Sub\\Deeper\\Deepest",
+        "Software\\Condor2Extra",
+        "Software\\Condor 2",
+        "Software\\Condor_2",
+        "Software\\_Temp",
+        "Software\\Adobe",
+        "Software\\a^b",
+        "Software\\a`b",
+        "Software\\Café",
+        "Software\\Éte\\Deep",
+        "Software\\Parent\\Child",
+        "Software\\Parent\\Child2",
+        "System\\CurrentControlSet\\Control\\Nls\\Language",
+        "Zulu",
+    };
+    for (int i = 0; i < 3000; ++i) {
+        keys.push_back("Software\\Classes\\CLSID\\{" + std::to_string(100000 + i * 7) + "}");
+        keys.push_back("System\\CurrentControlSet\\Services\\svc" + std::to_string(i));
+    }
+    return keys;
+}
+
+const char* const kLookups[] = {
+    "Software\\Condor2",
+    "software\\CONDOR2\\sub",
+    "Software\\Condor2\\Sub\\Deeper",
+    "Software\\Condor2\\Sub\\Deeper\\Deepest",
+    "Software\\Condor2Extra",
+    "Software\\Condor 2",
+    "Software\\Condor_2",
+    "Software\\_Temp",
+    "Software\\ADOBE",
+    "Software\\a^b",
+    "Software\\A`B",
+    "Software\\café",
+    "Software\\ÉTE",
+    "Software\\éte\\deep",
+    "Software\\Parent",
+    "Software\\Parent\\Child2",
+    "Software",
+    "System\\CurrentControlSet\\Control\\Nls\\Language",
+    "Hardware",
+    "Zulu",
+    "Software\\Classes\\CLSID\\{100070}",
+    "Software\\Classes\\CLSID\\{120993}",
+    "System\\CurrentControlSet\\Services\\svc2999",
+    // absent
+    "Software\\Condor",
+    "Software\\Condor3",
+    "Software\\Condor2\\Missing",
+    "Software\\_",
+    "Software\\Classes\\CLSID\\{100071}",
+    "Aardvark",
+    "Zzz",
+    "Software\\Parent\\Child3",
+    "System\\CurrentControlSet\\Services\\svc3000",
+};
+
+} // namespace
+
+TEST(WineRegistry, SearchedFileAnswersAsTheWholeFile) {
+    TempDir dir;
+    for (bool foldedUp : {false, true}) {
+        SCOPED_TRACE(foldedUp ? "names folded up" : "names folded down");
+        const fs::path file = dir.path() / "system.reg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << wineOrderedHive(keysToSearch(), foldedUp);
+        WineRegistryHive searched, whole;
+        searched.loadFile(file.string(), 0);
+        whole.loadFile(file.string(), fs::file_size(file) + 1);
+        ASSERT_TRUE(searched.searched());
+        ASSERT_FALSE(whole.searched());
+        int found = 0;
+        for (const char* path : kLookups) {
+            const auto* key = whole.find(path);
+            found += key != nullptr;
+            EXPECT_EQ(describeKey(searched, searched.find(path)), describeKey(whole, key)) << path;
+        }
+        EXPECT_EQ(found, 23);
+        EXPECT_EQ(describeKey(searched, searched.find("software\\condor2")),
+                  "Condor2: =Software\\Condor2 Size=\x06\x00\x00\x00 / Sub"s);
+        EXPECT_EQ(describeKey(searched, searched.find("Software\\Parent")), "Parent: / Child Child2");
+        EXPECT_TRUE(searched.searched()) << "a file in Wine's order is never read whole";
+    }
+}
+
+TEST(WineRegistry, SearchedFileReadsOnlyAroundTheKeysAsked) {
+    TempDir dir;
+    std::vector<std::string> keys = keysToSearch();
+    for (int i = 0; i < 60000; ++i)
+        keys.push_back("Software\\Classes\\Interface\\{" + std::to_string(500000 + i) + "}");
+    const fs::path file = dir.path() / "system.reg";
+    std::ofstream(file, std::ios::binary) << wineOrderedHive(keys, false);
+    const auto size = fs::file_size(file);
+    ASSERT_GT(size, 8u << 20);
+    WineRegistryHive hive;
+    hive.loadFile(file.string());
+    ASSERT_TRUE(hive.searched());
+    EXPECT_EQ(hive.find("System\\CurrentControlSet\\Control\\Nls\\Language")->value("")->text,
+              "System\\CurrentControlSet\\Control\\Nls\\Language");
+    EXPECT_EQ(hive.find("Software\\Classes\\cndr2"), nullptr);
+    EXPECT_EQ(hive.subkeys(*hive.find("Software\\Condor2")).size(), 1u);
+    EXPECT_NE(hive.find("Software\\Classes\\Interface\\{559999}"), nullptr);
+    // a few reads around each key, not the file
+    EXPECT_LT(hive.bytesRead(), 512u * 1024) << size << " bytes in the file";
+}
+
+TEST(WineRegistry, AFileOutOfWinesOrderIsReadWhole) {
+    TempDir dir;
+    const std::string ordered = wineOrderedHive(keysToSearch(), false);
+    const size_t body = ordered.find("\n[");
+    // the keys in reverse, and a key added at the end of a file otherwise in order
+    std::vector<std::string> sections;
+    for (size_t at = body; at != std::string::npos;) {
+        const size_t next = ordered.find("\n[", at + 1);
+        sections.push_back(ordered.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    std::string reversed = ordered.substr(0, body);
+    for (auto it = sections.rbegin(); it != sections.rend(); ++it)
+        reversed += *it;
+    std::string appended = ordered + "\n[Software\\\\Classes\\\\cndr2] 1\n@=\"added by hand\"\n";
+    for (const std::string* text : {&reversed, &appended}) {
+        const fs::path file = dir.path() / "system.reg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
+        WineRegistryHive searched, whole;
+        searched.loadFile(file.string(), 0);
+        whole.loadFile(file.string(), text->size() + 1);
+        for (const char* path : kLookups)
+            EXPECT_EQ(describeKey(searched, searched.find(path)), describeKey(whole, whole.find(path)))
+                << path;
+        EXPECT_FALSE(searched.searched());
+    }
+    WineRegistryHive hive;
+    hive.loadFile((dir.path() / "system.reg").string(), 0);
+    const auto* added = hive.find("Software\\Classes\\cndr2"); // asked first: the end of the file shows it
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->value("")->text, "added by hand");
+}
+
+TEST(WineRegistry, SearchedFileReplacedOrCutShortWhileOpen) {
+    TempDir dir;
+    const fs::path file = dir.path() / "system.reg";
+    const std::string text = wineOrderedHive(keysToSearch(), false);
+    std::ofstream(file, std::ios::binary) << text;
+    WineRegistryHive hive;
+    hive.loadFile(file.string(), 0);
+    // Wine saves a new file and renames it over the old one: the open file is still read
+    const fs::path fresh = dir.path() / "fresh.reg";
+    std::ofstream(fresh, std::ios::binary) << wineOrderedHive({"Software\\Other"}, false);
+    fs::rename(fresh, file);
+    EXPECT_NE(hive.find("Software\\Condor2"), nullptr);
+    EXPECT_EQ(hive.find("Software\\Other"), nullptr);
+    // cut short in place: what lies beyond the cut is gone, nothing is read past the end
+    WineRegistryHive cut;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    cut.loadFile(file.string(), 0);
+    const auto* late = cut.find("Zulu");
+    ASSERT_NE(late, nullptr);
+    EXPECT_NE(cut.find("Hardware\\Description"), nullptr); // read at the other end of the file
+    fs::resize_file(file, text.find("[Software\\\\Classes"));
+    EXPECT_EQ(cut.find("System\\CurrentControlSet\\Control\\Nls\\Language"), nullptr);
+    EXPECT_EQ(late->values().size(), 0u) << "its lines were cut off";
+    EXPECT_NE(cut.find("Software\\Café"), nullptr) << "before the cut";
+    fs::resize_file(file, 0);
+    EXPECT_EQ(cut.find("Software\\Parent"), nullptr);
+    EXPECT_EQ(cut.find("Zulu"), late) << "a key found stays found";
 }
 
 TEST(WinePrefixHost, RegistryReadAheadGivesTheSameKeys) {

@@ -430,6 +430,40 @@ TEST(Reference, ParseAgreesWithThePlainReadingOnMixedPages) {
     }
 }
 
+TEST(RegText, KeyOrderIsKnownOnlyWhereEveryWineAgrees) {
+    using O = KeyOrder;
+    struct Case {
+        std::vector<std::string> key, branch; // folded names
+        O expected;
+    };
+    const Case cases[] = {
+        {{"software"}, {"software"}, O::Within},
+        {{"software", "condor2", "sub"}, {"software", "condor2"}, O::Within},
+        {{"software"}, {"software", "condor2"}, O::Before}, // a parent comes before its subkeys
+        {{"software", "condor"}, {"software", "condor2"}, O::Before},
+        {{"software", "condor2extra"}, {"software", "condor2"}, O::After},
+        {{"software", "condor 2"}, {"software", "condor2"}, O::Before}, // " " before any digit
+        {{"software", "condor2", "zz"}, {"software", "condor2extra"}, O::Before},
+        {{"system"}, {"software", "condor2"}, O::After},
+        {{"software", "7-zip"}, {"software", "adobe"}, O::Before},
+        {{"software", "{0000}"}, {"software", "zeta"}, O::After}, // "{" after the letters either way
+        // "_" and "^" stand between the capitals and the small letters
+        {{"software", "_temp"}, {"software", "adobe"}, O::Unknown},
+        {{"software", "a^b"}, {"software", "aab"}, O::Unknown},
+        {{"software", "_temp"}, {"software", "7-zip"}, O::After},
+        // beyond ASCII: the case tables decide
+        {{"software", "café"}, {"software", "cafe"}, O::Unknown},
+        {{"software", "été"}, {"software", "éta"}, O::Unknown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyOrder(c.key, c.branch), c.expected) << c.key.back() << " against " << c.branch.back();
+    // how files are written here: folded down, then the shorter first
+    EXPECT_TRUE(wineWritesBefore({"Software", "_Temp"}, {"Software", "Adobe"}));
+    EXPECT_TRUE(wineWritesBefore({"Software", "Condor2"}, {"Software", "Condor2", "Sub"}));
+    EXPECT_TRUE(wineWritesBefore({"Software", "condor2", "Sub"}, {"Software", "Condor2Extra"}));
+    EXPECT_FALSE(wineWritesBefore({"Software", "CONDOR2"}, {"Software", "condor2"}));
+}
+
 TEST(RegText, EscapedTextReadsBackAsWritten) {
     using namespace std::string_literals;
     const std::string cases[] = {

@@ -2,6 +2,7 @@
 
 #include "host/text/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace voltisk {
@@ -145,6 +146,55 @@ bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
         }
     }
     return false;
+}
+
+namespace {
+
+enum class NameOrder { Less, Same, Greater, Unknown };
+
+// Two folded names as Wine compares them: code unit by code unit, then the shorter first.
+NameOrder compareNames(std::string_view a, std::string_view b) {
+    if (a == b) return NameOrder::Same;
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (; i < n && a[i] == b[i]; ++i)
+        if (static_cast<unsigned char>(a[i]) >= 0x80) return NameOrder::Unknown; // case tables
+    if (i == n) return a.size() < b.size() ? NameOrder::Less : NameOrder::Greater;
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x80 || y >= 0x80) return NameOrder::Unknown;
+    // folded down, the names hold no capitals; folded up, their small letters become capitals
+    auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    const bool down = x < y;
+    if (down != (up(x) < up(y))) return NameOrder::Unknown;
+    return down ? NameOrder::Less : NameOrder::Greater;
+}
+
+} // namespace
+
+KeyOrder keyOrder(const std::vector<std::string>& key, const std::vector<std::string>& branch) {
+    const size_t n = std::min(key.size(), branch.size());
+    for (size_t k = 0; k < n; ++k) {
+        switch (compareNames(key[k], branch[k])) {
+        case NameOrder::Same:
+            continue;
+        case NameOrder::Less:
+            return KeyOrder::Before;
+        case NameOrder::Greater:
+            return KeyOrder::After;
+        case NameOrder::Unknown:
+            return KeyOrder::Unknown;
+        }
+    }
+    return key.size() >= branch.size() ? KeyOrder::Within : KeyOrder::Before; // a parent comes first
+}
+
+bool wineWritesBefore(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        const std::string x = foldCase(a[k]), y = foldCase(b[k]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 } // namespace voltisk

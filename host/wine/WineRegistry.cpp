@@ -33,7 +33,8 @@ std::string decodeKeyName(const std::string& escaped) {
 // Parses "[Software\\Classes\\cndr2] 1700000000" into its components. A doubled backslash
 // separates two keys; any other escape belongs to the name (Wine writes a character outside
 // ASCII as \\x and its hexadecimal code, as in values).
-bool parseKeyLine(std::string_view line, std::vector<std::string>& components) {
+bool parseKeyLine(std::string_view line, std::vector<std::string>& components, bool* rooted = nullptr) {
+    if (rooted) *rooted = false;
     components.clear();
     std::string current; // as written, escapes kept
     for (size_t i = 1; i < line.size(); ++i) {
@@ -46,6 +47,7 @@ bool parseKeyLine(std::string_view line, std::vector<std::string>& components) {
                 std::string first = foldCase(components.front());
                 if (std::find(std::begin(roots), std::end(roots), first) == std::end(roots)) break;
                 bool user = first == "user";
+                if (rooted) *rooted = true;
                 components.erase(components.begin());
                 if (user && !components.empty()) components.erase(components.begin()); // the SID
             }
@@ -260,12 +262,41 @@ void parseSection(std::string_view text, size_t begin, size_t end,
 
 } // namespace
 
+// Key lines read one after the other, each held to come after the one before it.
+class WineRegistryHive::LineRun {
+  public:
+    // The line's key (its names as spelled, and folded) and whether it may follow the line
+    // before it; false also for a line no key can be read from, which `usable` tells.
+    bool read(const KeyLineAt& line) {
+        bool rooted = false;
+        usable = parseKeyLine(line.line, spelled, &rooted);
+        if (!usable) return true; // not a key line after all: passed over
+        if (rooted) return false; // a path from an absolute root: Wine writes none
+        folded.resize(spelled.size());
+        for (size_t k = 0; k < spelled.size(); ++k)
+            folded[k] = foldCase(spelled[k]);
+        const bool inOrder = !m_any || keyOrder(m_previous, folded) == KeyOrder::Before ||
+                             keyOrder(m_previous, folded) == KeyOrder::Unknown;
+        m_previous = folded;
+        m_any = true;
+        return inOrder;
+    }
+    bool usable = false;
+    std::vector<std::string> spelled, folded;
+
+  private:
+    std::vector<std::string> m_previous;
+    bool m_any = false;
+};
+
 const std::vector<std::pair<std::string, RegValue>>& WineRegistryHive::Key::values() const {
     if (!m_parsed) {
         m_parsed = true;
         std::unordered_map<std::string, size_t> positions;
-        for (const auto& [begin, end] : m_sections)
-            parseSection(*m_text, begin, end, m_values, positions);
+        for (const auto& [begin, end] : m_sections) {
+            const std::string_view text = m_hive->sectionBytes(begin, end);
+            parseSection(text, 0, text.size(), m_values, positions);
+        }
     }
     return m_values;
 }
@@ -284,11 +315,24 @@ void WineRegistryHive::release() {
     if (m_mapping) ::munmap(m_mapping, m_mappingSize);
     m_mapping = nullptr;
     m_mappingSize = 0;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+    m_searched = false;
+    m_window.clear();
+    m_windowAt = 0;
+    m_bytesRead = 0;
     m_copy.clear();
     m_text = {};
+    m_valid = false;
+    m_keyLines.clear();
+    m_found.clear();
+    m_missing.clear();
+    m_tree.clear();
+    m_branches.clear();
 }
 
-void WineRegistryHive::loadFile(const std::string& nativePath) {
+void WineRegistryHive::loadFile(const std::string& nativePath, size_t searchedFrom) {
     release();
     m_unreadable = false;
     // not blocking: a named pipe in the file's place would wait for a writer for ever
@@ -296,54 +340,92 @@ void WineRegistryHive::loadFile(const std::string& nativePath) {
     struct stat st;
     const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (fd >= 0 ? !regular : errno != ENOENT && errno != ENOTDIR) m_unreadable = true;
-    if (regular && ::fcntl(fd, F_SETFL, 0) == 0 && st.st_size > 0) {
-        // Read into memory of its own whose pages are made at once: page by page, a prefix's
-        // megabytes of registry cost more in page faults than in reading, and a large file goes
-        // into huge pages where the system offers them (a few page faults instead of hundreds).
-        // (A mapping of the file itself would crash if another program cut the file while it is
-        // open.)
-        const size_t size = static_cast<size_t>(st.st_size);
-        void* buffer = MAP_FAILED;
-        constexpr size_t kHuge = size_t{2} << 20;
-        if (size >= kHuge / 2) {
-            // a region of whole huge pages, aligned to one
-            const size_t span = (size + kHuge - 1) / kHuge * kHuge;
-            void* region =
-                ::mmap(nullptr, span + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (region != MAP_FAILED) {
-                const auto start = reinterpret_cast<uintptr_t>(region);
-                const uintptr_t aligned = (start + kHuge - 1) / kHuge * kHuge;
-                // keep only the aligned part
-                if (aligned > start) ::munmap(region, aligned - start);
-                if (const size_t tail = start + span + kHuge - (aligned + span); tail > 0)
-                    ::munmap(reinterpret_cast<void*>(aligned + span), tail);
-                buffer = reinterpret_cast<void*>(aligned);
-                ::madvise(buffer, span, MADV_HUGEPAGE); // advice only: without it, plain pages
-                m_mapping = buffer;
-                m_mappingSize = span;
-            }
+    if (!regular || ::fcntl(fd, F_SETFL, 0) != 0 || st.st_size <= 0) {
+        if (fd >= 0) ::close(fd);
+        index();
+        return;
+    }
+    m_fd = fd;
+    m_size = static_cast<size_t>(st.st_size);
+    if (m_size < searchedFrom) {
+        readWhole();
+        return;
+    }
+    const std::string_view head = bytesAt(0, kRead);
+    const size_t end = head.find('\n');
+    std::string_view first = head.substr(0, end);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    m_valid = first == kHeader && end != std::string_view::npos;
+    if (head.size() < std::min(m_size, kRead)) m_unreadable = true; // a read error, not an end
+    if (!m_valid) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_searched = true;
+    m_bodyStart = end + 1;
+    // Keys written at the end by hand or by another program would be out of Wine's order there
+    LineRun run;
+    const size_t tail = m_size > kWindow ? m_size - kWindow : m_bodyStart;
+    for (auto line = keyLineFrom(tail, m_size); line; line = keyLineFrom(line->end, m_size))
+        if (!run.read(*line)) {
+            readWhole();
+            break;
         }
-        if (buffer == MAP_FAILED) {
-            buffer = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                            -1, 0);
-            if (buffer != MAP_FAILED) {
-                m_mapping = buffer;
-                m_mappingSize = size;
-            }
-        }
-        if (buffer != MAP_FAILED) {
-            size_t got = 0;
-            while (got < size) {
-                const ssize_t n = ::read(fd, static_cast<char*>(buffer) + got, size - got);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) m_unreadable = true;
-                if (n <= 0) break;
-                got += static_cast<size_t>(n);
-            }
-            m_text = std::string_view(static_cast<const char*>(buffer), got);
+}
+
+// The whole file into memory of its own whose pages are made at once: page by page, a prefix's
+// megabytes of registry cost more in page faults than in reading, and a large file goes into
+// huge pages where the system offers them (a few page faults instead of hundreds). (A mapping of
+// the file itself would crash if another program cut the file while it is open.)
+void WineRegistryHive::readWhole() const {
+    m_searched = false;
+    m_window.clear();
+    m_missing.clear(); // looked for in vain in a file that was not in order
+    const size_t size = m_size;
+    void* buffer = MAP_FAILED;
+    constexpr size_t kHuge = size_t{2} << 20;
+    if (size >= kHuge / 2) {
+        // a region of whole huge pages, aligned to one
+        const size_t span = (size + kHuge - 1) / kHuge * kHuge;
+        void* region =
+            ::mmap(nullptr, span + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (region != MAP_FAILED) {
+            const auto start = reinterpret_cast<uintptr_t>(region);
+            const uintptr_t aligned = (start + kHuge - 1) / kHuge * kHuge;
+            // keep only the aligned part
+            if (aligned > start) ::munmap(region, aligned - start);
+            if (const size_t tail = start + span + kHuge - (aligned + span); tail > 0)
+                ::munmap(reinterpret_cast<void*>(aligned + span), tail);
+            buffer = reinterpret_cast<void*>(aligned);
+            ::madvise(buffer, span, MADV_HUGEPAGE); // advice only: without it, plain pages
+            m_mapping = buffer;
+            m_mappingSize = span;
         }
     }
-    if (fd >= 0) ::close(fd);
+    if (buffer == MAP_FAILED) {
+        buffer =
+            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (buffer != MAP_FAILED) {
+            m_mapping = buffer;
+            m_mappingSize = size;
+        }
+    }
+    if (buffer != MAP_FAILED) {
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t n =
+                ::pread(m_fd, static_cast<char*>(buffer) + got, size - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) m_unreadable = true;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        m_bytesRead += got;
+        m_text = std::string_view(static_cast<const char*>(buffer), got);
+    }
+    ::close(m_fd);
+    m_fd = -1;
     index();
 }
 
@@ -354,16 +436,13 @@ void WineRegistryHive::loadText(std::string_view text) {
     index();
 }
 
-// One pass over the bytes for the key lines' places.
-void WineRegistryHive::index() {
+// One pass over the bytes held for the key lines' places.
+void WineRegistryHive::index() const {
     m_keyLines.clear();
-    m_found.clear();
-    m_missing.clear();
-    m_tree.clear();
     const size_t firstEnd = m_text.find('\n');
     std::string_view first = m_text.substr(0, firstEnd);
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-    m_valid = first == "WINE REGISTRY Version 2" && firstEnd != std::string::npos;
+    m_valid = first == kHeader && firstEnd != std::string::npos;
     if (!m_valid) return;
     const char* data = m_text.data();
     const size_t size = m_text.size();
@@ -377,6 +456,11 @@ void WineRegistryHive::index() {
         if (data[pos - 1] == '\n') m_keyLines.push_back({pos, keyLineHashes(m_text.substr(pos))});
         ++pos;
     }
+}
+
+std::string_view WineRegistryHive::sectionBytes(size_t begin, size_t end) const {
+    if (!m_searched) return begin < m_text.size() ? m_text.substr(begin, end - begin) : std::string_view();
+    return bytesAt(begin, end - begin);
 }
 
 namespace {
@@ -458,9 +542,30 @@ const WineRegistryHive::Key* WineRegistryHive::find(std::string_view path) const
     if (auto it = m_found.find(folded); it != m_found.end()) return &it->second;
     if (m_missing.count(folded)) return nullptr;
 
-    // the key lines that name it, or one of its subkeys (a key named only through its subkeys
-    // exists too)
     Key key;
+    bool exists = false;
+    if (m_searched) {
+        const Search result = findSearched(wanted, key);
+        if (result == Search::OutOfOrder) {
+            key = Key();
+            readWhole();
+        }
+        exists = result == Search::Found;
+    }
+    if (!m_searched) exists = findIndexed(wanted, folded, key);
+    if (!exists) {
+        m_missing.insert(folded);
+        return nullptr;
+    }
+    key.m_path = std::move(wanted);
+    key.m_hive = this;
+    return &m_found.emplace(folded, std::move(key)).first->second;
+}
+
+// The key lines that name it, or one of its subkeys (a key named only through its subkeys
+// exists too).
+bool WineRegistryHive::findIndexed(const std::vector<std::string>& wanted, const std::string& folded,
+                                   Key& key) const {
     bool exists = false;
     std::vector<std::string> components;
     const auto [which, hash] = targetHash(folded);
@@ -480,12 +585,7 @@ const WineRegistryHive::Key* WineRegistryHive::find(std::string_view path) const
         if (components.size() == wanted.size())
             key.m_sections.push_back(sectionAfter(m_text, kl.offset, nextKeyLine(n)));
     }
-    if (!exists) {
-        m_missing.insert(folded);
-        return nullptr;
-    }
-    key.m_text = &m_text;
-    return &m_found.emplace(folded, std::move(key)).first->second;
+    return exists;
 }
 
 size_t WineRegistryHive::nextKeyLine(size_t n) const {
@@ -495,7 +595,7 @@ size_t WineRegistryHive::nextKeyLine(size_t n) const {
 // Every key line makes its key and the parents it names.
 void WineRegistryHive::buildTree() const {
     if (!m_tree.empty()) return;
-    m_tree.emplace_back();
+    m_tree.emplace_back().m_childrenKnown = true;
     std::vector<std::string> components;
     for (size_t n = 0; n < m_keyLines.size(); ++n) {
         if (!parseKeyLine(lineAt(m_text, m_keyLines[n].offset), components)) continue;
@@ -505,7 +605,8 @@ void WineRegistryHive::buildTree() const {
             if (added) {
                 Key& child = m_tree.emplace_back();
                 child.m_name = component;
-                child.m_text = &m_text;
+                child.m_hive = this;
+                child.m_childrenKnown = true;
                 it->second = &child;
             }
             key = it->second;
@@ -515,21 +616,184 @@ void WineRegistryHive::buildTree() const {
 }
 
 std::vector<const WineRegistryHive::Key*> WineRegistryHive::subkeys(const Key& key) const {
-    buildTree();
-    // a key found before the tree existed is looked up again in it
-    const Key* inTree = &key;
-    if (key.m_children.empty())
-        for (const auto& [folded, found] : m_found)
-            if (&found == &key) {
-                inTree = find(folded);
-                break;
-            }
+    if (!key.m_childrenKnown && m_searched && !readBranch(key)) {
+        key.m_children.clear();
+        readWhole();
+    }
+    const Key* known = &key;
+    if (!key.m_childrenKnown) {
+        // a key found before the tree existed is looked up again in it
+        buildTree();
+        known = &m_tree.front();
+        for (const std::string& component : key.m_path) {
+            auto it = known->m_children.find(component);
+            if (it == known->m_children.end()) return {};
+            known = it->second;
+        }
+    }
     std::vector<const Key*> out;
-    if (!inTree) return out;
-    out.reserve(inTree->m_children.size());
-    for (const auto& [folded, child] : inTree->m_children)
+    out.reserve(known->m_children.size());
+    for (const auto& [folded, child] : known->m_children)
         out.push_back(child);
     return out;
+}
+
+// ---- A file searched in place
+
+// Bytes of the file from `offset`, `length` of them or fewer at its end, valid until the next read.
+// A read of its own fetches at least kRead bytes, so that the next few lines come with it.
+std::string_view WineRegistryHive::bytesAt(size_t offset, size_t length) const {
+    if (offset >= m_size) return {};
+    length = std::min(length, m_size - offset);
+    const bool held = offset >= m_windowAt && offset - m_windowAt <= m_window.size() &&
+                      (offset + length <= m_windowAt + m_window.size() || m_windowShort);
+    if (!held) {
+        const size_t want = std::min(std::max(length, kRead), m_size - offset);
+        m_window.resize(want);
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n =
+                ::pread(m_fd, m_window.data() + got, want - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break; // an error or a file cut short: it ends here
+            got += static_cast<size_t>(n);
+        }
+        m_window.resize(got);
+        m_windowAt = offset;
+        m_windowShort = got < want;
+        m_bytesRead += got;
+    }
+    return std::string_view(m_window).substr(offset - m_windowAt, length);
+}
+
+// Bytes of the file from `offset` on, as many as the last read holds (a new read when it holds
+// fewer than a line's worth), none at its end.
+std::string_view WineRegistryHive::heldFrom(size_t offset) const {
+    constexpr size_t kLine = 512;
+    const size_t held = m_windowAt + m_window.size();
+    if (offset < m_windowAt || offset >= held || (held - offset < kLine && !m_windowShort))
+        return bytesAt(offset, kRead);
+    return std::string_view(m_window).substr(offset - m_windowAt);
+}
+
+// The first key line that starts at `from` or after it and before `limit`.
+std::optional<WineRegistryHive::KeyLineAt> WineRegistryHive::keyLineFrom(size_t from, size_t limit) const {
+    // a key line is a "[" that starts a line: the byte before `from` is read with it
+    size_t at = std::max(from, m_bodyStart) - 1;
+    while (at + 1 < limit) {
+        const std::string_view block = heldFrom(at);
+        if (block.size() < 2) return std::nullopt;
+        const size_t hit = block.find("\n[");
+        if (hit == std::string_view::npos) {
+            at += block.size() - 1;
+            continue;
+        }
+        KeyLineAt out;
+        out.start = at + hit + 1;
+        if (out.start >= limit) return std::nullopt;
+        // the line, however long
+        for (size_t pos = out.start;;) {
+            const std::string_view more = heldFrom(pos);
+            const size_t stop = more.find('\n');
+            out.line.append(more.substr(0, stop));
+            if (stop != std::string_view::npos || more.empty()) {
+                out.end = stop == std::string_view::npos ? pos : pos + stop + 1;
+                break;
+            }
+            pos += more.size();
+        }
+        if (!out.line.empty() && out.line.back() == '\r') out.line.pop_back();
+        return out;
+    }
+    return std::nullopt;
+}
+
+// The first key line within the branch `wanted` (the key's own line, or its first subkey's):
+// bisecting the file between the lines known to come before it and those known to come after.
+WineRegistryHive::Search WineRegistryHive::findSearched(const std::vector<std::string>& wanted,
+                                                        Key& key) const {
+    std::optional<KeyLineAt> first; // the earliest line seen within the branch
+    std::vector<std::string> firstNames;
+    size_t lo = m_bodyStart, hi = m_size; // the branch's first line starts in [lo, hi) or at `first`
+    while (hi - lo > kWindow) {
+        const size_t mid = lo + (hi - lo) / 2;
+        // the first line from the middle on whose place is known; lines whose place depends on the
+        // version of Wine are passed over (they are not within the branch)
+        LineRun run;
+        KeyOrder order = KeyOrder::Unknown;
+        std::optional<KeyLineAt> line;
+        for (size_t from = mid; (line = keyLineFrom(from, hi)); from = line->end) {
+            if (!run.read(*line)) return Search::OutOfOrder;
+            if (run.usable && (order = keyOrder(run.folded, wanted)) != KeyOrder::Unknown) break;
+        }
+        if (!line) {
+            hi = mid;
+            continue;
+        }
+        const size_t end = line->end;
+        if (order == KeyOrder::Within) {
+            first = std::move(line);
+            firstNames = run.spelled;
+        }
+        // the line after it too, so that a file out of order shows it soon
+        if (const auto after = keyLineFrom(end, m_size); after && !run.read(*after))
+            return Search::OutOfOrder;
+        if (order == KeyOrder::Before)
+            lo = std::min(end, hi); // a long line may reach past hi
+        else
+            hi = mid;
+    }
+    LineRun run;
+    for (std::optional<KeyLineAt> line = keyLineFrom(lo, hi); line; line = keyLineFrom(line->end, hi)) {
+        if (!run.read(*line)) return Search::OutOfOrder;
+        if (!run.usable) continue;
+        const KeyOrder order = keyOrder(run.folded, wanted);
+        if (order == KeyOrder::After) break;
+        if (order == KeyOrder::Within) {
+            first = std::move(line);
+            firstNames = run.spelled;
+            break;
+        }
+    }
+    if (!first) return Search::Missing;
+    key.m_name = firstNames[wanted.size() - 1];
+    key.m_firstLine = first->start;
+    if (firstNames.size() == wanted.size()) key.m_sections.push_back({first->end, sectionEnd(first->end)});
+    return Search::Found;
+}
+
+size_t WineRegistryHive::sectionEnd(size_t from) const {
+    const std::optional<KeyLineAt> next = keyLineFrom(from, m_size);
+    return next ? next->start : m_size;
+}
+
+// The branch of a key found in a searched file: its lines follow its first one, up to the
+// first line outside it. False when they are out of order.
+bool WineRegistryHive::readBranch(const Key& key) const {
+    LineRun run;
+    std::optional<KeyLineAt> next;
+    for (std::optional<KeyLineAt> line = keyLineFrom(key.m_firstLine, m_size); line; line = std::move(next)) {
+        if (!run.read(*line)) return false;
+        next = keyLineFrom(line->end, m_size);
+        if (!run.usable) continue;
+        if (keyOrder(run.folded, key.m_path) != KeyOrder::Within) break;
+        // the line's key, and the parents it names, beneath `key`
+        const Key* node = &key;
+        for (size_t k = key.m_path.size(); k < run.folded.size(); ++k) {
+            auto [it, added] = node->m_children.try_emplace(run.folded[k], nullptr);
+            if (added) {
+                Key& child = m_branches.emplace_back();
+                child.m_name = run.spelled[k];
+                child.m_hive = this;
+                child.m_childrenKnown = true;
+                it->second = &child;
+            }
+            node = it->second;
+        }
+        if (node != &key) node->m_sections.push_back({line->end, next ? next->start : m_size});
+    }
+    key.m_childrenKnown = true;
+    return true;
 }
 
 } // namespace voltisk

@@ -5,6 +5,8 @@
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -59,5 +61,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(sameValues(*found, *key));
         FUZZ_CHECK(whole.find(path) == key);
     }
+    // The same bytes searched as a file in Wine's order: whatever their order, nothing is read
+    // out of bounds, and once the search has seen them out of order it answers as the whole file.
+    const int fd = ::memfd_create("system.reg", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        if (fd >= 0) ::close(fd);
+        return 0;
+    }
+    WineRegistryHive searched;
+    searched.loadFile("/proc/self/fd/" + std::to_string(fd), 0);
+    ::close(fd);
+    std::vector<const WineRegistryHive::Key*> answers;
+    for (const auto& [path, key] : keys) {
+        answers.push_back(searched.find(path));
+        if (answers.back()) {
+            searched.subkeys(*answers.back());
+            (void)answers.back()->values();
+        }
+    }
+    if (!searched.searched())
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!answers[i]) { // missed while searching: found now
+                const auto* found = searched.find(keys[i].first);
+                FUZZ_CHECK(found != nullptr && sameValues(*found, *keys[i].second));
+            }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "host/text/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sys/xattr.h>
@@ -105,12 +106,11 @@ void PrefixBuilder::setValue(RegRoot root, std::string_view key, std::string_vie
     if (root == RegRoot::CurrentUser) hive = &m_userKeys;
     if (root == RegRoot::ClassesRoot) path = "Software\\Classes\\" + path;
     Values& values = (*hive)[path];
-    for (auto& [n, v] : values)
-        if (equalsNoCase(n, name)) {
-            v = std::move(value);
-            return;
-        }
-    values.emplace_back(std::string(name), std::move(value));
+    auto [at, added] = values.at.try_emplace(foldCase(name), values.list.size());
+    if (added)
+        values.list.emplace_back(std::string(name), std::move(value));
+    else
+        values.list[at->second].second = std::move(value);
 }
 
 void PrefixBuilder::setString(RegRoot root, std::string_view key, std::string_view name,
@@ -154,14 +154,25 @@ std::string PrefixBuilder::hiveText(const std::map<std::string, Values>& keys, b
     out += machine ? ";; All keys relative to \\\\Machine\n"
                    : ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n";
     out += "\n#arch=win64\n";
+    // in the order Wine writes its keys: depth first, names without regard to case
+    std::vector<std::pair<std::vector<std::string>, const Values*>> ordered;
     for (const auto& [path, values] : keys) {
+        std::vector<std::string> names;
+        for (std::string_view part : splitPath(path))
+            names.emplace_back(part);
+        ordered.emplace_back(std::move(names), &values);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return wineWritesBefore(a.first, b.first); });
+    for (const auto& [names, valuesOfKey] : ordered) {
+        const Values& values = *valuesOfKey;
         std::string escaped;
-        for (std::string_view part : splitPath(path)) {
+        for (std::string_view part : names) {
             if (!escaped.empty()) escaped += "\\\\";
             escaped += escapeWineRegText(part);
         }
         out += "\n[" + escaped + "] 1700000000\n#time=1d9a0b0c0d0e0f0\n";
-        for (const auto& [name, value] : values) {
+        for (const auto& [name, value] : values.list) {
             std::string line = name.empty() ? "@=" : "\"" + escapeWineRegText(name) + "\"=";
             if (value.type == regtype::Sz) {
                 line += "\"" + escapeWineRegText(value.text) + "\"";

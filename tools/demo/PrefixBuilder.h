@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,11 @@ class PrefixBuilder {
     void write() const;
 
   private:
-    using Values = std::vector<std::pair<std::string, RegValue>>;
+    // a key's values in the order they were set, and where each name (folded) stands
+    struct Values {
+        std::vector<std::pair<std::string, RegValue>> list;
+        std::unordered_map<std::string, size_t> at;
+    };
     std::string hiveText(const std::map<std::string, Values>& keys, bool machine) const;
 
     std::filesystem::path m_root;
