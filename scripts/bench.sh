@@ -2,7 +2,8 @@
 # Benchmarks (not tests): each operation beside a reference, run alternately, medians and ratios.
 #   scripts/bench.sh            all of them
 #   scripts/bench.sh startup    the window's start-up against a bare Qt window
-#   scripts/bench.sh disk       catalogue, verification and registry reading of voltisk-cli
+#   scripts/bench.sh disk       catalogue and verification of voltisk-cli
+#   scripts/bench.sh registry   info on a prefix whose system.reg holds 30 MB, beside the demo prefix
 #   scripts/bench.sh window     how long the window takes to answer while long actions run
 #   scripts/bench.sh report     the report pane taking a 300 000-line report
 #   scripts/bench.sh explore    the window's answers while "Explorer" lists 100 landscapes
@@ -44,39 +45,63 @@ cold() { sync; echo 3 >/proc/sys/vm/drop_caches; "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')"; }
 
-# A prefix of real size: the demo installation with a registry as large as one Wine writes.
+# A prefix of real size: the demo installation with a system.reg of 30 MB, as pilots' prefixes
+# reach with the programs they install. Where Wine is here, Wine writes it: a fresh prefix, the
+# demo's keys and generated ones (classes, interfaces, vendors' keys) imported with its regedit.
+# Without Wine, the same keys are written in the order Wine writes them.
 real_prefix() {
-  local p=$1
+  local p=$1 size=${2:-30000000}
   [ -f "$p/system.reg" ] && return 0 # made already
   "$bin/voltisk-demo-prefix" "$p" >/dev/null
-  if command -v wineboot >/dev/null && WINEPREFIX="$work/wine" WINEDEBUG=-all timeout 300 wineboot -i >/dev/null 2>&1 &&
-    [ -s "$work/wine/system.reg" ]; then
-    src="$work/wine/system.reg"
-  else
-    src=""
-  fi
-  # Wine's own keys (or generated ones of the same shape) until system.reg holds 2.2 MB
-  python3 - "$p/system.reg" "$src" <<'PY'
-import sys
-target, source = sys.argv[1], sys.argv[2]
-body = ""
-if source:
-    with open(source, encoding="utf-8", errors="surrogateescape") as f:
-        body = f.read().split("\n", 1)[1]
-n = 0
-with open(target, "a", encoding="utf-8", errors="surrogateescape") as out:
-    size = out.tell()
-    while size < 2_200_000:
-        if body:
-            chunk = body.replace("[Software\\\\", "[Software\\\\Copy%d\\\\" % n) if n else body
-        else:
-            chunk = "".join('\n[Software\\\\Classes\\\\CLSID\\\\{%08X-0000-0000-C000-000000000046}] 1700000000\n'
-                            '#time=1d9a0b0c0d0e0f0\n@="Generated class %d"\n"ThreadingModel"="Both"\n' % (n * 100 + i, i)
-                            for i in range(100))
-        out.write(chunk)
-        size += len(chunk.encode("utf-8", "surrogateescape"))
-        n += 1
+  python3 - "$p/system.reg" "$work/keys.reg" "$size" <<'PY'
+import random, re, sys
+demo, out, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+random.seed(41)
+# the demo's own keys, then keys like those installers write, until the file is as large as asked
+keys = []
+name = None
+for line in open(demo, encoding="utf-8"):
+    line = line.rstrip("\n")
+    m = re.match(r"^\[(.*)\] \d+$", line)
+    if m:
+        name = m.group(1).replace("\\\\", "\\")
+        keys.append((name, []))
+    elif name and (line.startswith("@=") or line.startswith('"')):
+        keys[-1][1].append(line)
+vendors = ["Adobe", "Microsoft", "Mozilla", "Valve", "Google", "_Temp", "Zeta", "GNU", "7-Zip", "DirectX",
+           "Khronos", "Intel", "NVIDIA Corporation", "Classes\\CLSID", "Classes\\Interface", "Classes\\TypeLib"]
+total, n = 0, 0
+while total < size * 0.97:
+    guid = "{%08X-%04X-%04X-%04X-%012X}" % tuple(random.getrandbits(b) for b in (32, 16, 16, 16, 48))
+    values = ['@="Generated entry %d"' % n, '"ThreadingModel"="Both"',
+              '"Path"="C:\\\\Program Files\\\\Vendor %d\\\\lib%d.dll"' % (n % 97, n), '"Flags"=dword:%08x' % n]
+    if n % 5 == 0:
+        values.append('"Blob"=hex:' + ",".join("%02x" % random.getrandbits(8) for _ in range(60)))
+    keys.append(("Software\\%s\\%s" % (random.choice(vendors), guid), values))
+    total += 110 + sum(len(v) for v in values)
+    n += 1
+with open(out, "w", encoding="utf-16") as f:
+    f.write("Windows Registry Editor Version 5.00\r\n")
+    for key, values in keys:
+        f.write("\r\n[HKEY_LOCAL_MACHINE\\%s]\r\n" % key + "".join(v + "\r\n" for v in values))
+# without Wine: the same keys in its order (depth first, names folded down), as a Wine prefix holds them
+def order(item):
+    return [part.lower() for part in item[0].split("\\")]
+with open(demo + ".sorted", "w", encoding="utf-8") as f:
+    f.write("WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n")
+    for key, values in sorted(keys, key=order):
+        f.write("\n[%s] 1700000000\n#time=1d9a0b0c0d0e0f0\n" % key.replace("\\", "\\\\") + "".join(v + "\n" for v in values))
 PY
+  if command -v wineboot >/dev/null && WINEPREFIX="$work/wine" WINEDEBUG=-all timeout 300 wineboot -i >/dev/null 2>&1 &&
+    WINEPREFIX="$work/wine" WINEDEBUG=-all timeout 600 wine regedit /S "$work/keys.reg" >/dev/null 2>&1 &&
+    WINEPREFIX="$work/wine" wineserver -w && [ -s "$work/wine/system.reg" ]; then
+    cp "$work/wine/system.reg" "$p/system.reg"
+    echo "written by Wine" >"$p/.registry"
+  else
+    mv "$p/system.reg.sorted" "$p/system.reg"
+    echo "written in Wine's order" >"$p/.registry"
+  fi
+  rm -f "$p/system.reg.sorted" "$work/keys.reg"
 }
 
 if [ "$what" = all ] || [ "$what" = startup ]; then
@@ -93,7 +118,7 @@ if [ "$what" = all ] || [ "$what" = startup ]; then
     WINEPREFIX=$work/real scripts/time-to-window.py "$bin/app/gui/voltisk" >>"$work/real.t"
   done
   bare=$(median <"$work/bare")
-  echo "Start-up to the mapped window, median of $runs launches (ms); system.reg $(stat -c %s "$work/real/system.reg") bytes"
+  echo "Start-up to the mapped window, median of $runs launches (ms); system.reg $(stat -c %s "$work/real/system.reg") bytes ($(cat "$work/real/.registry"))"
   echo "| operation | Voltisk | reference | ratio |"
   echo "|---|---|---|---|"
   row "window, demo prefix (vs bare Qt window)" "$(median <"$work/small.t")" "$bare"
@@ -289,14 +314,30 @@ PY
     calls=$(awk '/total/ { print $4 }' "$work/strace")
     echo "| file-status calls of verify --level 3 Grid (10 000 tiles in 3 sets) | $calls | | |"
   fi
-  # registry: the demo prefix's small files against a real-size system.reg
+fi
+
+# The start-up's registry reading: `info` on a prefix whose system.reg holds 30 MB against the
+# demo prefix (a few hundred bytes), alternately, 0.1 ms apart; the baseline build beside it.
+if [ "$what" = all ] || [ "$what" = registry ]; then
   real_prefix "$work/real"
-  : >"$work/a"; : >"$work/b"
-  for _ in $(seq "$runs"); do
-    WINEPREFIX=$work/real ms "$cli" info >>"$work/a"
-    WINEPREFIX=$p ms "$cli" info >>"$work/b"
+  "$bin/voltisk-demo-prefix" "$work/small" >/dev/null 2>&1 || true
+  builds=("$bin")
+  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
+  tenths() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo $(( (e - s) / 100000 )); }
+  echo
+  echo "voltisk-cli info, system.reg $(stat -c %s "$work/real/system.reg") bytes ($(cat "$work/real/.registry")) against the demo prefix, median of $((runs * 3)) runs (ms)"
+  echo "| build | 30 MB system.reg | demo prefix | ratio |"
+  echo "|---|---|---|---|"
+  for build in "${builds[@]}"; do
+    : >"$work/a"; : >"$work/b"
+    for _ in $(seq $((runs * 3))); do
+      WINEPREFIX=$work/real tenths "$build/voltisk-cli" info >>"$work/a"
+      WINEPREFIX=$work/small tenths "$build/voltisk-cli" info >>"$work/b"
+    done
+    a=$(median <"$work/a"); b=$(median <"$work/b")
+    printf '| %s | %s | %s | %s |\n' "$build" "$(awk -v v="$a" 'BEGIN { printf "%.1f", v / 10 }')" \
+      "$(awk -v v="$b" 'BEGIN { printf "%.1f", v / 10 }')" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')"
   done
-  row "info, system.reg $(stat -c %s "$work/real/system.reg") bytes (vs demo prefix)" "$(median <"$work/a")" "$(median <"$work/b")"
 fi
 
 if [ "$what" = all ] || [ "$what" = content ]; then
