@@ -77,7 +77,7 @@ class WineRegistryHive {
 
   private:
     static constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
-    static constexpr size_t kRead = 8192;    // the least a read of a searched file fetches
+    static constexpr size_t kRead = 8192;   // the least a read of a searched file fetches
     static constexpr size_t kWindow = 4096; // bisecting stops at this many bytes, read in one go
 
     // A file held whole
