@@ -5,6 +5,7 @@
 #include "app/gui/Pictures.h"
 #include "app/gui/PrefixMenu.h"
 #include "app/gui/ReportPage.h"
+#include "app/gui/ReportPane.h"
 #include "app/gui/TMain.h"
 #include "app/gui/UiTexts.h"
 #include "host/wine/PrefixSearch.h"
@@ -412,6 +413,68 @@ TEST(Window, EveryTextOfTheLanguageTableHasItsControl) {
             break;
         }
     }
+}
+
+namespace {
+// The pane's lines with their colour: "red:" before a red one.
+QStringList paneLines(QPlainTextEdit& edit) {
+    QStringList out;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+        const bool red = (b.begin() != b.end() ? b.begin().fragment().charFormat() : b.charFormat())
+                             .foreground()
+                             .color() == Qt::red;
+        out << (red ? "red:" : "") + b.text();
+    }
+    return out;
+}
+} // namespace
+
+TEST(ReportPane, LinesOfBothColoursGoInAsTheyCameWhateverTheFlushes) {
+    // the same lines flushed once, and after every line
+    QPlainTextEdit once, often;
+    ReportPane a(&once), b(&often);
+    a.clear();
+    b.clear();
+    const std::vector<std::pair<bool, std::string>> lines = {
+        {false, "Nombre de scènes sélectionnées: 2"}, {true, "Scène: \"AA3\""}, {true, ""},
+        {false, "   -- File t0001.dds missing"},      {false, "tab\there"},     {true, "Scène: \"Alps\""},
+    };
+    for (const auto& [red, line] : lines) {
+        a.setRed(red);
+        a.appendLine(line);
+        b.setRed(red);
+        b.appendLine(line);
+        b.flush();
+    }
+    a.flush();
+    const QStringList expected = {
+        "Nombre de scènes sélectionnées: 2", "red:Scène: \"AA3\"", "red:",
+        "   -- File t0001.dds missing",      "tab\there",          "red:Scène: \"Alps\""};
+    EXPECT_EQ(paneLines(once), expected);
+    EXPECT_EQ(paneLines(often), expected);
+    EXPECT_EQ(a.text(), b.text());
+
+    // what the user typed stays when more lines come; the pane follows its end unless the user
+    // scrolled up
+    once.resize(300, 120);
+    once.show();
+    a.setEditing(true);
+    QTextCursor cursor(once.document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(" (vu)");
+    a.setRed(false);
+    for (int i = 0; i < 200; ++i)
+        a.appendLine("line " + std::to_string(i));
+    a.flush();
+    QScrollBar* bar = once.verticalScrollBar();
+    EXPECT_EQ(paneLines(once).first(), "Nombre de scènes sélectionnées: 2 (vu)");
+    EXPECT_EQ(paneLines(once).last(), "line 199");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    bar->setValue(0);
+    a.appendLine("one more");
+    a.flush();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(paneLines(once).last(), "one more");
 }
 
 TEST(Window, ReportPaneClearSaveAndCopy) {

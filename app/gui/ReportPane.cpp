@@ -80,34 +80,37 @@ void ReportPane::setEditing(bool editing) {
 }
 
 void ReportPane::appendLine(std::string_view line) {
-    if (!m_pending.isEmpty() || m_hasPending) m_pending += QChar::ParagraphSeparator;
+    if (m_pending.empty() || m_pending.back().red != m_red)
+        m_pending.push_back({{}, m_red});
+    else
+        m_pending.back().text += QChar::ParagraphSeparator;
     // control characters of names and file contents shown as the companion shows them, so that
     // the pane and a saved report read alike and nothing is hidden
-    m_pending += q(voltisk::visibleControls(line));
-    m_hasPending = true;
+    m_pending.back().text += q(voltisk::visibleControls(line));
 }
 
 void ReportPane::setRed(bool red) {
-    if (red == m_red) return;
-    flush();
     m_red = red;
 }
 
 void ReportPane::flush() {
-    if (!m_hasPending) return;
+    if (m_pending.empty()) return;
     // a reader who scrolled up is left where they are; otherwise the pane follows the end
     QScrollBar* bar = m_pane->verticalScrollBar();
     const bool following = bar->value() == bar->maximum();
     QTextCursor cursor(m_pane->document());
     cursor.movePosition(QTextCursor::End);
-    const bool empty = m_pane->document()->isEmpty();
-    if (!empty || m_startsBlank) cursor.insertBlock();
-    m_startsBlank = false;
-    QTextCharFormat format;
-    if (m_red) format.setForeground(Qt::red);
-    cursor.insertText(m_pending, format);
+    // one edit: the layout and the scroll bar hear of the change once
+    cursor.beginEditBlock();
+    for (const Run& run : m_pending) {
+        if (!m_pane->document()->isEmpty() || m_startsBlank) cursor.insertBlock();
+        m_startsBlank = false;
+        QTextCharFormat format;
+        if (run.red) format.setForeground(Qt::red);
+        cursor.insertText(run.text, format);
+    }
+    cursor.endEditBlock();
     m_pending.clear();
-    m_hasPending = false;
     if (following) bar->setValue(bar->maximum());
 }
 

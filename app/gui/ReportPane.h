@@ -6,13 +6,16 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 class QPlainTextEdit;
 
 // The report pane: whole lines appended at its end, cleared, copied and read back for saving.
-// Lines are gathered and laid out in one go at each flush (at most once a frame while an action
-// runs), so that thousands of lines cost one layout.
+// Lines are gathered, red or not, and go into the text in one edit at each flush (at most once a
+// frame while an action runs): the pane lays out and scrolls once for thousands of lines, and a
+// line costs the same at the end of a long report as at its start (the text's layout only
+// places the blocks added and those on the screen).
 //
 // The pane reads before it edits: in reading, the keyboard moves, selects and copies (arrows,
 // Page Up and Down, Ctrl+Home and End, Ctrl+A, Ctrl+C) and no key changes the text, so that keys
@@ -48,8 +51,12 @@ class ReportPane : public voltisk::Report {
     std::unique_ptr<QObject> m_modeKeys; // the click and the keys that change the mode
     bool m_editing = true;
     std::function<void(bool)> m_modeChanged;
-    QString m_pending;
-    bool m_hasPending = false;
+    // the lines gathered since the last flush, in runs of the same colour
+    struct Run {
+        QString text; // lines joined by paragraph separators
+        bool red = false;
+    };
+    std::vector<Run> m_pending;
     bool m_red = false;
     bool m_startsBlank = true; // the pane's initial empty line, gone after the first clear
 };
