@@ -23,6 +23,24 @@ constexpr int kProgressMs = 100;
 // is shown in the frames after, and the action ends when all of it is.
 constexpr int kLinesPerBatch = 500;
 constexpr int kLayoutMsPerFrame = 8;
+
+// The progress text's place in the status bar: a label asks its parent's layout for a new layout
+// each time its text changes, which in the status bar lays out the whole window again, ten times
+// a second while an action runs. Here the label lies in a widget without a layout that only
+// stretches it over its own size, so that a new text costs a repaint of the label alone.
+class ProgressHolder : public QWidget {
+  public:
+    explicit ProgressHolder(QWidget* parent) : QWidget(parent), m_label(new QLabel(this)) {}
+    QLabel* label() const { return m_label; }
+    QSize sizeHint() const override { return {1, m_label->sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { m_label->setGeometry(rect()); }
+
+  private:
+    QLabel* m_label;
+};
 } // namespace
 
 ActionRunner::ActionRunner(Screen screen, QStatusBar* statusBar, QWidget* window)
@@ -34,11 +52,13 @@ ActionRunner::ActionRunner(Screen screen, QStatusBar* statusBar, QWidget* window
     m_pumpTimer->setInterval(kFrameMs);
     connect(m_pumpTimer, &QTimer::timeout, this, &ActionRunner::pump);
     // what a long action is doing, and the button that stops it: shown while one runs
-    m_progressLabel = new QLabel(window);
+    auto* holder = new ProgressHolder(window);
+    m_progressHolder = holder;
+    m_progressLabel = holder->label();
     m_progressLabel->setObjectName("ActionProgress");
     m_progressLabel->setMinimumWidth(1); // a long landscape name never widens the window
-    m_progressLabel->hide();
-    statusBar->addWidget(m_progressLabel, 1);
+    holder->hide();
+    statusBar->addWidget(holder, 1);
     m_cancelButton = new QToolButton(window);
     m_cancelButton->setObjectName("CancelAction");
     m_cancelButton->setText("Annuler");
@@ -66,7 +86,7 @@ bool ActionRunner::start(Host& host, Worker::Action action, std::function<void()
     m_progressLabel->setText(q(progressText(m_screen.french(), m_progress, 0)));
     m_lastProgressText.start();
     if (m_screen.hiddenMeanwhile) m_screen.hiddenMeanwhile->hide(); // its room goes to the progress text
-    m_progressLabel->show();
+    m_progressHolder->show();
     m_cancelButton->show();
     m_worker->start(host, std::move(action));
     emit started();
@@ -172,7 +192,7 @@ void ActionRunner::apply(WorkerEvent& event) {
 
 void ActionRunner::end(const WorkerEvent& finished) {
     m_pumpTimer->stop();
-    m_progressLabel->hide();
+    m_progressHolder->hide();
     m_progressLabel->clear(); // nothing of this action is left to read
     m_cancelButton->hide();
     if (m_screen.hiddenMeanwhile) m_screen.hiddenMeanwhile->show();

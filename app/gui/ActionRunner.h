@@ -83,6 +83,7 @@ class ActionRunner : public QObject {
     bool m_pumping = false; // a message box of the action is open
     bool m_waitForActions = false;
     voltisk::ProgressState m_progress;
+    QWidget* m_progressHolder = nullptr; // the label's place in the status bar
     QLabel* m_progressLabel = nullptr;
     QToolButton* m_cancelButton = nullptr;
     std::vector<std::pair<QPointer<QObject>, bool>> m_disabled; // and whether each was enabled
