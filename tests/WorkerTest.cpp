@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using namespace voltisk;
 using namespace voltisk::testing;
@@ -120,6 +125,23 @@ TEST(Worker, EventsArriveInOrderAndTheWalksAreCounted) {
                                         "line 8", "page", "box box", "line after the box", "done"}));
     EXPECT_EQ(t.worker.filesSeen(), 5) << "files, not folders";
 }
+
+#ifndef _WIN32
+TEST(Worker, TheActionYieldsToTheInterfaceThread) {
+    TestPrefix p;
+    Taker t;
+    const int caller = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    int action = caller;
+    t.worker.start(p.host(), [&action](Host&, Report&, Interaction&) {
+        action = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    });
+    t.untilFinished();
+    EXPECT_EQ(action, std::min(caller + 5, 19))
+        << "the action's thread runs at a lower priority (a higher nice value)";
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), caller)
+        << "the caller's own is kept";
+}
+#endif
 
 TEST(Worker, CancelStopsAtTheNextHostCall) {
     TestPrefix p;

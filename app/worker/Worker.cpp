@@ -1,8 +1,36 @@
 #include "app/worker/Worker.h"
 
+#ifdef _WIN32
+#define NOUSER // no MessageBox macro over Kind::MessageBox
+#include <windows.h>
+#else
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+
 namespace voltisk {
 
 using Kind = WorkerEvent::Kind;
+
+namespace {
+// The action's thread yields to the interface thread: on a machine of two cores, busy with a
+// verification, the window still answers within a frame (the interface thread sleeps most of the
+// time, and wakes to a processor the worker lets go of first).
+void yieldToTheInterface() {
+#ifdef _WIN32
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#else
+    // Linux gives each thread a nice value of its own, the creator's to begin with
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+#endif
+}
+} // namespace
 
 class Worker::QueueReport : public Report {
   public:
@@ -59,6 +87,7 @@ void Worker::start(Host& host, Action action) {
     m_events.clear();
     m_waitingForAnswer = false;
     m_thread = std::thread([this, action = std::move(action)] {
+        yieldToTheInterface();
         WorkerEvent finished(Kind::Finished);
         try {
             QueueReport report(*this);
