@@ -6,7 +6,7 @@
 #   scripts/bench.sh registry   info on a prefix whose system.reg holds 30 MB, beside the demo prefix
 #   scripts/bench.sh window     how long the window takes to answer while long actions run
 #   scripts/bench.sh report     the report pane taking a 300 000-line report
-#   scripts/bench.sh explore    the window's answers while "Explorer" lists 100 landscapes
+#   scripts/bench.sh actions    the window's answers during each action, 100 landscapes
 #   scripts/bench.sh content    content checks and release manifests
 #   scripts/bench.sh million    the companion on a million files beside du -sb (makes 4 GB once)
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
@@ -31,6 +31,11 @@ else
   cmake --build build-bench >/dev/null
   bin=$root/build-bench
 fi
+
+# VOLTISK_BENCH_CPUS (a processor list for taskset, "0,1") runs the window and the companion on
+# those processors alone, to measure as on a machine of two cores.
+pin=()
+[ -n "${VOLTISK_BENCH_CPUS:-}" ] && pin=(taskset -c "$VOLTISK_BENCH_CPUS")
 
 work=$(mktemp -d)
 trap '[ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
@@ -191,8 +196,8 @@ if [ "$what" = all ] || [ "$what" = window ]; then
     for k in "${!builds[@]}"; do : >"$work/$action.$k"; done
     for _ in $(seq "$runs"); do
       for k in "${!builds[@]}"; do
-        WINEPREFIX=$work/big scripts/responsiveness.py "${builds[$k]}/app/gui/voltisk-responsiveness" "$action" \
-          >>"$work/$action.$k"
+        WINEPREFIX=$work/big "${pin[@]}" scripts/responsiveness.py "${builds[$k]}/app/gui/voltisk-responsiveness" \
+          "$action" >>"$work/$action.$k"
       done
     done
     for k in "${!builds[@]}"; do
@@ -205,30 +210,80 @@ if [ "$what" = all ] || [ "$what" = window ]; then
   kill "$xvfb"; xvfb=""
 fi
 
-if [ "$what" = all ] || [ "$what" = explore ]; then
+# The window's answers during each of its actions on the demo installation with 100 more
+# landscapes like its AA3 (as many as pilots keep), this build and the baseline alternately:
+# the median and the largest of the longest unanswered pings, the longest tick gap, the action.
+if [ "$what" = all ] || [ "$what" = actions ]; then
   Xvfb :94 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=:94
   sleep 1
-  # the demo installation and 100 more landscapes like its AA3: as many as pilots keep
   "$bin/voltisk-demo-prefix" "$work/many" >/dev/null
   scenes=$work/many/drive_c/Condor2/Landscapes
   for n in $(seq -w 1 100); do
     cp -r "$scenes/AA3" "$scenes/L$n"
     mv "$scenes/L$n/AA3.ini" "$scenes/L$n/L$n.ini"
   done
-  : >"$work/explore"
-  for _ in $(seq "$runs"); do
-    WINEPREFIX=$work/many scripts/responsiveness.py "$bin/app/gui/voltisk-responsiveness" explore >>"$work/explore"
-  done
-  field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$work/explore" | median; }
+  builds=("$bin")
+  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
   echo
-  echo "\"Explorer\" listing $(ls "$scenes" | wc -l) landscapes, median of $runs runs"
-  echo "| longest unanswered ping (ms) | longest tick gap (ms) | action (ms) |"
-  echo "|---|---|---|"
-  printf '| %s | %s | %s |\n' "$(field ping_longest_ms)" "$(field longest_tick_gap_ms)" "$(field action_ms)"
+  echo "The window's actions on $(ls "$scenes" | wc -l) landscapes${VOLTISK_BENCH_CPUS:+, on processors $VOLTISK_BENCH_CPUS alone}, $runs runs each"
+  echo "| action | build | longest unanswered ping, median (largest) (ms) | longest tick gap (ms) | action (ms) |"
+  echo "|---|---|---|---|---|"
+  for action in explore disks directories verify verify-content export plan; do
+    for k in "${!builds[@]}"; do : >"$work/$action.$k"; done
+    for _ in $(seq "$runs"); do
+      for k in "${!builds[@]}"; do
+        WINEPREFIX=$work/many VOLTISK_EXPORT_DIR='C:\' "${pin[@]}" scripts/responsiveness.py \
+          "${builds[$k]}/app/gui/voltisk-responsiveness" "$action" >>"$work/$action.$k"
+      done
+    done
+    for k in "${!builds[@]}"; do
+      f=$work/$action.$k
+      field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
+      largest=$(sed -n "s/.*ping_longest_ms=\([0-9]*\).*/\1/p" "$f" | sort -n | tail -n 1)
+      printf '| %s | %s | %s (%s) | %s | %s |\n' "$action" "${builds[$k]}" "$(field ping_longest_ms)" "$largest" \
+        "$(field longest_tick_gap_ms)" "$(field action_ms)"
+    done
+  done
   kill "$xvfb"; xvfb=""
 fi
+
+# A report of 300 000 lines: the pane alone taking them in the runner's batches (a flush at the
+# start and at the end of the report cost the same), then the window verifying ten landscapes of
+# 100 x 100 tiles whose tiles are all missing, at Maximum, beside the same verification by the
+# companion into /dev/null: the worker's own time.
+grid_landscapes() {
+  local p=$1
+  [ -f "$p/.grids" ] && return 0
+  "$bin/voltisk-demo-prefix" "$p" >/dev/null
+  python3 - "$p/drive_c/Condor2/Landscapes" <<'PY'
+import os, struct, sys
+root = sys.argv[1]
+for n in range(10):
+    name = "Grid%d" % n
+    grid = os.path.join(root, name)
+    for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", "World"):
+        os.makedirs(os.path.join(grid, sub), exist_ok=True)
+    for ext in ("trn", "tha", "tdm", "obj", "fha", "cup", "apt"):
+        open(os.path.join(grid, name + "." + ext), "wb").close()
+    with open(os.path.join(grid, name + ".ini"), "w") as out:
+        out.write("[General]\nVersion=1.0\n")
+    # a 6400 x 6400 1-bit map image: 100 x 100 tiles
+    width = height = 6400
+    stride = (width + 31) // 32 * 4
+    header = b"BM" + struct.pack("<IHHI", 62 + stride * height, 0, 0, 62)
+    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, stride * height, 0, 0, 2, 0) + b"\0" * 8
+    with open(os.path.join(grid, name + ".bmp"), "wb") as out:
+        out.write(header)
+        out.truncate(62 + stride * height)
+PY
+  # the window verifies the landscapes ticked: all of them, the demo's own put away
+  for l in "$p"/drive_c/Condor2/Landscapes/*; do
+    case $(basename "$l") in Grid*) ;; *) mv "$l" "$p/drive_c/away-$(basename "$l")" ;; esac
+  done
+  : >"$p/.grids"
+}
 
 if [ "$what" = all ] || [ "$what" = report ]; then
   Xvfb :95 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -236,13 +291,37 @@ if [ "$what" = all ] || [ "$what" = report ]; then
   export DISPLAY=:95
   sleep 1
   : >"$work/report"
-  for _ in $(seq "$runs"); do "$bin/app/gui/voltisk-report-pane" 300000 2>/dev/null >>"$work/report"; done
+  for _ in $(seq "$runs"); do "${pin[@]}" "$bin/app/gui/voltisk-report-pane" 300000 2>/dev/null >>"$work/report"; done
   field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$work/report" | median; }
   echo
-  echo "The report pane taking 300 000 lines in the runner's batches of 500, median of $runs runs"
-  echo "| longest flush with its frame (ms) | whole report (ms) |"
-  echo "|---|---|"
-  printf '| %s | %s |\n' "$(field longest_flush_ms)" "$(field total_ms)"
+  echo "The report pane taking 300 000 lines in the runner's batches of 500${VOLTISK_BENCH_CPUS:+, on processors $VOLTISK_BENCH_CPUS}, median of $runs runs"
+  echo "| longest flush with its frame (ms) | a flush of the first 10 000 lines (µs) | of the last 10 000 (µs) | whole report (ms) |"
+  echo "|---|---|---|---|"
+  printf '| %s | %s | %s | %s |\n' "$(field longest_flush_ms)" "$(field first_flushes_us)" "$(field last_flushes_us)" \
+    "$(field total_ms)"
+  grid_landscapes "$work/grids"
+  builds=("$bin")
+  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
+  echo
+  echo "The window verifying ten landscapes of 100 x 100 tiles, all missing, at Maximum ($(WINEPREFIX=$work/grids "$bin/voltisk-cli" verify --level 3 --all 2>/dev/null | wc -l) report lines), $runs runs"
+  echo "| build | longest unanswered ping, median (largest) (ms) | longest tick gap (ms) | action (ms) | the companion's verification (ms) | ratio |"
+  echo "|---|---|---|---|---|---|"
+  for k in "${!builds[@]}"; do : >"$work/grids.$k"; : >"$work/cli.$k"; done
+  for _ in $(seq "$runs"); do
+    for k in "${!builds[@]}"; do
+      WINEPREFIX=$work/grids "${pin[@]}" scripts/responsiveness.py "${builds[$k]}/app/gui/voltisk-responsiveness" verify \
+        >>"$work/grids.$k"
+      WINEPREFIX=$work/grids ms "${pin[@]}" "${builds[$k]}/voltisk-cli" verify --level 3 --all >>"$work/cli.$k"
+    done
+  done
+  for k in "${!builds[@]}"; do
+    f=$work/grids.$k
+    field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
+    largest=$(sed -n "s/.*ping_longest_ms=\([0-9]*\).*/\1/p" "$f" | sort -n | tail -n 1)
+    a=$(field action_ms); c=$(median <"$work/cli.$k")
+    printf '| %s | %s (%s) | %s | %s | %s | %s |\n' "${builds[$k]}" "$(field ping_longest_ms)" "$largest" \
+      "$(field longest_tick_gap_ms)" "$a" "$c" "$(awk -v a="$a" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
+  done
   kill "$xvfb"; xvfb=""
 fi
 

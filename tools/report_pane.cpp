@@ -9,8 +9,10 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,17 +25,30 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     QElapsedTimer whole, flush;
     whole.start();
-    qint64 longest = 0;
-    constexpr int kBatch = 500; // what the runner lays out at most between two frames
+    std::vector<qint64> flushes; // microseconds
+    constexpr int kBatch = 500;  // what the runner lays out at most between two frames
     for (long n = 0; n < lines;) {
         for (int k = 0; k < kBatch && n < lines; ++k, ++n)
             pane.appendLine("   -- File AA3\\Textures\\t" + std::to_string(n % 10000) + ".dds missing");
         flush.start();
         pane.flush();
         QCoreApplication::processEvents(); // the frame: layout and paint
-        longest = std::max(longest, flush.elapsed());
+        flushes.push_back(flush.nsecsElapsed() / 1000);
     }
-    std::printf("END lines=%ld longest_flush_ms=%lld total_ms=%lld\n", lines, static_cast<long long>(longest),
-                static_cast<long long>(whole.elapsed()));
+    const qint64 total = whole.elapsed();
+    // whether a flush costs the same at the end of a long report as at its start: the median of
+    // the first and of the last twenty
+    auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const size_t n = std::min<size_t>(20, flushes.size());
+    const qint64 first = median({flushes.begin(), flushes.begin() + static_cast<long>(n)});
+    const qint64 last = median({flushes.end() - static_cast<long>(n), flushes.end()});
+    const qint64 longest = flushes.empty() ? 0 : *std::max_element(flushes.begin(), flushes.end());
+    std::printf(
+        "END lines=%ld longest_flush_ms=%lld first_flushes_us=%lld last_flushes_us=%lld total_ms=%lld\n",
+        lines, static_cast<long long>(longest / 1000), static_cast<long long>(first),
+        static_cast<long long>(last), static_cast<long long>(total));
     return 0;
 }
