@@ -7,6 +7,7 @@
 #include "inventory/measure/Measurement.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 #include <vector>
 
@@ -15,11 +16,15 @@ namespace voltisk {
 namespace {
 // Each number with leading zeros to `digits`.
 std::string paddedCode(int column, int row, size_t digits) {
-    auto part = [digits](int v) {
-        const std::string number = std::to_string(v);
-        return std::string(number.size() < digits ? digits - number.size() : 0, '0') + number;
-    };
-    return part(column) + part(row);
+    std::string code;
+    for (const int v : {column, row}) {
+        char number[16];
+        const size_t length =
+            static_cast<size_t>(std::to_chars(number, number + sizeof number, v).ptr - number);
+        code.append(length < digits ? digits - length : 0, '0');
+        code.append(number, length);
+    }
+    return code;
 }
 } // namespace
 

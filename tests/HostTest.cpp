@@ -710,6 +710,32 @@ TEST(WinePrefixHost, DotEntriesFirstButNotAtDriveRoot) {
     EXPECT_EQ(std::count(order.begin(), order.end(), "."), 0);
 }
 
+TEST(WinePrefixHost, EntriesComeInWinesOrder) {
+    // by the names upper-cased, then by their bytes; a folder with names beyond ASCII the same way
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"_x", "z1", "Z", "T0002.dds", "t0001.dds", "b.txt", "ABCDEFGHIJKLMNOPr", "abcdefghijklmnopQ",
+          "abcdefghijklmnopqrsT", "ABCDEFGHIJKLMNOPQRSt", "abcdefghijklmnop", "a.txt", "A.txt"},
+         {"A.txt", "a.txt", "abcdefghijklmnop", "abcdefghijklmnopQ", "ABCDEFGHIJKLMNOPQRSt",
+          "abcdefghijklmnopqrsT", "ABCDEFGHIJKLMNOPr", "b.txt", "t0001.dds", "T0002.dds", "Z", "z1", "_x"}},
+        {{"été", "f", "Été", "ez", "abcdefghijklmnopqrsT", "ABCDEFGHIJKLMNOPQRSt"},
+         {"ABCDEFGHIJKLMNOPQRSt", "abcdefghijklmnopqrsT", "ez", "f", "Été", "été"}},
+    };
+    for (const Case& c : cases) {
+        TestPrefix p;
+        for (const std::string& name : c.names)
+            p.build().file("C:\\T\\" + name, "x");
+        std::vector<std::string> order;
+        p.host().enumerate("C:\\T\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
+            if (!e.isDotOrDotDot()) order.push_back(e.name);
+        });
+        EXPECT_EQ(order, c.expected);
+    }
+}
+
 TEST(WinePrefixHost, FilesReadWriteReplaceAndTimes) {
     TestPrefix p;
     p.build().file("C:\\Data\\a.txt", "one\r\ntwo\nthree\rfour");

@@ -284,24 +284,73 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
 }
 
 std::vector<std::string> WinePrefixHost::listedNames(DIR* dir, std::vector<std::string>* unshown) {
-    std::vector<std::pair<std::u16string, std::string>> keyed;
+    std::vector<std::string> names;
+    bool ascii = true;
     while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        const char* name = e->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         // Names Windows cannot hold are left out rather than mangled (and handed to a caller
         // that wants to say so).
-        if (!isValidUtf8(name) || name.find_first_of("\\<>:\"|?*") != std::string::npos) {
-            if (unshown) unshown->push_back(std::move(name));
+        bool plain = true, beyondAscii = false;
+        for (const char* c = name; *c && plain; ++c) {
+            const auto b = static_cast<unsigned char>(*c);
+            beyondAscii |= b >= 0x80;
+            plain = !(b == '\\' || b == '<' || b == '>' || b == ':' || b == '"' || b == '|' || b == '?' ||
+                      b == '*');
+        }
+        if (!plain || (beyondAscii && !isValidUtf8(name))) {
+            if (unshown) unshown->emplace_back(name);
             continue;
         }
-        keyed.emplace_back(upcaseKey(name), std::move(name));
+        ascii &= !beyondAscii;
+        names.emplace_back(name);
     }
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::string> names;
-    names.reserve(keyed.size());
-    for (auto& [key, name] : keyed)
-        names.push_back(std::move(name));
-    return names;
+    // In Wine's order: by the names upper-cased, compared in UTF-16 (upcaseKey), a tie by the
+    // names themselves. Names of ASCII alone (nearly all, and every tile) compare as their
+    // upper-cased bytes do: their first sixteen are packed into two numbers, so that most
+    // comparisons of a folder of thousands of tiles are two integer ones.
+    std::vector<uint32_t> order(names.size());
+    if (ascii) {
+        auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        struct Packed {
+            uint64_t high = 0, low = 0;
+            uint32_t index = 0;
+        };
+        std::vector<Packed> packed(names.size());
+        for (uint32_t i = 0; i < names.size(); ++i) {
+            packed[i].index = i;
+            for (size_t k = 0; k < 16 && k < names[i].size(); ++k)
+                (k < 8 ? packed[i].high : packed[i].low) |=
+                    uint64_t{static_cast<unsigned char>(upper(names[i][k]))} << (8 * (7 - k % 8));
+        }
+        std::sort(packed.begin(), packed.end(), [&](const Packed& a, const Packed& b) {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            const std::string &x = names[a.index], &y = names[b.index]; // the same first sixteen, upper-cased
+            for (size_t k = 16; k < x.size() && k < y.size(); ++k)
+                if (upper(x[k]) != upper(y[k])) return upper(x[k]) < upper(y[k]);
+            if (x.size() != y.size()) return x.size() < y.size();
+            return x < y;
+        });
+        for (size_t i = 0; i < packed.size(); ++i)
+            order[i] = packed[i].index;
+    } else {
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::vector<std::u16string> keys;
+        keys.reserve(names.size());
+        for (const std::string& name : names)
+            keys.push_back(upcaseKey(name));
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const int c = keys[a].compare(keys[b]);
+            return c != 0 ? c < 0 : names[a] < names[b];
+        });
+    }
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (uint32_t i : order)
+        sorted.push_back(std::move(names[i]));
+    return sorted;
 }
 
 int64_t WinePrefixHost::fileSize(std::string_view path) {

@@ -13,7 +13,20 @@ namespace {
 bool plainName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ') return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || std::strchr("\\/<>:\"|?*", c) != nullptr;
+        switch (c) {
+        case '\\':
+        case '/':
+        case '<':
+        case '>':
+        case ':':
+        case '"':
+        case '|':
+        case '?':
+        case '*':
+            return true;
+        default:
+            return static_cast<unsigned char>(c) < 32;
+        }
     });
 }
 } // namespace
@@ -31,11 +44,23 @@ FolderListing::FolderListing(Host& host, std::string folder) : m_host(host), m_f
 FolderListing::Lookup FolderListing::find(std::string_view name) const {
     if (!m_opened || !plainName(name)) return {nullptr, false};
     if (m_exact.empty() && !m_entries.empty()) {
-        m_exact.reserve(m_entries.size());
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            m_exact.emplace(m_entries[i].name, i);
+        // open addressing over the entries' places, at most half full: a lookup costs a hash and
+        // mostly one comparison, and the table one allocation
+        size_t slots = 2;
+        while (slots < 2 * m_entries.size())
+            slots *= 2;
+        m_exact.assign(slots, kNoEntry);
+        for (uint32_t i = 0; i < m_entries.size(); ++i) {
+            size_t at = std::hash<std::string_view>{}(m_entries[i].name) & (slots - 1);
+            while (m_exact[at] != kNoEntry)
+                at = (at + 1) & (slots - 1);
+            m_exact[at] = i;
+        }
     }
-    if (auto it = m_exact.find(name); it != m_exact.end()) return {&m_entries[it->second], true};
+    if (!m_exact.empty())
+        for (size_t at = std::hash<std::string_view>{}(name) & (m_exact.size() - 1); m_exact[at] != kNoEntry;
+             at = (at + 1) & (m_exact.size() - 1))
+            if (m_entries[m_exact[at]].name == name) return {&m_entries[m_exact[at]], true};
     if (!m_foldedMade) {
         for (const DirEntry& e : m_entries)
             m_folded.insert(foldCase(e.name));

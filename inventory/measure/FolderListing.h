@@ -47,8 +47,9 @@ class FolderListing {
     std::string m_folder;
     std::vector<DirEntry> m_entries;
     bool m_opened = false; // the host delivered something, if only "." and ".."
-    // made on the first lookup, and on the first that misses
-    mutable std::unordered_map<std::string_view, size_t> m_exact;
+    // made on the first lookup (a hash table of the entries' places), and on the first that misses
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+    mutable std::vector<uint32_t> m_exact;
     mutable std::unordered_set<std::string> m_folded;
     mutable bool m_foldedMade = false;
 };
