@@ -16,6 +16,8 @@ from Xlib import X, display
 from Xlib.protocol import event
 
 d = display.Display()
+# a ping sent as the program closes its window finds no window: not worth a word
+d.set_error_handler(lambda error, request: None)
 root = d.screen().root
 # Qt sends its answer to the root window with the structure-notify mask; the windows' mapping
 # shows with the substructure one
