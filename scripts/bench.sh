@@ -37,6 +37,10 @@ fi
 pin=()
 [ -n "${VOLTISK_BENCH_CPUS:-}" ] && pin=(taskset -c "$VOLTISK_BENCH_CPUS")
 
+# the builds measured: this one, and the baseline beside it where one is named
+builds=("$bin")
+[ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
+
 work=$(mktemp -d)
 trap '[ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -49,6 +53,44 @@ cold() { sync; echo 3 >/proc/sys/vm/drop_caches; "$@"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')"; }
+
+# an X server of its own for the window's measurements
+start_xvfb() {
+  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$1"
+  sleep 1
+}
+stop_xvfb() { kill "$xvfb"; xvfb=""; }
+
+# From the result lines in FILE (scripts/responsiveness.py's, the report tool's): the median of a
+# field, and the largest ping.
+field_of() { sed -n "s/.*$2=\([0-9]*\).*/\1/p" "$1" | median; }
+largest_ping() { sed -n "s/.*ping_longest_ms=\([0-9]*\).*/\1/p" "$1" | sort -n | tail -n 1; }
+
+# The window's answers during each ACTION on the prefix PREFIX, $runs runs of each build
+# alternately: a row per action and build (the longest unanswered ping, median and largest, the
+# longest tick gap, the action's time).
+ping_rows() {
+  local prefix=$1 action k f
+  shift
+  echo "| action | build | longest unanswered ping, median (largest) (ms) | longest tick gap (ms) | action (ms) |"
+  echo "|---|---|---|---|---|"
+  for action in "$@"; do
+    for k in "${!builds[@]}"; do : >"$work/$action.$k"; done
+    for _ in $(seq "$runs"); do
+      for k in "${!builds[@]}"; do
+        WINEPREFIX=$prefix VOLTISK_EXPORT_DIR='C:\' "${pin[@]}" scripts/responsiveness.py \
+          "${builds[$k]}/app/gui/voltisk-responsiveness" "$action" >>"$work/$action.$k"
+      done
+    done
+    for k in "${!builds[@]}"; do
+      f=$work/$action.$k
+      printf '| %s | %s | %s (%s) | %s | %s |\n' "$action" "${builds[$k]}" "$(field_of "$f" ping_longest_ms)" \
+        "$(largest_ping "$f")" "$(field_of "$f" longest_tick_gap_ms)" "$(field_of "$f" action_ms)"
+    done
+  done
+}
 
 # A prefix of real size: the demo installation with a system.reg of 30 MB, as pilots' prefixes
 # reach with the programs they install. Where Wine is here, Wine writes it: a fresh prefix, the
@@ -110,10 +152,7 @@ PY
 }
 
 if [ "$what" = all ] || [ "$what" = startup ]; then
-  Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:97
-  sleep 1
+  start_xvfb 97
   real_prefix "$work/real"
   "$bin/voltisk-demo-prefix" "$work/small" >/dev/null
   : >"$work/bare" ; : >"$work/small.t" ; : >"$work/real.t"
@@ -128,7 +167,7 @@ if [ "$what" = all ] || [ "$what" = startup ]; then
   echo "|---|---|---|---|"
   row "window, demo prefix (vs bare Qt window)" "$(median <"$work/small.t")" "$bare"
   row "window, real-size prefix (vs bare Qt window)" "$(median <"$work/real.t")" "$bare"
-  kill "$xvfb"; xvfb=""
+  stop_xvfb
 fi
 
 # An installation of real size: the demo one plus COUNT (20) landscapes of 60 x 60 tiles
@@ -181,72 +220,29 @@ PY
 }
 
 if [ "$what" = all ] || [ "$what" = window ]; then
-  Xvfb :96 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:96
-  sleep 1
+  start_xvfb 96
   big_installation "$work/big"
-  builds=("$bin")
-  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
   echo
   echo "The window while it works, on $(find "$work/big/drive_c" -type f | wc -l) files, median of $runs runs (warm caches)"
-  echo "| action | build | longest unanswered ping (ms) | longest tick gap (ms) | action (ms) |"
-  echo "|---|---|---|---|---|"
-  for action in disks directories explore verify; do
-    for k in "${!builds[@]}"; do : >"$work/$action.$k"; done
-    for _ in $(seq "$runs"); do
-      for k in "${!builds[@]}"; do
-        WINEPREFIX=$work/big "${pin[@]}" scripts/responsiveness.py "${builds[$k]}/app/gui/voltisk-responsiveness" \
-          "$action" >>"$work/$action.$k"
-      done
-    done
-    for k in "${!builds[@]}"; do
-      f=$work/$action.$k
-      field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
-      printf '| %s | %s | %s | %s | %s |\n' "$action" "${builds[$k]}" "$(field ping_longest_ms)" \
-        "$(field longest_tick_gap_ms)" "$(field action_ms)"
-    done
-  done
-  kill "$xvfb"; xvfb=""
+  ping_rows "$work/big" disks directories explore verify
+  stop_xvfb
 fi
 
 # The window's answers during each of its actions on the demo installation with 100 more
 # landscapes like its AA3 (as many as pilots keep), this build and the baseline alternately:
 # the median and the largest of the longest unanswered pings, the longest tick gap, the action.
 if [ "$what" = all ] || [ "$what" = actions ]; then
-  Xvfb :94 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:94
-  sleep 1
+  start_xvfb 94
   "$bin/voltisk-demo-prefix" "$work/many" >/dev/null
   scenes=$work/many/drive_c/Condor2/Landscapes
   for n in $(seq -w 1 100); do
     cp -r "$scenes/AA3" "$scenes/L$n"
     mv "$scenes/L$n/AA3.ini" "$scenes/L$n/L$n.ini"
   done
-  builds=("$bin")
-  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
   echo
   echo "The window's actions on $(ls "$scenes" | wc -l) landscapes${VOLTISK_BENCH_CPUS:+, on processors $VOLTISK_BENCH_CPUS alone}, $runs runs each"
-  echo "| action | build | longest unanswered ping, median (largest) (ms) | longest tick gap (ms) | action (ms) |"
-  echo "|---|---|---|---|---|"
-  for action in explore disks directories verify verify-content export plan; do
-    for k in "${!builds[@]}"; do : >"$work/$action.$k"; done
-    for _ in $(seq "$runs"); do
-      for k in "${!builds[@]}"; do
-        WINEPREFIX=$work/many VOLTISK_EXPORT_DIR='C:\' "${pin[@]}" scripts/responsiveness.py \
-          "${builds[$k]}/app/gui/voltisk-responsiveness" "$action" >>"$work/$action.$k"
-      done
-    done
-    for k in "${!builds[@]}"; do
-      f=$work/$action.$k
-      field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
-      largest=$(sed -n "s/.*ping_longest_ms=\([0-9]*\).*/\1/p" "$f" | sort -n | tail -n 1)
-      printf '| %s | %s | %s (%s) | %s | %s |\n' "$action" "${builds[$k]}" "$(field ping_longest_ms)" "$largest" \
-        "$(field longest_tick_gap_ms)" "$(field action_ms)"
-    done
-  done
-  kill "$xvfb"; xvfb=""
+  ping_rows "$work/many" explore disks directories verify verify-content export plan
+  stop_xvfb
 fi
 
 # A report of 300 000 lines: the pane alone taking them in the runner's batches (a flush at the
@@ -286,22 +282,17 @@ PY
 }
 
 if [ "$what" = all ] || [ "$what" = report ]; then
-  Xvfb :95 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:95
-  sleep 1
+  start_xvfb 95
   : >"$work/report"
   for _ in $(seq "$runs"); do "${pin[@]}" "$bin/app/gui/voltisk-report-pane" 300000 2>/dev/null >>"$work/report"; done
-  field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$work/report" | median; }
   echo
   echo "The report pane taking 300 000 lines in the runner's batches of 500${VOLTISK_BENCH_CPUS:+, on processors $VOLTISK_BENCH_CPUS}, median of $runs runs"
   echo "| longest flush with its frame (ms) | a flush of the first 10 000 lines (µs) | of the last 10 000 (µs) | whole report (ms) |"
   echo "|---|---|---|---|"
-  printf '| %s | %s | %s | %s |\n' "$(field longest_flush_ms)" "$(field first_flushes_us)" "$(field last_flushes_us)" \
-    "$(field total_ms)"
+  f=$work/report
+  printf '| %s | %s | %s | %s |\n' "$(field_of "$f" longest_flush_ms)" "$(field_of "$f" first_flushes_us)" \
+    "$(field_of "$f" last_flushes_us)" "$(field_of "$f" total_ms)"
   grid_landscapes "$work/grids"
-  builds=("$bin")
-  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
   echo
   echo "The window verifying ten landscapes of 100 x 100 tiles, all missing, at Maximum ($(WINEPREFIX=$work/grids "$bin/voltisk-cli" verify --level 3 --all 2>/dev/null | wc -l) report lines), $runs runs"
   echo "| build | longest unanswered ping, median (largest) (ms) | longest tick gap (ms) | action (ms) | the companion's verification (ms) | ratio |"
@@ -316,13 +307,12 @@ if [ "$what" = all ] || [ "$what" = report ]; then
   done
   for k in "${!builds[@]}"; do
     f=$work/grids.$k
-    field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$f" | median; }
-    largest=$(sed -n "s/.*ping_longest_ms=\([0-9]*\).*/\1/p" "$f" | sort -n | tail -n 1)
-    a=$(field action_ms); c=$(median <"$work/cli.$k")
-    printf '| %s | %s (%s) | %s | %s | %s | %s |\n' "${builds[$k]}" "$(field ping_longest_ms)" "$largest" \
-      "$(field longest_tick_gap_ms)" "$a" "$c" "$(awk -v a="$a" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
+    a=$(field_of "$f" action_ms); c=$(median <"$work/cli.$k")
+    printf '| %s | %s (%s) | %s | %s | %s | %s |\n' "${builds[$k]}" "$(field_of "$f" ping_longest_ms)" \
+      "$(largest_ping "$f")" "$(field_of "$f" longest_tick_gap_ms)" "$a" "$c" \
+      "$(awk -v a="$a" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
   done
-  kill "$xvfb"; xvfb=""
+  stop_xvfb
 fi
 
 if [ "$what" = all ] || [ "$what" = disk ]; then
@@ -400,8 +390,6 @@ fi
 if [ "$what" = all ] || [ "$what" = registry ]; then
   real_prefix "$work/real"
   "$bin/voltisk-demo-prefix" "$work/small" >/dev/null 2>&1 || true
-  builds=("$bin")
-  [ -n "${VOLTISK_BENCH_BASELINE:-}" ] && builds+=("$(cd "$VOLTISK_BENCH_BASELINE" && pwd)")
   tenths() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo $(( (e - s) / 100000 )); }
   echo
   echo "voltisk-cli info, system.reg $(stat -c %s "$work/real/system.reg") bytes ($(cat "$work/real/.registry")) against the demo prefix, median of $((runs * 3)) runs (ms)"
