@@ -4,6 +4,7 @@
 #include "app/gui/InventoryPages.h"
 #include "app/gui/LandscapesPage.h"
 #include "app/gui/RegistryPage.h"
+#include "app/gui/ReportPane.h"
 #include "app/gui/TMain.h"
 #include "landscapes/Verification.h"
 #include "tests/support/BlockingHost.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -53,8 +53,8 @@ void slowInstallation(TestPrefix& p) {
 
 QStringList paneOf(TMain& window) {
     QStringList lines;
-    for (QTextBlock b = window.form().MemoReport->document()->begin(); b.isValid(); b = b.next())
-        lines << b.text();
+    for (const ReportPane::Line& line : window.report().lines())
+        lines << line.text;
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include "app/gui/PrefixMenu.h"
 #include "app/gui/ReportPage.h"
 #include "app/gui/ReportPane.h"
+#include "app/gui/ReportView.h"
 #include "app/gui/TMain.h"
 #include "app/gui/UiTexts.h"
 #include "host/wine/PrefixSearch.h"
@@ -54,8 +55,8 @@ namespace {
 // The report pane's lines.
 QStringList paneOf(TMain& window) {
     QStringList lines;
-    for (QTextBlock b = window.form().MemoReport->document()->begin(); b.isValid(); b = b.next())
-        lines << b.text();
+    for (const ReportPane::Line& line : window.report().lines())
+        lines << line.text;
     return lines;
 }
 
@@ -417,27 +418,24 @@ TEST(Window, EveryTextOfTheLanguageTableHasItsControl) {
 
 namespace {
 // The pane's lines with their colour: "red:" before a red one.
-QStringList paneLines(QPlainTextEdit& edit) {
+QStringList paneLines(ReportPane& pane) {
     QStringList out;
-    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
-        const bool red = (b.begin() != b.end() ? b.begin().fragment().charFormat() : b.charFormat())
-                             .foreground()
-                             .color() == Qt::red;
-        out << (red ? "red:" : "") + b.text();
-    }
+    for (const ReportPane::Line& line : pane.lines())
+        out << (line.red ? "red:" : "") + line.text;
     return out;
 }
 } // namespace
 
 TEST(ReportPane, LinesOfBothColoursGoInAsTheyCameWhateverTheFlushes) {
     // the same lines flushed once, and after every line
-    QPlainTextEdit once, often;
+    ReportView once, often;
     ReportPane a(&once), b(&often);
     a.clear();
     b.clear();
     const std::vector<std::pair<bool, std::string>> lines = {
         {false, "Nombre de scènes sélectionnées: 2"}, {true, "Scène: \"AA3\""}, {true, ""},
         {false, "   -- File t0001.dds missing"},      {false, "tab\there"},     {true, "Scène: \"Alps\""},
+        {false, "bell\a and \xc2\x85 shown"},
     };
     for (const auto& [red, line] : lines) {
         a.setRed(red);
@@ -449,32 +447,156 @@ TEST(ReportPane, LinesOfBothColoursGoInAsTheyCameWhateverTheFlushes) {
     a.flush();
     const QStringList expected = {
         "Nombre de scènes sélectionnées: 2", "red:Scène: \"AA3\"", "red:",
-        "   -- File t0001.dds missing",      "tab\there",          "red:Scène: \"Alps\""};
-    EXPECT_EQ(paneLines(once), expected);
-    EXPECT_EQ(paneLines(often), expected);
+        "   -- File t0001.dds missing",      "tab\there",          "red:Scène: \"Alps\"",
+        "bell^G and \\xC2\\x85 shown"};
+    EXPECT_EQ(paneLines(a), expected);
+    EXPECT_EQ(paneLines(b), expected);
     EXPECT_EQ(a.text(), b.text());
+    EXPECT_EQ(a.text(), QStringList(expected).replaceInStrings("red:", "").join("\r\n"));
+}
 
-    // what the user typed stays when more lines come; the pane follows its end unless the user
-    // scrolled up
-    once.resize(300, 120);
-    once.show();
-    a.setEditing(true);
-    QTextCursor cursor(once.document()->firstBlock());
+// Editing takes the lines, their colours and the caret into the editor, and what the pilot typed
+// back into the view; lines that come meanwhile go in after it; both follow the end unless the
+// pilot scrolled up.
+TEST(ReportPane, WhatThePilotEditedIsKeptAndMoreLinesComeAfterIt) {
+    ReportView view;
+    view.resize(300, 120);
+    ReportPane pane(&view);
+    pane.clear();
+    view.show();
+    pane.setRed(true);
+    pane.appendLine("Scène: \"AA3\"");
+    pane.setRed(false);
+    for (int i = 0; i < 50; ++i)
+        pane.appendLine("line " + std::to_string(i));
+    pane.flush();
+    QScrollBar* bar = view.verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the view follows the end";
+    view.placeCaret({3, 2});
+    view.placeCaret({4, 3}, true);
+    EXPECT_EQ(bar->value(), 3) << "the view scrolled to the caret";
+    bar->setValue(bar->maximum());
+
+    pane.setEditing(true);
+    QPlainTextEdit* editor = pane.editor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->geometry(), view.rect());
+    EXPECT_EQ(paneLines(pane).first(), "red:Scène: \"AA3\"");
+    EXPECT_EQ(editor->textCursor().selectedText(), QString("ne 2") + QChar::ParagraphSeparator + "lin");
+    QTextCursor cursor(editor->document()->firstBlock());
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertText(" (vu)");
-    a.setRed(false);
-    for (int i = 0; i < 200; ++i)
-        a.appendLine("line " + std::to_string(i));
-    a.flush();
-    QScrollBar* bar = once.verticalScrollBar();
-    EXPECT_EQ(paneLines(once).first(), "Nombre de scènes sélectionnées: 2 (vu)");
-    EXPECT_EQ(paneLines(once).last(), "line 199");
-    EXPECT_EQ(bar->value(), bar->maximum());
+    pane.setRed(true);
+    pane.appendLine("while editing");
+    pane.flush();
+    EXPECT_EQ(editor->verticalScrollBar()->value(), editor->verticalScrollBar()->maximum());
+
+    pane.setEditing(false);
+    EXPECT_FALSE(editor->isVisible());
+    QStringList want = {"red:Scène: \"AA3\" (vu)"};
+    for (int i = 0; i < 50; ++i)
+        want << "line " + QString::number(i);
+    want << "red:while editing";
+    EXPECT_EQ(paneLines(pane), want);
+    EXPECT_EQ(view.selectedText(), "ne 2\nlin") << "the caret and selection came back";
     bar->setValue(0);
-    a.appendLine("one more");
-    a.flush();
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(paneLines(once).last(), "one more");
+    pane.setRed(false);
+    pane.appendLine("one more");
+    pane.flush();
+    EXPECT_EQ(bar->value(), 0) << "a reader who scrolled up stays where they are";
+    EXPECT_EQ(paneLines(pane).last(), "one more");
+    bar->setValue(bar->maximum());
+    pane.appendLine("and another");
+    pane.flush();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The view's places, offsets and selections agree with its text, lines beyond ASCII included.
+TEST(ReportView, PlacesOffsetsAndSelectionsAgreeWithTheText) {
+    ReportView view;
+    EXPECT_EQ(view.text(u"\n"), "");
+    EXPECT_EQ(view.characterCount(), 0);
+    view.selectAll();
+    EXPECT_FALSE(view.hasSelection());
+    const QStringList lines = {"Scène \"Été\"", "", "tab\there", "\xf0\x9f\x9b\xa9 high", "end"};
+    for (const QString& line : lines)
+        view.appendLine(line.toStdString(), false);
+    view.showAppended();
+    const QString all = lines.join('\n');
+    EXPECT_EQ(view.text(u"\n"), all);
+    EXPECT_EQ(view.text(u"\r\n"), lines.join("\r\n"));
+    EXPECT_EQ(view.characterCount(), all.size());
+    for (int offset = 0; offset <= all.size(); ++offset) {
+        const ReportView::Spot spot = view.spotOf(offset);
+        EXPECT_EQ(view.offsetOf(spot), offset);
+        // the place's line is the text's line holding the offset
+        EXPECT_EQ(spot.line, QStringView(all).left(offset).count(u'\n')) << offset;
+    }
+    struct Case {
+        ReportView::Spot from, to;
+        QString selected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 2}, {0, 5}, "ène"},
+        {{0, 6}, {2, 3}, "\"Été\"\n\ntab"},
+        {{2, 3}, {0, 6}, "\"Été\"\n\ntab"}, // selected backwards
+        {{3, 0}, {3, 2}, "\xf0\x9f\x9b\xa9"},
+        {{0, 0}, {4, 3}, all},
+        {{4, 3}, {9, 9}, ""}, // beyond the end: the end
+    };
+    for (const Case& c : cases) {
+        view.placeCaret(c.from);
+        view.placeCaret(c.to, true);
+        EXPECT_EQ(view.selectedText(), c.selected) << c.selected.toStdString();
+    }
+    view.selectAll();
+    EXPECT_EQ(view.selectedText(), all);
+
+    // as a screen reader reads it
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* read = face->textInterface();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_EQ(read->characterCount(), all.size());
+    EXPECT_EQ(read->text(0, read->characterCount()), all);
+    EXPECT_EQ(read->text(3, 9), all.mid(3, 6));
+    int start = 0, end = 0;
+    const int inTab = view.offsetOf({2, 1});
+    EXPECT_EQ(read->textAtOffset(inTab, QAccessible::LineBoundary, &start, &end), "tab\there\n");
+    EXPECT_EQ(all.mid(start, end - start), "tab\there\n");
+    EXPECT_EQ(read->textBeforeOffset(inTab, QAccessible::LineBoundary, &start, &end), "\n");
+    EXPECT_EQ(read->textAfterOffset(inTab, QAccessible::LineBoundary, &start, &end), lines[3] + "\n");
+    EXPECT_EQ(read->textAtOffset(view.offsetOf({4, 1}), QAccessible::LineBoundary, &start, &end), "end");
+    EXPECT_EQ(read->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "Scène");
+    EXPECT_EQ(read->textAtOffset(inTab, QAccessible::CharBoundary, &start, &end), "a");
+    view.placeCaret({2, 3});
+    EXPECT_EQ(read->cursorPosition(), inTab + 2);
+    read->setSelection(0, 2, 5);
+    EXPECT_EQ(view.selectedText(), all.mid(2, 3));
+    EXPECT_EQ(read->selectionCount(), 1);
+    read->removeSelection(0);
+    EXPECT_EQ(read->selectionCount(), 0);
+    view.clear();
+    EXPECT_EQ(view.lineCount(), 0);
+    EXPECT_FALSE(view.hasSelection());
+
+    // a report of a few megabytes, its lines kept in several blocks: read across them
+    QStringList big;
+    for (int i = 0; i < 40; ++i)
+        big << QString(100000 + i, QChar(u'a' + i % 26)) + "é";
+    for (int i = 0; i < big.size(); ++i)
+        view.appendLine(big[i].toStdString(), i % 2 != 0);
+    view.showAppended();
+    EXPECT_EQ(view.text(u"\n"), big.join('\n'));
+    EXPECT_EQ(view.line(39), big[39]);
+    EXPECT_TRUE(view.isRed(39));
+    EXPECT_FALSE(view.isRed(38));
+    view.placeCaret({3, 5});
+    view.placeCaret({30, 7}, true);
+    EXPECT_EQ(view.selectedText(), big.mid(3, 28).join('\n').mid(5).chopped(big[30].size() - 7));
 }
 
 TEST(Window, ReportPaneClearSaveAndCopy) {
@@ -548,9 +670,8 @@ TEST(Window, VerificationWritesItsHeaderInRed) {
     EXPECT_EQ(w.window->session().DetailLevel, 3);
     w.window->landscapes().VerifClick();
     QStringList red;
-    for (QTextBlock b = ui.MemoReport->document()->begin(); b.isValid(); b = b.next())
-        if (b.begin() != b.end() && b.begin().fragment().charFormat().foreground().color() == Qt::red)
-            red << b.text();
+    for (const ReportPane::Line& line : w.window->report().lines())
+        if (line.red && !line.text.isEmpty()) red << line.text;
     EXPECT_EQ(red, (QStringList{"Niveau Basique", "===========================================",
                                 "Scène: \"AA3\" sélectionnée"}));
 }
@@ -1003,9 +1124,11 @@ TEST(Window, KeysAfterACheckLeaveTheReportAsItWas) {
         ui.MenuFlightPlan->trigger();
     };
     checkThePlan();
-    QPlainTextEdit* pane = ui.MemoReport;
+    ReportView* pane = ui.MemoReport;
+    QPlainTextEdit* editor = w.window->report().editor();
     ASSERT_EQ(QApplication::focusWidget(), pane);
-    const QString findings = pane->toPlainText();
+    const auto text = [&] { return w.window->report().text(); };
+    const QString findings = text();
     EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : F2 pour modifier");
     EXPECT_EQ(pane->accessibleDescription(), ui.ReportMode->text());
     // what a pilot presses, thinking the list still has the focus
@@ -1017,31 +1140,48 @@ TEST(Window, KeysAfterACheckLeaveTheReportAsItWas) {
         QTest::keyClick(pane, key);
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(pane->toPlainText(), findings) << "no key changed the report";
+    EXPECT_EQ(text(), findings) << "no key changed the report";
+    EXPECT_TRUE(editor->isHidden());
     // and reading by keyboard works: to the start, a line selected, copied
     QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(pane->textCursor().position(), 0);
+    EXPECT_EQ(pane->caret(), (ReportView::Spot{0, 0}));
     QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_FALSE(pane->textCursor().selectedText().isEmpty());
+    EXPECT_EQ(pane->selectedText(), pane->line(0) + "\n");
+    QTest::keyClick(pane, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), pane->textCursor().selection().toPlainText());
+    EXPECT_EQ(QApplication::clipboard()->text(), pane->line(0) + "\n" + pane->line(1));
     QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    const int last = pane->lineCount() - 1;
+    EXPECT_EQ(pane->caret(), (ReportView::Spot{last, static_cast<int>(pane->line(last).size())}));
+    EXPECT_FALSE(pane->hasSelection());
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(pane->selectedText(), text().replace("\r\n", "\n"));
 
-    // F2: an editor, as the pilot chose
+    // F2: an editor, as the pilot chose, where the caret was
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(pane, Qt::Key_F2);
     EXPECT_EQ(ui.ReportMode->text(), "Modification : Échap pour revenir à la lecture");
-    QTest::keyClicks(pane, "ok");
-    EXPECT_EQ(pane->toPlainText(), findings + "ok");
-    QTest::keyClick(pane, Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->accessibleDescription(), ui.ReportMode->text());
+    QTest::keyClicks(editor, "ok");
+    EXPECT_EQ(text(), findings + "ok");
+    QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : F2 pour modifier");
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), pane);
     QTest::keyClicks(pane, "zz");
-    EXPECT_EQ(pane->toPlainText(), findings + "ok");
-    // a click into the text: an editor too; the next check reads again
+    EXPECT_EQ(text(), findings + "ok");
+    // a click into the text: an editor too, its caret where the click was; the next check reads
+    // again
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    EXPECT_FALSE(pane->isReadOnly());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_EQ(editor->textCursor().blockNumber(), pane->verticalScrollBar()->value());
+    EXPECT_EQ(editor->textCursor().positionInBlock(), pane->spotAt(QPoint(20, 10)).column);
     checkThePlan();
-    EXPECT_TRUE(pane->isReadOnly());
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), pane);
     w.window->ENbtn1Click();
     EXPECT_EQ(ui.ReportMode->text(), "Read-only: F2 to edit");
 }
@@ -1061,7 +1201,7 @@ TEST(Window, APlanDroppedOnTheReportPaneIsChecked) {
     for (bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "editing" : "reading");
         if (editing) QTest::keyClick(ui.MemoReport, Qt::Key_F2);
-        ui.MemoReport->clear();
+        w.window->report().clear();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(p.build().native(plan).string()))});
         // through the window's own routing, to the widget under the drop
@@ -1074,7 +1214,7 @@ TEST(Window, APlanDroppedOnTheReportPaneIsChecked) {
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.window->windowHandle(), &drop);
         QApplication::processEvents();
-        const QString text = ui.MemoReport->toPlainText();
+        const QString text = w.window->report().text();
         EXPECT_FALSE(text.contains("file:")) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString("Fichier : " + plan))) << text.toStdString();
     }

@@ -1,13 +1,17 @@
 // For the report benchmark (scripts/bench.sh report): streams LINES report lines (300 000 by
 // default) into the window's report pane in the batches the long actions hand it, each batch
 // followed by the pane's flush as a frame would, and prints the longest flush and the whole
-// time in milliseconds: "END lines=300000 longest_flush_ms=… total_ms=…".
+// time in milliseconds, the time the lines took to append alone, and what going to editing (F2)
+// and back (Escape, after a word typed) then take:
+// "END lines=300000 longest_flush_ms=… total_ms=… appends_ms=… editing_ms=… reading_ms=…".
 //   voltisk-report-pane [LINES]
 #include "app/gui/ReportPane.h"
+#include "app/gui/ReportView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,25 +21,41 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const long lines = argc > 1 ? std::stol(argv[1]) : 300000;
-    QPlainTextEdit edit;
+    ReportView edit;
     edit.resize(880, 460);
     edit.show();
     ReportPane pane(&edit);
     pane.clear();
     QCoreApplication::processEvents();
-    QElapsedTimer whole, flush;
+    QElapsedTimer whole, flush, append;
+    qint64 appending = 0; // nanoseconds
     whole.start();
     std::vector<qint64> flushes; // microseconds
     constexpr int kBatch = 500;  // what the runner lays out at most between two frames
     for (long n = 0; n < lines;) {
+        append.start();
         for (int k = 0; k < kBatch && n < lines; ++k, ++n)
             pane.appendLine("   -- File AA3\\Textures\\t" + std::to_string(n % 10000) + ".dds missing");
+        appending += append.nsecsElapsed();
         flush.start();
         pane.flush();
         QCoreApplication::processEvents(); // the frame: layout and paint
         flushes.push_back(flush.nsecsElapsed() / 1000);
     }
     const qint64 total = whole.elapsed();
+    // what F2 costs on such a report, and Escape after a word typed at its end
+    QElapsedTimer mode;
+    mode.start();
+    pane.setEditing(true);
+    QCoreApplication::processEvents();
+    const qint64 toEditing = mode.elapsed();
+    QTextCursor end(pane.editor()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(" ok");
+    mode.start();
+    pane.setEditing(false);
+    QCoreApplication::processEvents();
+    const qint64 toReading = mode.elapsed();
     // whether a flush costs the same at the end of a long report as at its start: the median of
     // the first and of the last twenty
     auto median = [](std::vector<qint64> v) {
@@ -47,8 +67,11 @@ int main(int argc, char** argv) {
     const qint64 last = median({flushes.end() - static_cast<long>(n), flushes.end()});
     const qint64 longest = flushes.empty() ? 0 : *std::max_element(flushes.begin(), flushes.end());
     std::printf(
-        "END lines=%ld longest_flush_ms=%lld first_flushes_us=%lld last_flushes_us=%lld total_ms=%lld\n",
+        "END lines=%ld longest_flush_ms=%lld first_flushes_us=%lld last_flushes_us=%lld total_ms=%lld "
+        "appends_ms=%lld editing_ms=%lld reading_ms=%lld\n",
         lines, static_cast<long long>(longest / 1000), static_cast<long long>(first),
-        static_cast<long long>(last), static_cast<long long>(total));
+        static_cast<long long>(last), static_cast<long long>(total),
+        static_cast<long long>(appending / 1000000), static_cast<long long>(toEditing),
+        static_cast<long long>(toReading));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "app/gui/FlightPlanChecks.h"
 #include "app/gui/LandscapesPage.h"
 #include "app/gui/ReportPage.h"
+#include "app/gui/ReportPane.h"
 #include "app/gui/TMain.h"
 #include "app/startup/Settings.h"
 #include "host/platform/PlatformHost.h"
@@ -29,7 +30,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QTreeWidget>
 
 namespace {
@@ -88,8 +88,8 @@ QString dump(TMain& window) {
     for (auto* panel : window.statusBar()->findChildren<QLabel*>())
         out << panel->objectName() + "\t" + panel->text();
     out << "MemoReport";
-    for (QTextBlock b = ui.MemoReport->document()->begin(); b.isValid(); b = b.next())
-        out << b.text();
+    for (const ReportPane::Line& line : window.report().lines())
+        out << line.text;
     return out.join("\n") + "\n";
 }
 

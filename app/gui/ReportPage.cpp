@@ -3,9 +3,11 @@
 #include "app/gui/Pictures.h"
 #include "app/gui/QtText.h"
 #include "app/gui/ReportPane.h"
+#include "app/gui/ReportView.h"
 #include "ui_TMain.h"
 
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <optional>
@@ -27,7 +29,14 @@ void ReportPage::showReportMode() {
                                          "Editing: Esc to go back to reading")
                   : m_parts.session.pick("Lecture seule : F2 pour modifier", "Read-only: F2 to edit"));
     m_parts.ui.ReportMode->setText(text);
-    m_parts.ui.MemoReport->setAccessibleDescription(text);
+    ReportView* view = m_parts.ui.MemoReport;
+    view->setAccessibleDescription(text);
+    view->setMenuTexts(q(m_parts.session.pick("Copier", "Copy")),
+                       q(m_parts.session.pick("Tout sélectionner", "Select all")));
+    // the editor over it is the same pane to a screen reader
+    QPlainTextEdit* editor = m_parts.report.editor();
+    editor->setAccessibleName(view->accessibleName());
+    editor->setAccessibleDescription(text);
 }
 
 void ReportPage::EffSpeedClick() {

@@ -83,6 +83,8 @@ class TMain : public QMainWindow {
     LandscapesPage& landscapes() { return *m_landscapes; }
     RegistryPage& registry() { return *m_registry; }
     ReportPage& reportPage() { return *m_reportPage; }
+    // the report's lines as the pane holds them, for tools and tests
+    ReportPane& report() { return *m_report; }
     FlightPlanChecks& flightPlans() { return *m_flightPlans; }
     PrefixMenu& prefixMenu() { return *m_prefixMenu; }
     InstallationMenu& installationMenu() { return *m_installationMenu; }

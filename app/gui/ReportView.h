@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QString>
+#include <QTextOption>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTextLayout;
+
+// The report read: its lines kept as the program wrote them (UTF-8, each red or not) and laid out
+// only while they are on the screen, so that a line appended costs the same at the end of a long
+// report as at its start and a verification's hundred thousand lines are shown as fast as they
+// come. The lines are never wrapped; the view scrolls a line at a time.
+//
+// It reads as a read-only editor does: a cursor the keyboard moves (arrows, words with Ctrl, Home
+// and End, Page Up and Down, Ctrl+Home and End), Shift selects, Ctrl+A selects all, Ctrl+C copies;
+// the mouse places the cursor and selects; a screen reader reads the text, its lines and the
+// cursor. Keys it has no use for go on to the window.
+class ReportView : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    // A place in the text: a line, and a position in that line's text (in UTF-16 units).
+    struct Spot {
+        int line = 0;
+        int column = 0;
+        friend bool operator==(const Spot&, const Spot&) = default;
+        friend bool operator<(const Spot& a, const Spot& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        }
+    };
+
+    explicit ReportView(QWidget* parent = nullptr);
+    ~ReportView() override;
+
+    // Adds a line at the end; nothing is laid out or painted until showAppended.
+    void appendLine(std::string_view utf8, bool red);
+    // Shows the lines appended since the last call: the scroll range grows, and the view follows
+    // the end unless the reader scrolled up.
+    void showAppended();
+    void clear();
+
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    QString line(int n) const;
+    bool isRed(int n) const { return m_lines[static_cast<size_t>(n)].red; }
+    // Every line, joined by the separator.
+    QString text(QStringView separator) const;
+    // A place as an offset into the text, counted in UTF-16 units with one separator after each
+    // line but the last (as a screen reader counts), and back.
+    int offsetOf(Spot spot) const;
+    Spot spotOf(int offset) const;
+    int characterCount() const;
+    // Scrolls, if need be, until line n is on the screen.
+    void showLine(int n);
+
+    Spot caret() const { return m_cursor; }
+    Spot anchor() const { return m_anchor; }
+    bool hasSelection() const { return m_cursor != m_anchor; }
+    // Moves the cursor, and the anchor with it unless the selection is to grow; the view scrolls
+    // to show it.
+    void placeCaret(Spot to, bool keepAnchor = false);
+    // The selection's text, lines joined by "\n" as a copy holds them.
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+    // The place nearest to a point of the viewport, and where the caret stands at a place.
+    Spot spotAt(QPoint viewportPoint) const;
+    QRect cursorRectAt(Spot spot) const;
+
+    // Tab stops, in pixels from the line's start.
+    void setTabStops(const QList<qreal>& stops);
+    // The context menu's two entries, in the pilot's language.
+    void setMenuTexts(const QString& copy, const QString& selectAll);
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    struct Line {
+        uint32_t chunk = 0;  // where its bytes are
+        uint32_t start = 0;  // in the chunk
+        uint32_t length = 0; // in bytes
+        uint32_t end16 = 0;  // the lines' UTF-16 units up to its end, a separator after each line
+        bool red = false;
+    };
+    std::string_view bytesOf(int n) const;
+    // Lines from and to (both included), joined by "\n".
+    QString joined(int from, int to) const;
+    uint32_t start16(int n) const { return n == 0 ? 0 : m_lines[static_cast<size_t>(n) - 1].end16 + 1; }
+    int length16(int n) const { return static_cast<int>(m_lines[static_cast<size_t>(n)].end16 - start16(n)); }
+    void layOut(QTextLayout& layout, const QString& text) const;
+    // A line's length in UTF-16 units and its width, near enough for the scroll range.
+    struct Measure {
+        uint32_t units = 0;
+        qreal width = 0;
+    };
+    Measure measured(std::string_view utf8) const;
+    qreal nextTab(qreal x) const;
+    void measureFont();
+    void updateScrollRanges();
+    int fullLinesShown() const;
+    qreal lineTop(int n) const;
+    void ensureCursorShown();
+    void moveCaret(QKeyEvent* event);
+
+    // The lines' bytes, each followed by "\n", in chunks that are filled and never moved: a long
+    // report grows without copying what it holds.
+    std::vector<std::string> m_chunks;
+    std::deque<Line> m_lines;
+    int m_shown = 0; // the lines the scroll range and the screen reader know of
+    qreal m_widest = 0;
+    Spot m_cursor;
+    Spot m_anchor;
+    qreal m_wantedX = -1; // where Up and Down keep the cursor, once it moved up or down
+    QTextOption m_option;
+    std::vector<qreal> m_tabStops;
+    qreal m_lineHeight = 1;
+    qreal m_advances[0x250] = {}; // of Latin characters, for the widths of lines
+    QString m_copyText = "Copy";
+    QString m_selectAllText = "Select All";
+};
