@@ -129,6 +129,19 @@ TEST(Text, ControlCharactersAreShownNotObeyed) {
         EXPECT_EQ(visibleControls(c.text), c.shown) << c.shown;
         EXPECT_EQ(hasControls(c.text), c.text != c.shown) << c.shown;
     }
+    // long lines are looked at eight bytes at a time: a control is found wherever it stands,
+    // and the bytes nearest to the controls' are none
+    const struct {
+        std::string piece;
+        bool control;
+    } pieces[] = {{"\x01", true},      {"\x1f", true},  {"\x7f", true},      {"\xC2\x85", true},
+                  {"\xC2\x9F", true},  {"\t", false},   {" ", false},        {"~", false},
+                  {"\xC2\xA0", false}, {"\x80", false}, {"\xC3\x80", false}, {"\xE2\x82\xAC", false}};
+    for (const auto& p : pieces)
+        for (size_t at = 0; at <= 17; ++at) {
+            const std::string line = std::string("0123456789abcdefg").insert(at, p.piece);
+            EXPECT_EQ(hasControls(line), p.control) << at << " " << line;
+        }
 }
 
 TEST(Regional, PicturesAndMidnight) {

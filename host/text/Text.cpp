@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace voltisk {
 
@@ -374,7 +375,21 @@ bool isShownControl(unsigned char c) {
 } // namespace
 
 bool hasControls(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i)
+    // Eight bytes at a time, passed over when none of them is below a space, DEL or 0xC2 (the
+    // first byte of the C1 controls U+0080 to U+009F): a report's lines are read here one by one.
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    const auto hasZeroByte = [](uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        // bytes below 0x20: their top three bits are clear
+        const bool low = hasZeroByte(word & (0xE0 * kOnes));
+        if (!low && !hasZeroByte(word ^ (0x7F * kOnes)) && !hasZeroByte(word ^ (0xC2 * kOnes))) continue;
+        for (size_t k = i; k < i + 8; ++k)
+            if (isShownControl(static_cast<unsigned char>(text[k])) || isC1Control(text, k)) return true;
+    }
+    for (; i < text.size(); ++i)
         if (isShownControl(static_cast<unsigned char>(text[i])) || isC1Control(text, i)) return true;
     return false;
 }
