@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #ifndef _WIN32
@@ -90,8 +91,8 @@ TEST(Worker, EventsArriveInOrderAndTheWalksAreCounted) {
     std::vector<std::string> shown;
     for (const WorkerEvent& e : events) {
         switch (e.kind) {
-        case Kind::Line:
-            shown.push_back("line " + e.text);
+        case Kind::Lines:
+            e.forEachLine([&](std::string_view line) { shown.push_back("line " + std::string(line)); });
             break;
         case Kind::Red:
             shown.push_back(e.number ? "red" : "plain");
@@ -124,6 +125,40 @@ TEST(Worker, EventsArriveInOrderAndTheWalksAreCounted) {
               (std::vector<std::string>{"max 2", "item 1/2 AA3", "check airports", "red", "line red", "plain",
                                         "line 8", "page", "box box", "line after the box", "done"}));
     EXPECT_EQ(t.worker.filesSeen(), 5) << "files, not folders";
+}
+
+// A long report crosses over packed into few events, every line as it was written: empty lines,
+// a line break or NUL inside one, a line longer than an event holds, colour changes between.
+TEST(Worker, ManyLinesArriveWholeAndInOrderInFewEvents) {
+    TestPrefix p;
+    Taker t;
+    std::vector<std::string> written;
+    for (int i = 0; i < 3000; ++i)
+        written.push_back(i % 7 == 0 ? std::string() : "line " + std::to_string(i));
+    written[10] = "a\nbreak";
+    written[11] = std::string("nul\0inside", 10);
+    written[2000] = std::string(200000, 'x');
+    std::promise<void> allWritten;
+    t.worker.start(p.host(), [&written, &allWritten](Host&, Report& report, Interaction&) {
+        for (size_t i = 0; i < written.size(); ++i) {
+            if (i == 1500) report.setRed(true);
+            report.appendLine(written[i]);
+        }
+        allWritten.set_value();
+    });
+    allWritten.get_future().wait(); // nothing taken meanwhile: every line waits in the queue
+    std::vector<std::string> shown;
+    int lineEvents = 0, red = -1;
+    for (const WorkerEvent& e : t.untilFinished()) {
+        if (e.kind == Kind::Red) red = static_cast<int>(shown.size());
+        if (e.kind != Kind::Lines) continue;
+        ++lineEvents;
+        e.forEachLine([&](std::string_view line) { shown.emplace_back(line); });
+    }
+    EXPECT_EQ(shown, written);
+    EXPECT_EQ(red, 1500) << "the colour changes between the same two lines";
+    // a few hundred lines an event, the long line and the colour change cutting two more
+    EXPECT_LE(lineEvents, 3000 / 256 + 4) << "packed, not an event a line";
 }
 
 #ifndef _WIN32

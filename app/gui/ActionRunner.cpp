@@ -18,11 +18,11 @@ namespace {
 // The pane repaints at most once a frame, the progress text ten times a second.
 constexpr int kFrameMs = 16;
 constexpr int kProgressMs = 100;
-// A verification can write a hundred thousand report lines a second. They are laid out in
-// batches, as many as fit in half a frame, and the window answers between two frames; what waits
-// is shown in the frames after, and the action ends when all of it is.
-constexpr int kLinesPerBatch = 500;
-constexpr int kLayoutMsPerFrame = 8;
+// A verification can write millions of report lines a second. They are taken in slices of a few
+// milliseconds, the window answering what came meanwhile between two slices, and shown once a
+// frame; the action ends when all of them are.
+constexpr int kLinesPerBatch = 500; // between two looks at the clock
+constexpr int kSliceMs = 4;
 
 // The progress text's place in the status bar: a label asks its parent's layout for a new layout
 // each time its text changes, which in the status bar lays out the whole window again, ten times
@@ -51,6 +51,10 @@ ActionRunner::ActionRunner(Screen screen, QStatusBar* statusBar, QWidget* window
     m_pumpTimer = new QTimer(this);
     m_pumpTimer->setInterval(kFrameMs);
     connect(m_pumpTimer, &QTimer::timeout, this, &ActionRunner::pump);
+    m_sliceTimer = new QTimer(this);
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, &ActionRunner::pump);
     // what a long action is doing, and the button that stops it: shown while one runs
     auto* holder = new ProgressHolder(window);
     m_progressHolder = holder;
@@ -91,6 +95,7 @@ bool ActionRunner::start(Host& host, Worker::Action action, std::function<void()
     m_worker->start(host, std::move(action));
     emit started();
     m_lastPump.start();
+    m_lastFlush.start();
     m_pumpTimer->start();
     if (m_waitForActions) waitForEnd();
     return true;
@@ -128,12 +133,14 @@ void ActionRunner::pump() {
     if (m_pumping || !running()) return;
     m_pumping = true;
     m_lastPump.restart();
-    for (WorkerEvent& event : m_worker->take())
-        m_backlog.push_back(std::move(event));
     std::optional<WorkerEvent> finished;
-    QElapsedTimer layout;
-    layout.start();
-    do {
+    QElapsedTimer slice;
+    slice.start();
+    bool more = true; // what the worker has written so far is not all shown yet
+    while (!finished && more) {
+        if (m_backlog.empty())
+            for (WorkerEvent& event : m_worker->take())
+                m_backlog.push_back(std::move(event));
         for (int lines = 0; !m_backlog.empty() && lines < kLinesPerBatch;) {
             WorkerEvent event = std::move(m_backlog.front());
             m_backlog.pop_front();
@@ -141,11 +148,17 @@ void ActionRunner::pump() {
                 finished = std::move(event);
                 break;
             }
-            if (event.kind == WorkerEvent::Kind::Line) ++lines;
+            if (event.kind == WorkerEvent::Kind::Lines) lines += static_cast<int>(event.lineEnds.size());
             apply(event);
         }
+        more = !m_backlog.empty() || m_worker->hasEvents();
+        if (more && slice.elapsed() >= kSliceMs) break;
+    }
+    // the pane is laid out and painted once a frame at most, and at the end
+    if (finished || !more || m_lastFlush.elapsed() >= kFrameMs) {
         m_screen.pane->flush();
-    } while (!finished && !m_backlog.empty() && layout.elapsed() < kLayoutMsPerFrame);
+        m_lastFlush.restart();
+    }
     // a status text changes ten times a second at most: every change costs a layout and a paint
     if (running() && m_lastProgressText.elapsed() >= kProgressMs) {
         m_lastProgressText.restart();
@@ -154,13 +167,17 @@ void ActionRunner::pump() {
     m_pumping = false;
     // the action's end, after this pump is done with the pane
     if (finished) end(*finished);
+    // what is left waits for the events that came meanwhile (input, paints), not for a frame:
+    // a timer of no delay fires once the event loop has looked at them
+    else if (more)
+        m_sliceTimer->start();
 }
 
 void ActionRunner::apply(WorkerEvent& event) {
     using Kind = WorkerEvent::Kind;
     switch (event.kind) {
-    case Kind::Line:
-        m_screen.pane->appendLine(event.text);
+    case Kind::Lines:
+        event.forEachLine([this](std::string_view line) { m_screen.pane->appendLine(line); });
         break;
     case Kind::Red:
         m_screen.pane->setRed(event.number != 0);

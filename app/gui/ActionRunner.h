@@ -78,7 +78,9 @@ class ActionRunner : public QObject {
     std::function<void()> m_done;
     std::deque<std::function<void()>> m_afterEnd; // steps waiting for the action's end
     QTimer* m_pumpTimer = nullptr;                // runs only while an action does
+    QTimer* m_sliceTimer = nullptr;               // the next slice of what waits
     QElapsedTimer m_lastPump;
+    QElapsedTimer m_lastFlush; // when the pane last showed what came
     QElapsedTimer m_lastProgressText;
     bool m_pumping = false; // a message box of the action is open
     bool m_waitForActions = false;

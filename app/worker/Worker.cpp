@@ -35,9 +35,7 @@ void yieldToTheInterface() {
 class Worker::QueueReport : public Report {
   public:
     explicit QueueReport(Worker& worker) : m_worker(worker) {}
-    void appendLine(std::string_view line) override {
-        m_worker.push(WorkerEvent(Kind::Line, std::string(line)));
-    }
+    void appendLine(std::string_view line) override { m_worker.pushLine(line); }
     void setRed(bool red) override { m_worker.push(WorkerEvent(Kind::Red, {}, red ? 1 : 0)); }
 
   private:
@@ -123,6 +121,11 @@ std::vector<WorkerEvent> Worker::take() {
     return events;
 }
 
+bool Worker::hasEvents() const {
+    std::lock_guard lock(m_mutex);
+    return !m_events.empty();
+}
+
 void Worker::answerMessageBox() {
     std::lock_guard lock(m_mutex);
     m_waitingForAnswer = false;
@@ -140,6 +143,30 @@ void Worker::push(WorkerEvent event) {
         first = m_events.empty();
         if (event.kind == Kind::MessageBox) m_waitingForAnswer = true;
         m_events.push_back(std::move(event));
+    }
+    if (first && m_wake) m_wake();
+}
+
+void Worker::pushLine(std::string_view line) {
+    // a few hundred lines an event: the interface thread looks at its clock between events
+    constexpr size_t kLinesPerEvent = 256;
+    constexpr size_t kBytesPerEvent = 64 * 1024; // unless one line is longer
+    constexpr size_t kBytesReserved = 16 * 1024;
+    bool first;
+    {
+        std::lock_guard lock(m_mutex);
+        first = m_events.empty();
+        if (first || m_events.back().kind != Kind::Lines ||
+            m_events.back().lineEnds.size() >= kLinesPerEvent ||
+            m_events.back().text.size() + line.size() > kBytesPerEvent) {
+            WorkerEvent lines(Kind::Lines);
+            lines.text.reserve(std::max(kBytesReserved, line.size()));
+            lines.lineEnds.reserve(kLinesPerEvent);
+            m_events.push_back(std::move(lines));
+        }
+        WorkerEvent& last = m_events.back();
+        last.text += line;
+        last.lineEnds.push_back(static_cast<uint32_t>(last.text.size()));
     }
     if (first && m_wake) m_wake();
 }

@@ -5,11 +5,13 @@
 #include "host/ActionHost.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace voltisk {
 // What an action running on the worker asked of the interface, in the order it asked.
 struct WorkerEvent {
     enum class Kind {
-        Line,             // text: a report line
+        Lines,            // text: report lines one after the other, each ending where lineEnds says
         Red,              // number: 1 red from here on, 0 plain
         ShowReportPage,   //
         ProgressMaximum,  // number
@@ -36,8 +38,18 @@ struct WorkerEvent {
     int number = 0;
     int count = 0;
     Outcome outcome = Outcome::Done;
+    std::vector<uint32_t> lineEnds;                          // for Kind::Lines: where in text each line ends
     std::string failureText;                                 // what ended the action, for Outcome::Failed
     ProgressItemKind itemKind = ProgressItemKind::Landscape; // for Kind::Item
+
+    // The lines of a Lines event, in order.
+    template <class Each> void forEachLine(Each&& each) const {
+        uint32_t start = 0;
+        for (uint32_t end : lineEnds) {
+            each(std::string_view(text).substr(start, end - start));
+            start = end;
+        }
+    }
 };
 
 // Runs one action at a time on a thread of its own, so that the interface thread stays free
@@ -65,6 +77,8 @@ class Worker {
     void cancel();
     // The events since the last call, in order. After Finished, the thread has been joined.
     std::vector<WorkerEvent> take();
+    // Whether events wait to be taken.
+    bool hasEvents() const;
     // The message box of the last MessageBox event has been closed.
     void answerMessageBox();
     // Files the action's walks have delivered so far.
@@ -74,6 +88,9 @@ class Worker {
     class QueueReport;
     class QueueInteraction;
     void push(WorkerEvent event);
+    // A report line: added to the Lines event at the queue's end while it has room, so that a
+    // long report crosses over in few events and allocations.
+    void pushLine(std::string_view line);
     void waitForAnswer();
 
     std::function<void()> m_wake;
