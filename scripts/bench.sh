@@ -287,11 +287,12 @@ if [ "$what" = all ] || [ "$what" = report ]; then
   for _ in $(seq "$runs"); do "${pin[@]}" "$bin/app/gui/voltisk-report-pane" 300000 2>/dev/null >>"$work/report"; done
   echo
   echo "The report pane taking 300 000 lines in the runner's batches of 500${VOLTISK_BENCH_CPUS:+, on processors $VOLTISK_BENCH_CPUS}, median of $runs runs"
-  echo "| longest flush with its frame (ms) | a flush of the first 10 000 lines (µs) | of the last 10 000 (µs) | whole report (ms) | its lines' appends alone (ms) |"
-  echo "|---|---|---|---|---|"
+  echo "| longest flush with its frame (ms) | a flush of the first 10 000 lines (µs) | of the last 10 000 (µs) | whole report (ms) | its lines' appends alone (ms) | F2 on it, then Escape after a word typed (ms) |"
+  echo "|---|---|---|---|---|---|"
   f=$work/report
-  printf '| %s | %s | %s | %s | %s |\n' "$(field_of "$f" longest_flush_ms)" "$(field_of "$f" first_flushes_us)" \
-    "$(field_of "$f" last_flushes_us)" "$(field_of "$f" total_ms)" "$(field_of "$f" appends_ms)"
+  printf '| %s | %s | %s | %s | %s | %s / %s |\n' "$(field_of "$f" longest_flush_ms)" "$(field_of "$f" first_flushes_us)" \
+    "$(field_of "$f" last_flushes_us)" "$(field_of "$f" total_ms)" "$(field_of "$f" appends_ms)" \
+    "$(field_of "$f" editing_ms)" "$(field_of "$f" reading_ms)"
   grid_landscapes "$work/grids"
   echo
   echo "The window verifying ten landscapes of 100 x 100 tiles, all missing, at Maximum ($(WINEPREFIX=$work/grids "$bin/voltisk-cli" verify --level 3 --all 2>/dev/null | wc -l) report lines), $runs runs"
