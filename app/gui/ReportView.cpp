@@ -329,7 +329,8 @@ void ReportView::showAppended() {
 }
 
 void ReportView::clear() {
-    const bool had = !m_lines.empty();
+    // a screen reader hears what went
+    const QString removed = QAccessible::isActive() && m_shown > 0 ? joined(0, m_shown - 1) : QString();
     m_chunks = {};
     m_lines = {};
     m_shown = 0;
@@ -340,8 +341,8 @@ void ReportView::clear() {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
-    if (had && QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent cleared(this, 0, QString(), QString());
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent cleared(this, 0, removed);
         QAccessible::updateAccessibility(&cleared);
     }
 }
