@@ -524,6 +524,14 @@ TEST(ReportView, PlacesOffsetsAndSelectionsAgreeWithTheText) {
         view.appendLine(line.toStdString(), false);
     view.showAppended();
     const QString all = lines.join('\n');
+    EXPECT_EQ(view.caret(), (ReportView::Spot{4, 3})) << "a caret at the end stays there as lines come";
+    view.placeCaret({0, 1});
+    view.appendLine("more", false);
+    EXPECT_EQ(view.caret(), (ReportView::Spot{0, 1})) << "and anywhere else it stays where it is";
+    view.clear();
+    for (const QString& line : lines)
+        view.appendLine(line.toStdString(), false);
+    view.showAppended();
     EXPECT_EQ(view.text(u"\n"), all);
     EXPECT_EQ(view.text(u"\r\n"), lines.join("\r\n"));
     EXPECT_EQ(view.characterCount(), all.size());
