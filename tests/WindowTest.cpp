@@ -560,6 +560,16 @@ TEST(ReportView, PlacesOffsetsAndSelectionsAgreeWithTheText) {
     }
     view.selectAll();
     EXPECT_EQ(view.selectedText(), all);
+    // a separator inside a line (a file name may hold one) hides nothing after it
+    view.appendLine("ab\u2028cd\u2029ef", false);
+    view.showAppended();
+    EXPECT_EQ(view.line(5), QString("ab") + QChar::LineSeparator + "cd" + QChar::ParagraphSeparator + "ef");
+    for (int column = 1; column <= 8; ++column)
+        EXPECT_GT(view.cursorRectAt({5, column}).left(), view.cursorRectAt({5, column - 1}).left()) << column;
+    view.clear();
+    for (const QString& line : lines)
+        view.appendLine(line.toStdString(), false);
+    view.showAppended();
 
     // as a screen reader reads it
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);

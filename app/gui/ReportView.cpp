@@ -419,7 +419,17 @@ void ReportView::copy() const {
 
 void ReportView::layOut(QTextLayout& layout, const QString& text) const {
     layout.clearLayout();
-    layout.setText(text);
+    // A line or paragraph separator inside a name would end the laid-out line there and hide the
+    // rest: it is shown as a mark of its own, one character for one, so that places stay put
+    // (the text copied or saved keeps it).
+    const auto breaks = [](QChar c) { return c == QChar::LineSeparator || c == QChar::ParagraphSeparator; };
+    if (std::any_of(text.begin(), text.end(), breaks)) {
+        QString shown = text;
+        std::replace_if(shown.begin(), shown.end(), breaks, QChar(0x21B5)); // ↵
+        layout.setText(shown);
+    } else {
+        layout.setText(text);
+    }
     layout.setFont(font());
     layout.setTextOption(m_option);
     layout.setCacheEnabled(true);
