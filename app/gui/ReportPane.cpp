@@ -102,20 +102,21 @@ ReportPane::ReportPane(ReportView* view)
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setGeometry(view->rect());
     m_editor->hide();
-    for (QObject* watched : {static_cast<QObject*>(m_view), static_cast<QObject*>(m_view->viewport()),
-                             static_cast<QObject*>(m_editor)})
+    for (QObject* watched : watchedByModeKeys())
         watched->installEventFilter(m_modeKeys.get());
     // a drop goes up to the window, which checks a flight plan; none writes into the text
     for (QWidget* widget : {static_cast<QWidget*>(m_view), m_view->viewport(),
                             static_cast<QWidget*>(m_editor), m_editor->viewport()})
         widget->setAcceptDrops(false);
-    setEditing(false);
+}
+
+std::array<QObject*, 3> ReportPane::watchedByModeKeys() const {
+    return {m_view, m_view->viewport(), m_editor};
 }
 
 ReportPane::~ReportPane() {
     flush();
-    for (QObject* watched : {static_cast<QObject*>(m_view), static_cast<QObject*>(m_view->viewport()),
-                             static_cast<QObject*>(m_editor)})
+    for (QObject* watched : watchedByModeKeys())
         watched->removeEventFilter(m_modeKeys.get());
 }
 
@@ -261,13 +262,10 @@ void ReportPane::clear() {
     // five tab stops of 80, 124, 168, 212 and 256 dialog units (a unit is a quarter of the
     // average character width)
     const qreal unit = m_view->fontMetrics().averageCharWidth() / 4.0;
-    QList<qreal> stops;
     QList<QTextOption::Tab> tabs;
-    for (int du : {80, 124, 168, 212, 256}) {
-        stops.append(du * unit);
+    for (int du : {80, 124, 168, 212, 256})
         tabs.append(QTextOption::Tab(du * unit, QTextOption::LeftTab));
-    }
-    m_view->setTabStops(stops);
+    m_view->setTabs(tabs);
     QTextOption option = m_editor->document()->defaultTextOption();
     option.setTabs(tabs);
     m_editor->document()->setDefaultTextOption(option);
@@ -294,11 +292,10 @@ void ReportPane::copyAll() {
 QString ReportPane::text() {
     flush();
     if (!m_editing) return m_view->text(u"\r\n");
-    if (m_editor->document()->isEmpty()) return {};
-    QStringList lines;
-    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next())
-        lines << block.text();
-    return lines.join("\r\n");
+    QStringList texts;
+    for (const Line& line : lines())
+        texts << line.text;
+    return texts.join("\r\n");
 }
 
 std::vector<ReportPane::Line> ReportPane::lines() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,11 +62,12 @@ class ReportPane : public voltisk::Report {
     void startEditing();
     void stopEditing();
     void flushIntoEditor();
+    std::array<QObject*, 3> watchedByModeKeys() const; // the view, its viewport and the editor
 
     ReportView* m_view;
     QPlainTextEdit* m_editor;
     std::unique_ptr<QObject> m_modeKeys; // the click and the keys that change the mode
-    bool m_editing = true;
+    bool m_editing = false;
     std::function<void(bool)> m_modeChanged;
     // while editing, the lines gathered since the last flush, in runs of the same colour
     struct Run {

@@ -1,5 +1,8 @@
 #include "app/gui/ReportView.h"
 
+#include "app/gui/QtText.h"
+#include "host/text/Text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -23,40 +26,6 @@ constexpr qreal kTabDistance = 80;
 // the width lines are laid out in: never reached, since they do not wrap
 constexpr qreal kUnbounded = 1e6;
 constexpr int kHorizontalStep = 20;
-
-// The characters whose widths are kept in a table: Latin with its accented letters and the
-// signs of Latin-1, what reports hold beyond ASCII (French words, names of places).
-constexpr char32_t kTabled = 0x250;
-
-// Calls `each` with every character of UTF-8 text; false, having stopped, at a sequence that is
-// not UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
-template <class Each> bool eachCodePoint(std::string_view bytes, Each&& each) {
-    for (size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            each(char32_t(lead));
-            ++i;
-            continue;
-        }
-        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || lead > 0xF4 || i + length > bytes.size()) return false;
-        char32_t c = lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        each(c);
-        i += length;
-    }
-    return true;
-}
-
-QString fromUtf8(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 ReportView::Spot earlier(ReportView::Spot a, ReportView::Spot b) {
     return b < a ? b : a;
@@ -109,18 +78,7 @@ class ReportViewAccessible : public QAccessibleWidget, public QAccessibleTextInt
         const int count = characterCount();
         start = std::clamp(start, 0, count);
         end = std::clamp(end, start, count);
-        if (start == end) return {};
-        const ReportView::Spot from = view()->spotOf(start);
-        const ReportView::Spot to = view()->spotOf(end);
-        QString out;
-        for (int n = from.line; n <= to.line; ++n) {
-            const QString line = view()->line(n);
-            const int a = n == from.line ? from.column : 0;
-            const int b = n == to.line ? to.column : static_cast<int>(line.size());
-            out += QStringView(line).mid(a, b - a);
-            if (n != to.line) out += u'\n';
-        }
-        return out;
+        return view()->textBetween(view()->spotOf(start), view()->spotOf(end));
     }
     int characterCount() const override { return view()->characterCount(); }
 
@@ -175,9 +133,7 @@ class ReportViewAccessible : public QAccessibleWidget, public QAccessibleTextInt
         const auto lineRange = [&](int n) {
             *start = view()->offsetOf({n, 0});
             // a line with its separator, as lines of text are told
-            *end = n + 1 < view()->lineCount()
-                       ? view()->offsetOf({n + 1, 0})
-                       : view()->offsetOf({n, static_cast<int>(view()->line(n).size())});
+            *end = n + 1 < view()->lineCount() ? view()->offsetOf({n + 1, 0}) : characterCount();
             return text(*start, *end);
         };
         if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
@@ -250,22 +206,22 @@ QString ReportView::joined(int from, int to) const {
             ++last;
         const Line& end = m_lines[static_cast<size_t>(last)];
         if (n > from) out += u'\n';
-        out += fromUtf8(std::string_view(m_chunks[first.chunk])
-                            .substr(first.start, end.start + end.length - first.start));
+        out += q(std::string_view(m_chunks[first.chunk])
+                     .substr(first.start, end.start + end.length - first.start));
         n = last + 1;
     }
     return out;
 }
 
 QString ReportView::line(int n) const {
-    return fromUtf8(bytesOf(n));
+    return q(bytesOf(n));
 }
 
 void ReportView::appendLine(std::string_view utf8, bool red) {
     const Measure measure = measured(utf8);
     m_widest = std::max(m_widest, measure.width);
     // a caret or anchor at the end stays at the end, as an editor's does when text is added there
-    const Spot end = m_lines.empty() ? Spot{} : Spot{lineCount() - 1, length16(lineCount() - 1)};
+    const Spot end = endSpot();
     constexpr size_t kChunk = 1 << 20;
     if (m_chunks.empty() || m_chunks.back().size() + utf8.size() + 1 > m_chunks.back().capacity()) {
         m_chunks.emplace_back();
@@ -289,23 +245,32 @@ qreal ReportView::nextTab(qreal x) const {
 ReportView::Measure ReportView::measured(std::string_view utf8) const {
     // the characters' widths added up where the table has them all; a line with others, or
     // with bytes that are not UTF-8, is laid out
+    if (!m_asciiMeasured) {
+        for (char32_t c = 0; c < 0x80; ++c)
+            advanceOf(c);
+        m_asciiMeasured = true;
+    }
     Measure measure;
-    bool tabled = true;
-    const bool valid = eachCodePoint(utf8, [&](char32_t c) {
-        measure.units += c >= 0x10000 ? 2 : 1;
-        if (c == '\t')
-            measure.width = nextTab(measure.width);
-        else if (c < kTabled)
-            measure.width += m_advances[c];
-        else
-            tabled = false;
-    });
-    if (valid && tabled) return measure;
-    const QString text = fromUtf8(utf8);
+    bool valid = true, tabled = true;
+    for (size_t i = 0; i < utf8.size() && tabled;) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            ++i;
+            ++measure.units;
+            measure.width = byte == '\t' ? nextTab(measure.width) : measure.width + m_advances[byte];
+            continue;
+        }
+        const char32_t c = voltisk::decodeUtf8(utf8, i, &valid);
+        tabled = valid && c < kTabled;
+        if (tabled) {
+            ++measure.units; // below U+0250: one UTF-16 unit
+            measure.width += advanceOf(c);
+        }
+    }
+    if (tabled) return measure;
+    const QString text = q(utf8);
     measure.units = static_cast<uint32_t>(text.size());
-    QTextLayout layout;
-    layOut(layout, text);
-    measure.width = layout.lineCount() ? layout.lineAt(0).naturalTextWidth() : 0;
+    measure.width = naturalWidth(text);
     return measure;
 }
 
@@ -365,7 +330,7 @@ ReportView::Spot ReportView::spotOf(int offset) const {
     // the first line ending at or after the offset
     auto it = std::lower_bound(m_lines.begin(), m_lines.end(), static_cast<uint32_t>(std::max(offset, 0)),
                                [](const Line& l, uint32_t o) { return l.end16 < o; });
-    if (it == m_lines.end()) return {lineCount() - 1, length16(lineCount() - 1)};
+    if (it == m_lines.end()) return endSpot();
     const int n = static_cast<int>(it - m_lines.begin());
     return {n, std::max(offset, 0) - static_cast<int>(start16(n))};
 }
@@ -398,9 +363,11 @@ void ReportView::placeCaret(Spot to, bool keepAnchor) {
 }
 
 QString ReportView::selectedText() const {
-    if (!hasSelection()) return {};
-    const Spot from = earlier(m_cursor, m_anchor);
-    const Spot to = later(m_cursor, m_anchor);
+    return hasSelection() ? textBetween(earlier(m_cursor, m_anchor), later(m_cursor, m_anchor)) : QString();
+}
+
+QString ReportView::textBetween(Spot from, Spot to) const {
+    if (m_lines.empty() || !(from < to)) return {};
     // the lines from the first to the last, cut at both ends
     QString text = joined(from.line, to.line);
     text.chop(length16(to.line) - to.column);
@@ -410,7 +377,7 @@ QString ReportView::selectedText() const {
 void ReportView::selectAll() {
     if (m_lines.empty()) return;
     m_anchor = {};
-    placeCaret({lineCount() - 1, length16(lineCount() - 1)}, true);
+    placeCaret(endSpot(), true);
 }
 
 void ReportView::copy() const {
@@ -449,29 +416,44 @@ ReportView::Spot ReportView::spotAt(QPoint point) const {
         verticalScrollBar()->value() +
             static_cast<int>(std::floor((point.y() - lineTop(verticalScrollBar()->value())) / m_lineHeight)),
         0, lineCount() - 1);
-    QTextLayout layout;
-    layOut(layout, line(n));
-    const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
-    return {n, layout.lineCount() ? layout.lineAt(0).xToCursor(x) : 0};
+    return {n, columnAt(n, point.x() - kMargin + horizontalScrollBar()->value())};
 }
 
 QRect ReportView::cursorRectAt(Spot spot) const {
     if (m_lines.empty()) return QRect(QPoint(kMargin, kMargin), QSize(1, static_cast<int>(m_lineHeight)));
-    QTextLayout layout;
-    layOut(layout, line(spot.line));
-    const qreal x = layout.lineCount() ? layout.lineAt(0).cursorToX(spot.column) : 0;
-    return QRectF(kMargin + x - horizontalScrollBar()->value(), lineTop(spot.line), 1, m_lineHeight)
+    return QRectF(kMargin + xOf(spot) - horizontalScrollBar()->value(), lineTop(spot.line), 1, m_lineHeight)
         .toAlignedRect();
 }
 
-void ReportView::setTabStops(const QList<qreal>& stops) {
-    QList<QTextOption::Tab> tabs;
-    for (qreal stop : stops)
-        tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+qreal ReportView::xOf(Spot spot) const {
+    QTextLayout layout;
+    layOut(layout, line(spot.line));
+    return layout.lineAt(0).cursorToX(spot.column);
+}
+
+int ReportView::columnAt(int n, qreal x) const {
+    QTextLayout layout;
+    layOut(layout, line(n));
+    return layout.lineAt(0).xToCursor(x);
+}
+
+qreal ReportView::naturalWidth(const QString& text) const {
+    QTextLayout layout;
+    layOut(layout, text);
+    return layout.lineAt(0).naturalTextWidth();
+}
+
+ReportView::Spot ReportView::endSpot() const {
+    return m_lines.empty() ? Spot{} : Spot{lineCount() - 1, length16(lineCount() - 1)};
+}
+
+void ReportView::setTabs(const QList<QTextOption::Tab>& tabs) {
     m_option.setTabs(tabs);
-    m_tabStops.assign(stops.begin(), stops.end());
+    m_tabStops.clear();
+    for (const QTextOption::Tab& tab : tabs)
+        m_tabStops.push_back(tab.position);
     std::sort(m_tabStops.begin(), m_tabStops.end());
-    measureFont();
+    remeasureLines();
     viewport()->update();
 }
 
@@ -484,10 +466,19 @@ void ReportView::measureFont() {
     QTextLayout layout;
     layOut(layout, QStringLiteral("X"));
     m_lineHeight = std::max<qreal>(1, std::ceil(layout.lineAt(0).height()));
-    const QFontMetricsF metrics(font());
-    for (char32_t c = 0x20; c < kTabled; ++c)
-        m_advances[c] = metrics.horizontalAdvance(QChar(c));
-    // the widths of the lines, again in the new font
+    // the characters' widths are asked of the font as lines need them
+    std::fill(std::begin(m_advances), std::end(m_advances), -1);
+    m_asciiMeasured = false;
+    remeasureLines();
+}
+
+qreal ReportView::advanceOf(char32_t c) const {
+    qreal& advance = m_advances[c];
+    if (advance < 0) advance = QFontMetricsF(font()).horizontalAdvance(QChar(c));
+    return advance;
+}
+
+void ReportView::remeasureLines() {
     m_widest = 0;
     for (int n = 0; n < lineCount(); ++n)
         m_widest = std::max(m_widest, measured(bytesOf(n)).width);
@@ -591,15 +582,14 @@ void ReportView::moveCaret(QKeyEvent* event) {
     if (m_lines.empty()) return;
     const int last = lineCount() - 1;
     Spot to = m_cursor;
-    QTextLayout layout;
-    layOut(layout, line(to.line));
-    const QTextLine textLine = layout.lineAt(0);
     const bool vertical = key->by == Move::Line || key->by == Move::Page;
-    if (vertical && m_wantedX < 0) m_wantedX = textLine.cursorToX(to.column);
+    if (vertical && m_wantedX < 0) m_wantedX = xOf(to);
     switch (key->by) {
     case Move::Char:
     case Move::Word: {
         const auto mode = key->by == Move::Char ? QTextLayout::SkipCharacters : QTextLayout::SkipWords;
+        QTextLayout layout;
+        layOut(layout, line(to.line));
         if (key->direction > 0) {
             if (to.column < length16(to.line))
                 to.column = layout.nextCursorPosition(to.column, mode);
@@ -619,16 +609,14 @@ void ReportView::moveCaret(QKeyEvent* event) {
         to.line = std::clamp(to.line + key->direction * step, 0, last);
         if (key->by == Move::Page)
             verticalScrollBar()->setValue(verticalScrollBar()->value() + key->direction * step);
-        QTextLayout target;
-        layOut(target, line(to.line));
-        to.column = target.lineAt(0).xToCursor(m_wantedX);
+        to.column = columnAt(to.line, m_wantedX);
         break;
     }
     case Move::LineEdge:
         to.column = key->direction > 0 ? length16(to.line) : 0;
         break;
     case Move::Document:
-        to = key->direction > 0 ? Spot{last, length16(last)} : Spot{};
+        to = key->direction > 0 ? endSpot() : Spot{};
         break;
     }
     if (!vertical) m_wantedX = -1;

@@ -64,16 +64,18 @@ class ReportView : public QAbstractScrollArea {
     // Moves the cursor, and the anchor with it unless the selection is to grow; the view scrolls
     // to show it.
     void placeCaret(Spot to, bool keepAnchor = false);
-    // The selection's text, lines joined by "\n" as a copy holds them.
+    // The selection's text, lines joined by "\n" as a copy holds them; and the text between two
+    // places.
     QString selectedText() const;
+    QString textBetween(Spot from, Spot to) const;
     void selectAll();
     void copy() const;
     // The place nearest to a point of the viewport, and where the caret stands at a place.
     Spot spotAt(QPoint viewportPoint) const;
     QRect cursorRectAt(Spot spot) const;
 
-    // Tab stops, in pixels from the line's start.
-    void setTabStops(const QList<qreal>& stops);
+    // Tab stops, as a text option holds them (left tabs, in pixels from the line's start).
+    void setTabs(const QList<QTextOption::Tab>& tabs);
     // The context menu's two entries, in the pilot's language.
     void setMenuTexts(const QString& copy, const QString& selectAll);
 
@@ -105,6 +107,12 @@ class ReportView : public QAbstractScrollArea {
     uint32_t start16(int n) const { return n == 0 ? 0 : m_lines[static_cast<size_t>(n) - 1].end16 + 1; }
     int length16(int n) const { return static_cast<int>(m_lines[static_cast<size_t>(n)].end16 - start16(n)); }
     void layOut(QTextLayout& layout, const QString& text) const;
+    // Where a place stands from the start of its line, the place of line n nearest to x, and how
+    // wide a text is laid out.
+    qreal xOf(Spot spot) const;
+    int columnAt(int n, qreal x) const;
+    qreal naturalWidth(const QString& text) const;
+    Spot endSpot() const;
     // A line's length in UTF-16 units and its width, near enough for the scroll range.
     struct Measure {
         uint32_t units = 0;
@@ -113,6 +121,8 @@ class ReportView : public QAbstractScrollArea {
     Measure measured(std::string_view utf8) const;
     qreal nextTab(qreal x) const;
     void measureFont();
+    qreal advanceOf(char32_t c) const; // c below kTabled
+    void remeasureLines();             // the widest line, after a change of font or tabs
     void updateScrollRanges();
     int fullLinesShown() const;
     qreal lineTop(int n) const;
@@ -129,9 +139,14 @@ class ReportView : public QAbstractScrollArea {
     Spot m_anchor;
     qreal m_wantedX = -1; // where Up and Down keep the cursor, once it moved up or down
     QTextOption m_option;
-    std::vector<qreal> m_tabStops;
+    std::vector<qreal> m_tabStops; // the tabs' positions in order, for the widths of lines
     qreal m_lineHeight = 1;
-    qreal m_advances[0x250] = {}; // of Latin characters, for the widths of lines
+    // The characters whose widths are kept, for the widths of lines: Latin with its accented
+    // letters and the signs of Latin-1, what reports hold beyond ASCII (French words, names of
+    // places). Each width is asked of the font when first needed, -1 until then.
+    static constexpr char32_t kTabled = 0x250;
+    mutable qreal m_advances[kTabled] = {};
+    mutable bool m_asciiMeasured = false; // the table holds every ASCII character's width
     QString m_copyText = "Copy";
     QString m_selectAllText = "Select All";
 };

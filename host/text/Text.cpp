@@ -269,6 +269,10 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+char32_t decodeUtf8(std::string_view utf8, size_t& i, bool* valid) {
+    return decode(utf8, i, valid);
+}
+
 bool isValidUtf8(std::string_view text) {
     size_t i = 0;
     bool valid = true;

@@ -63,6 +63,9 @@ std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf8ToWindows1252(std::string_view utf8);
 // Whether `text` is UTF-8 throughout.
 bool isValidUtf8(std::string_view text);
+// The character of UTF-8 text at byte `i`, moving `i` past it. A sequence that is not UTF-8 reads
+// as its first byte, `i` moving by one, and sets *valid to false.
+char32_t decodeUtf8(std::string_view utf8, size_t& i, bool* valid = nullptr);
 // A text file's bytes as UTF-8: a UTF-8 byte order mark dropped, UTF-16 with its mark converted
 // (a lone surrogate as U+FFFD), UTF-8 kept as it is, and anything else read in Windows' Western
 // code page (1252). Always valid UTF-8.
