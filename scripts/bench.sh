@@ -178,44 +178,8 @@ big_installation() {
   [ -f "$p/.generated-$count" ] && return 0
   rm -rf "$p"
   "$bin/voltisk-demo-prefix" "$p" >/dev/null
-  python3 - "$p/drive_c/Condor2/Landscapes" "$count" <<'PY'
-import os, struct, sys
-root = sys.argv[1]
-count = int(sys.argv[2])
-tiles = 60
-# a 4 x 4 DXT1 texture without mipmaps: its header and the one block it needs
-dds = (b"DDS " + struct.pack("<7I", 124, 0x1007, 4, 4, 8, 0, 0) + b"\0" * 44 +
-       struct.pack("<2I4s5I", 32, 4, b"DXT1", 0, 0, 0, 0, 0) + struct.pack("<4I", 0x1000, 0, 0, 0) + b"\0" * 4 +
-       b"\0" * 8)
-for n in range(count):
-    name = "Big%02d" % n
-    base = os.path.join(root, name)
-    for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", os.path.join("World", "Objects")):
-        os.makedirs(os.path.join(base, sub), exist_ok=True)
-    with open(os.path.join(base, name + ".ini"), "w") as out:
-        out.write("[General]\nVersion=1.%d\n" % n)
-    for ext in ("trn", "tha", "tdm", "obj", "fha", "cup", "apt"):
-        open(os.path.join(base, name + "." + ext), "wb").close()
-    width = height = tiles * 64
-    stride = (width + 31) // 32 * 4
-    header = b"BM" + struct.pack("<IHHI", 62 + stride * height, 0, 0, 62)
-    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, stride * height, 0, 0, 2, 0) + b"\0" * 8
-    with open(os.path.join(base, name + ".bmp"), "wb") as out:
-        out.write(header)
-        out.truncate(62 + stride * height)
-    for c in range(tiles):
-        for r in range(tiles):
-            code = "%02d%02d" % (c, r)
-            with open(os.path.join(base, "Textures", "t" + code + ".dds"), "wb") as out:
-                out.write(dds)
-            with open(os.path.join(base, "ForestMaps", code + ".for"), "wb") as out:
-                out.write(b"f" * 64)
-            with open(os.path.join(base, "HeightMaps", "h" + code + ".tr3"), "wb") as out:
-                out.write(b"h" * 100)
-    for o in range(1000):
-        with open(os.path.join(base, "World", "Objects", "o%04d.c3d" % o), "wb") as out:
-            out.write(b"o" * 32)
-PY
+  scripts/landscapes.py "$p/drive_c/Condor2/Landscapes" 'Big%02d' "$count" 60 --tiles --objects 1000 \
+    --version '1.{n}'
   : >"$p/.generated-$count"
 }
 
@@ -253,27 +217,8 @@ grid_landscapes() {
   local p=$1
   [ -f "$p/.grids" ] && return 0
   "$bin/voltisk-demo-prefix" "$p" >/dev/null
-  python3 - "$p/drive_c/Condor2/Landscapes" <<'PY'
-import os, struct, sys
-root = sys.argv[1]
-for n in range(10):
-    name = "Grid%d" % n
-    grid = os.path.join(root, name)
-    for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", "World"):
-        os.makedirs(os.path.join(grid, sub), exist_ok=True)
-    for ext in ("trn", "tha", "tdm", "obj", "fha", "cup", "apt"):
-        open(os.path.join(grid, name + "." + ext), "wb").close()
-    with open(os.path.join(grid, name + ".ini"), "w") as out:
-        out.write("[General]\nVersion=1.0\n")
-    # a 6400 x 6400 1-bit map image: 100 x 100 tiles
-    width = height = 6400
-    stride = (width + 31) // 32 * 4
-    header = b"BM" + struct.pack("<IHHI", 62 + stride * height, 0, 0, 62)
-    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, stride * height, 0, 0, 2, 0) + b"\0" * 8
-    with open(os.path.join(grid, name + ".bmp"), "wb") as out:
-        out.write(header)
-        out.truncate(62 + stride * height)
-PY
+  # 6400 x 6400 1-bit map images: 100 x 100 tiles
+  scripts/landscapes.py "$p/drive_c/Condor2/Landscapes" 'Grid%d' 10 100
   # the window verifies the landscapes ticked: all of them, the demo's own put away
   for l in "$p"/drive_c/Condor2/Landscapes/*; do
     case $(basename "$l") in Grid*) ;; *) mv "$l" "$p/drive_c/away-$(basename "$l")" ;; esac
@@ -322,8 +267,9 @@ if [ "$what" = all ] || [ "$what" = disk ]; then
   "$bin/voltisk-demo-prefix" "$p" >/dev/null
   install=$p/drive_c/Condor2
   # a 200 000-file landscape in 2 000 folders, and a 100 x 100-tile one whose tiles are all missing
+  scripts/landscapes.py "$install/Landscapes" Grid 1 100
   python3 - "$install/Landscapes" <<'PY'
-import os, struct, sys
+import os, sys
 root = sys.argv[1]
 big = os.path.join(root, "Big")
 for d in range(2000):
@@ -332,21 +278,6 @@ for d in range(2000):
     for f in range(100):
         with open(os.path.join(folder, "t%03d.dds" % f), "wb") as out:
             out.write(b"x" * (f % 7 + 1))
-grid = os.path.join(root, "Grid")
-for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", "World"):
-    os.makedirs(os.path.join(grid, sub), exist_ok=True)
-for ext in ("trn", "tha", "tdm", "obj", "fha", "cup", "apt"):
-    open(os.path.join(grid, "Grid." + ext), "wb").close()
-with open(os.path.join(grid, "Grid.ini"), "w") as out:
-    out.write("[General]\nVersion=1.0\n")
-# a 6400 x 6400 1-bit map image (100 x 100 tiles), its pixels a sparse hole
-width = height = 6400
-stride = (width + 31) // 32 * 4
-header = b"BM" + struct.pack("<IHHI", 62 + stride * height, 0, 0, 62)
-header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, stride * height, 0, 0, 2, 0) + b"\0" * 8
-with open(os.path.join(grid, "Grid.bmp"), "wb") as out:
-    out.write(header)
-    out.truncate(62 + stride * height)
 PY
   echo
   echo "voltisk-cli on a 200 000-file landscape and a 100 x 100 tile grid, median of $runs runs (ms)"
