@@ -36,10 +36,10 @@ class ActionHost : public ForwardingHost {
         return answer;
     }
 
-    std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
-                                         const Cancellation* cancel = nullptr) override {
+    std::vector<FileDigest> digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                        const Cancellation* cancel = nullptr) override {
         before();
-        return inner().sha256Files(paths, cancel ? cancel : &m_cancel);
+        return inner().digestFiles(paths, digest, cancel ? cancel : &m_cancel);
     }
 
     void holdStops(bool hold) override {

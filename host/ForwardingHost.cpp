@@ -114,10 +114,10 @@ Expected<std::string> ForwardingHost::readStart(std::string_view path, size_t co
     before();
     return m_inner.readStart(path, count);
 }
-std::vector<std::string> ForwardingHost::sha256Files(const std::vector<std::string>& paths,
-                                                     const Cancellation* cancel) {
+std::vector<FileDigest> ForwardingHost::digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                                    const Cancellation* cancel) {
     before();
-    return m_inner.sha256Files(paths, cancel);
+    return m_inner.digestFiles(paths, digest, cancel);
 }
 HttpAnswer ForwardingHost::httpGet(std::string_view url, const Cancellation* cancel) {
     before();

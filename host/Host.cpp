@@ -16,6 +16,15 @@ bool InputFile::skip(uint64_t count) {
     return true;
 }
 
+std::vector<std::string> Host::sha256Files(const std::vector<std::string>& paths,
+                                           const Cancellation* cancel) {
+    std::vector<std::string> hashes;
+    hashes.reserve(paths.size());
+    for (FileDigest& digest : digestFiles(paths, Digest::Sha256, cancel))
+        hashes.push_back(digest.read ? std::move(digest.hex) : std::string());
+    return hashes;
+}
+
 std::vector<std::string> Host::listMatchingFiles(std::string_view directory, std::string_view mask) {
     std::string dir(directory);
     if (!dir.empty() && !isSeparator(dir.back())) dir += '\\';

@@ -76,7 +76,7 @@ class ScratchFile : public InputFile {
 //   openInShell                            nothing happens             -
 //   createShortcut                         a failed save is silent     HostError: no link object
 //   httpGet                                answered/complete false     -
-//   sha256Files                            "" for that file            -
+//   digestFiles                            that file's read false      -
 //
 // Only regular files are ever opened for reading: a named pipe, a device or a folder fails at
 // once instead of blocking. Through an ActionHost every call may also throw Cancelled (no
@@ -177,12 +177,19 @@ class Host {
     // Sleeps; a cancelled `cancel` ends the sleep at once.
     virtual void pause(int milliseconds, const Cancellation* cancel = nullptr) = 0;
 
-    // --- Hashing: the SHA-256 of each file, as 64 lower-case hexadecimal digits; "" for a file
-    // that cannot be read. Files are read in large sequential pieces, the next piece while the
-    // last one is hashed. When `cancel` is set and cancelled, stops within a piece and throws
-    // Cancelled.
-    [[nodiscard]] virtual std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
-                                                               const Cancellation* cancel = nullptr) = 0;
+    // --- Digests of whole files, one for each path in order: its SHA-256 or MD5 (by the
+    // platform's own library), or the sum of its bytes; `read` false for a file that cannot be
+    // read. Files are read once each, in large sequential pieces, the next piece (and the next
+    // files) asked of the disk while the last one is digested. When `cancel` is set and
+    // cancelled, stops within a piece and throws Cancelled.
+    enum class Digest { Sha256, Md5, ByteSum };
+    [[nodiscard]] virtual std::vector<FileDigest> digestFiles(const std::vector<std::string>& paths,
+                                                              Digest digest,
+                                                              const Cancellation* cancel = nullptr) = 0;
+    // The SHA-256 of each file, as 64 lower-case hexadecimal digits; "" for a file that cannot
+    // be read.
+    [[nodiscard]] std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
+                                                       const Cancellation* cancel = nullptr);
 
     // --- Network: one GET exchange; retries and what counts as success belong to the caller.
     // A cancelled `cancel` ends the exchange early, as an incomplete (or unanswered) one.

@@ -125,6 +125,14 @@ struct HttpAnswer {
     bool waitRanOut = false; // a single network wait (to connect, for the next piece) ran out
 };
 
+// What a digest of one whole file gave (Host::digestFiles).
+struct FileDigest {
+    bool read = false;    // the file was opened and read to its end
+    uint64_t length = 0;  // the bytes read
+    std::string hex;      // SHA-256, MD5: the digest in lower-case hexadecimal; empty otherwise
+    uint32_t byteSum = 0; // ByteSum: the sum of the bytes, modulo 2^32
+};
+
 // What tells two paths to one directory apart from two directories: the volume and the
 // file's number on it.
 struct FileIdentity {

@@ -45,9 +45,9 @@ class InertHost final : public Host {
     void openInShell(std::string_view, std::string_view) override {}
     void createShortcut(std::string_view, std::string_view, std::string_view) override {}
     void pause(int, const Cancellation*) override {}
-    std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
-                                         const Cancellation*) override {
-        return std::vector<std::string>(paths.size());
+    std::vector<FileDigest> digestFiles(const std::vector<std::string>& paths, Digest,
+                                        const Cancellation*) override {
+        return std::vector<FileDigest>(paths.size());
     }
     HttpAnswer httpGet(std::string_view, const Cancellation*) override { return {}; }
     DateTime now() override { return {}; }

@@ -168,7 +168,11 @@ TEST(FailingHost, EveryRowFailsAsTheTableSays) {
         {"fromNativePath",
          [&](Host& h) { return h.fromNativePath(p.host().toNativePath("C:\\Condor2")).empty(); }},
         {"httpGet", [](Host& h) { return !h.httpGet("https://example.org/").answered; }},
-        {"sha256Files", [&](Host& h) { return h.sha256Files({exe}) == std::vector<std::string>{""}; }},
+        {"digestFiles",
+         [&](Host& h) {
+             const auto digests = h.digestFiles({exe}, Host::Digest::Md5);
+             return digests.size() == 1 && !digests[0].read;
+         }},
     };
     for (const Row& row : rows) {
         FailingHost host(p.host());

@@ -7,7 +7,7 @@
 #include "host/wine/PendingFiles.h"
 #include "host/wine/RegeditExport.h"
 #include "host/wine/WineRegistry.h"
-#include "tests/support/Sha256Cases.h"
+#include "tests/support/DigestCases.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -910,30 +910,52 @@ TEST(Bmp, FilesWrittenByImageMagick) {
     }
 }
 
-// libcrypto's SHA-256 through the prefix's paths: spellings resolved as for every other call, a
-// missing file, a folder and a dangling link give no hash, and a stop is heard.
-TEST(WinePrefixHost, Sha256OfFiles) {
+// libcrypto's SHA-256 and MD5 and the byte sum through the prefix's paths: spellings resolved
+// as for every other call, a missing file, a folder, a dangling link and a pipe give no digest,
+// and a stop is heard.
+TEST(WinePrefixHost, DigestsOfFiles) {
     TestPrefix p;
     std::vector<std::string> paths;
-    std::vector<std::string> expected;
-    for (const auto& c : sha256Cases()) {
+    std::vector<DigestCase> cases = digestCases();
+    for (const auto& c : cases) {
         p.build().file("C:\\H\\" + c.name, c.content);
         paths.push_back("C:\\h\\" + c.name);
-        expected.push_back(c.sha256);
     }
     p.build().dir("C:\\H\\folder");
     std::filesystem::create_symlink("nowhere", p.build().native("C:\\H") / "dangling");
     // a named pipe: opening it for reading would wait for a writer for ever
     ASSERT_EQ(::mkfifo((p.build().native("C:\\H") / "pipe").c_str(), 0644), 0);
-    for (const char* nothing : {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\dangling", "C:\\H\\pipe"}) {
-        paths.insert(paths.begin() + 1, nothing);
-        expected.insert(expected.begin() + 1, "");
-    }
+    const std::vector<std::string> nothing = {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\dangling",
+                                              "C:\\H\\pipe"};
+    paths.insert(paths.begin() + 1, nothing.begin(), nothing.end());
     Host& host = p.host();
-    EXPECT_EQ(host.sha256Files(paths), expected);
+    const auto sha = host.digestFiles(paths, Host::Digest::Sha256);
+    const auto md5 = host.digestFiles(paths, Host::Digest::Md5);
+    const auto sum = host.digestFiles(paths, Host::Digest::ByteSum);
+    ASSERT_EQ(sha.size(), paths.size());
+    ASSERT_EQ(md5.size(), paths.size());
+    ASSERT_EQ(sum.size(), paths.size());
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const bool none = k >= 1 && k <= nothing.size();
+        const DigestCase* c = none ? nullptr : &cases[k == 0 ? 0 : k - nothing.size()];
+        SCOPED_TRACE(paths[k]);
+        for (const auto* digests : {&sha, &md5, &sum}) {
+            EXPECT_EQ((*digests)[k].read, !none);
+            EXPECT_EQ((*digests)[k].length, c ? c->content.size() : 0);
+        }
+        EXPECT_EQ(sha[k].hex, c ? c->sha256 : "");
+        EXPECT_EQ(md5[k].hex, c ? c->md5 : "");
+        EXPECT_EQ(sum[k].byteSum, c ? c->byteSum : 0);
+        EXPECT_EQ(sum[k].hex, "");
+    }
+    std::vector<std::string> hashes;
+    for (const auto& digest : sha)
+        hashes.push_back(digest.hex);
+    EXPECT_EQ(host.sha256Files(paths), hashes);
     Cancellation stopped;
     stopped.cancel();
-    EXPECT_THROW((void)host.sha256Files(paths, &stopped), Cancelled);
+    for (const Host::Digest digest : {Host::Digest::Sha256, Host::Digest::Md5, Host::Digest::ByteSum})
+        EXPECT_THROW((void)host.digestFiles(paths, digest, &stopped), Cancelled);
 }
 
 // The start of a file, for headers: at most the count asked, by any spelling; nothing for what

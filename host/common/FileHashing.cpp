@@ -1,6 +1,8 @@
 #include "host/common/FileHashing.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -103,23 +105,55 @@ void readAll(size_t count, HashSource& source, Pipe& pipe) {
     }
 }
 
-std::string hex(const std::array<uint8_t, 32>& digest) {
+} // namespace
+
+std::string hexDigits(const uint8_t* bytes, size_t count) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
-    text.reserve(64);
-    for (uint8_t b : digest) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
+    text.reserve(count * 2);
+    for (size_t k = 0; k < count; ++k) {
+        text += digits[bytes[k] >> 4];
+        text += digits[bytes[k] & 15];
     }
     return text;
 }
 
-} // namespace
+bool ByteSumDigester::start() {
+    m_sum = 0;
+    return true;
+}
 
-std::vector<std::string> hashFiles(size_t count, HashSource& source, Sha256& sha,
-                                   const Cancellation* cancel) {
-    std::vector<std::string> hashes(count);
-    if (count == 0) return hashes;
+bool ByteSumDigester::add(const char* bytes, size_t size) {
+    // eight bytes at a time: the even and the odd bytes of a word summed in its four 16-bit
+    // lanes, which 128 words cannot overflow (2 x 255 a word), then the lanes added up
+    constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    constexpr size_t kWordsPerRound = 128;
+    const char* p = bytes;
+    const char* const end = bytes + size;
+    while (static_cast<size_t>(end - p) >= 8) {
+        const size_t words = std::min(static_cast<size_t>(end - p) / 8, kWordsPerRound);
+        uint64_t lanes = 0;
+        for (size_t k = 0; k < words; ++k, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            lanes += (word & kLanes) + ((word >> 8) & kLanes);
+        }
+        m_sum += (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    }
+    for (; p < end; ++p)
+        m_sum += static_cast<unsigned char>(*p);
+    return true;
+}
+
+bool ByteSumDigester::finish(FileDigest& out) {
+    out.byteSum = static_cast<uint32_t>(m_sum);
+    return true;
+}
+
+std::vector<FileDigest> digestFiles(size_t count, HashSource& source, Digester& digester,
+                                    const Cancellation* cancel) {
+    std::vector<FileDigest> digests(count);
+    if (count == 0) return digests;
     Pipe pipe;
     std::thread reader([&] { readAll(count, source, pipe); });
     struct Join {
@@ -132,27 +166,31 @@ std::vector<std::string> hashFiles(size_t count, HashSource& source, Sha256& sha
     } join{pipe, reader};
 
     size_t done = 0;
-    bool sound = sha.start();
+    uint64_t length = 0;
+    bool sound = digester.start();
     while (done < count) {
         if (cancel) cancel->check();
         Piece piece = pipe.pop();
         switch (piece.kind) {
         case Piece::Bytes:
-            sound = sound && sha.add(piece.bytes.get(), piece.size);
+            sound = sound && digester.add(piece.bytes.get(), piece.size);
+            length += piece.size;
             pipe.giveBack(std::move(piece.bytes));
             continue;
         case Piece::End: {
-            std::array<uint8_t, 32> digest{};
-            if (sound && sha.finish(digest)) hashes[piece.file] = hex(digest);
+            FileDigest& digest = digests[piece.file];
+            digest.length = length;
+            digest.read = sound && digester.finish(digest);
             break;
         }
-        case Piece::Failed: // no hash; the next start() drops what was added
+        case Piece::Failed: // nothing read; the next start() drops what was added
             break;
         }
         ++done;
-        if (done < count) sound = sha.start();
+        length = 0;
+        if (done < count) sound = digester.start();
     }
-    return hashes;
+    return digests;
 }
 
 } // namespace voltisk

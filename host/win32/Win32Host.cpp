@@ -597,17 +597,18 @@ class Win32HashSource : public HashSource {
     HANDLE m_file = INVALID_HANDLE_VALUE;
 };
 
-// SHA-256 by the system's CNG (bcrypt.dll, Windows Vista and later).
-class CngSha256 : public Sha256 {
+// SHA-256 or MD5 by the system's CNG (bcrypt.dll, Windows Vista and later).
+class CngDigester : public Digester {
   public:
-    CngSha256() {
-        if (BCryptOpenAlgorithmProvider(&m_algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
-            m_algorithm = nullptr;
+    CngDigester(const wchar_t* algorithm, size_t digestBytes) : m_digestBytes(digestBytes) {
+        if (BCryptOpenAlgorithmProvider(&m_algorithm, algorithm, nullptr, 0) != 0) m_algorithm = nullptr;
     }
-    ~CngSha256() override {
+    ~CngDigester() override {
         drop();
         if (m_algorithm) BCryptCloseAlgorithmProvider(m_algorithm, 0);
     }
+    CngDigester(const CngDigester&) = delete;
+    CngDigester& operator=(const CngDigester&) = delete;
     bool start() override {
         drop();
         return m_algorithm && BCryptCreateHash(m_algorithm, &m_hash, nullptr, 0, nullptr, 0, 0) == 0;
@@ -622,10 +623,12 @@ class CngSha256 : public Sha256 {
         }
         return true;
     }
-    bool finish(std::array<uint8_t, 32>& digest) override {
-        const bool done =
-            m_hash && BCryptFinishHash(m_hash, digest.data(), static_cast<ULONG>(digest.size()), 0) == 0;
+    bool finish(FileDigest& out) override {
+        uint8_t digest[64];
+        const bool done = m_hash && m_digestBytes <= sizeof digest &&
+                          BCryptFinishHash(m_hash, digest, static_cast<ULONG>(m_digestBytes), 0) == 0;
         drop();
+        if (done) out.hex = hexDigits(digest, m_digestBytes);
         return done;
     }
 
@@ -634,6 +637,7 @@ class CngSha256 : public Sha256 {
         if (m_hash) BCryptDestroyHash(m_hash);
         m_hash = nullptr;
     }
+    size_t m_digestBytes;
     BCRYPT_ALG_HANDLE m_algorithm = nullptr;
     BCRYPT_HASH_HANDLE m_hash = nullptr;
 };
@@ -652,11 +656,16 @@ Expected<std::string> Win32Host::readStart(std::string_view path, size_t count) 
     return bytes;
 }
 
-std::vector<std::string> Win32Host::sha256Files(const std::vector<std::string>& paths,
-                                                const Cancellation* cancel) {
+std::vector<FileDigest> Win32Host::digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                               const Cancellation* cancel) {
     Win32HashSource source(paths);
-    CngSha256 sha;
-    return hashFiles(paths.size(), source, sha, cancel);
+    if (digest == Digest::ByteSum) {
+        ByteSumDigester sum;
+        return voltisk::digestFiles(paths.size(), source, sum, cancel);
+    }
+    CngDigester library(digest == Digest::Md5 ? BCRYPT_MD5_ALGORITHM : BCRYPT_SHA256_ALGORITHM,
+                        digest == Digest::Md5 ? 16 : 32);
+    return voltisk::digestFiles(paths.size(), source, library, cancel);
 }
 
 HttpAnswer Win32Host::httpGet(std::string_view url, const Cancellation* cancel) {

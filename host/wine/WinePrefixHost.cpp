@@ -783,35 +783,45 @@ class NativeHashSource : public HashSource {
     int m_fd = -1;
 };
 
-// SHA-256 by OpenSSL's libcrypto.
-class OpenSslSha256 : public Sha256 {
+// SHA-256 or MD5 by OpenSSL's libcrypto.
+class OpenSslDigester : public Digester {
   public:
-    OpenSslSha256() : m_context(EVP_MD_CTX_new()) {}
-    ~OpenSslSha256() override { EVP_MD_CTX_free(m_context); }
-    bool start() override { return m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) == 1; }
+    explicit OpenSslDigester(const EVP_MD* kind) : m_kind(kind), m_context(EVP_MD_CTX_new()) {}
+    ~OpenSslDigester() override { EVP_MD_CTX_free(m_context); }
+    OpenSslDigester(const OpenSslDigester&) = delete;
+    OpenSslDigester& operator=(const OpenSslDigester&) = delete;
+    bool start() override { return m_context && EVP_DigestInit_ex(m_context, m_kind, nullptr) == 1; }
     bool add(const char* bytes, size_t size) override {
         return EVP_DigestUpdate(m_context, bytes, size) == 1;
     }
-    bool finish(std::array<uint8_t, 32>& digest) override {
+    bool finish(FileDigest& out) override {
+        unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int size = 0;
-        return EVP_DigestFinal_ex(m_context, digest.data(), &size) == 1 && size == digest.size();
+        if (EVP_DigestFinal_ex(m_context, digest, &size) != 1) return false;
+        out.hex = hexDigits(digest, size);
+        return true;
     }
 
   private:
+    const EVP_MD* m_kind;
     EVP_MD_CTX* m_context;
 };
 
 } // namespace
 
-std::vector<std::string> WinePrefixHost::sha256Files(const std::vector<std::string>& paths,
-                                                     const Cancellation* cancel) {
+std::vector<FileDigest> WinePrefixHost::digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                                    const Cancellation* cancel) {
     std::vector<std::string> natives;
     natives.reserve(paths.size());
     for (const std::string& path : paths)
         natives.push_back(m_paths.toNative(path));
     NativeHashSource source(std::move(natives));
-    OpenSslSha256 sha;
-    return hashFiles(paths.size(), source, sha, cancel);
+    if (digest == Digest::ByteSum) {
+        ByteSumDigester sum;
+        return voltisk::digestFiles(paths.size(), source, sum, cancel);
+    }
+    OpenSslDigester library(digest == Digest::Md5 ? EVP_md5() : EVP_sha256());
+    return voltisk::digestFiles(paths.size(), source, library, cancel);
 }
 
 HttpAnswer WinePrefixHost::httpGet(std::string_view url, const Cancellation* cancel) {

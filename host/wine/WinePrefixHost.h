@@ -74,8 +74,8 @@ class WinePrefixHost : public Host {
                         std::string_view workingDirectory) override;
     void pause(int milliseconds, const Cancellation* cancel = nullptr) override;
     HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) override;
-    std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
-                                         const Cancellation* cancel = nullptr) override;
+    std::vector<FileDigest> digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                        const Cancellation* cancel = nullptr) override;
     DateTime now() override;
     RegionalSettings regional() override;
     std::string toNativePath(std::string_view windowsPath) override;

@@ -108,10 +108,10 @@ HttpAnswer FailingHost::httpGet(std::string_view url, const Cancellation* cancel
     if (fails()) return {};
     return inner().httpGet(url, cancel);
 }
-std::vector<std::string> FailingHost::sha256Files(const std::vector<std::string>& paths,
-                                                  const Cancellation* cancel) {
-    if (fails()) return std::vector<std::string>(paths.size());
-    return inner().sha256Files(paths, cancel);
+std::vector<FileDigest> FailingHost::digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                                 const Cancellation* cancel) {
+    if (fails()) return std::vector<FileDigest>(paths.size());
+    return inner().digestFiles(paths, digest, cancel);
 }
 
 } // namespace voltisk::testing

@@ -53,8 +53,8 @@ class FailingHost : public ForwardingHost {
     std::string toNativePath(std::string_view windowsPath) override;
     std::string fromNativePath(std::string_view nativePath) override;
     HttpAnswer httpGet(std::string_view url, const Cancellation* cancel = nullptr) override;
-    std::vector<std::string> sha256Files(const std::vector<std::string>& paths,
-                                         const Cancellation* cancel = nullptr) override;
+    std::vector<FileDigest> digestFiles(const std::vector<std::string>& paths, Digest digest,
+                                        const Cancellation* cancel = nullptr) override;
 
   private:
     // Counts the call; true when it is the one to fail.

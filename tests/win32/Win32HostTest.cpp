@@ -3,8 +3,8 @@
 #include "cli/ConsoleOutput.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
+#include "tests/support/DigestCases.h"
 #include "tests/support/LookCount.h"
-#include "tests/support/Sha256Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -331,21 +331,40 @@ TEST(ConsoleOutput, AFileAndAPipeAreNoConsoles) {
     EXPECT_EQ(voltisk::streamKind(INVALID_HANDLE_VALUE), voltisk::StreamKind::FileOrPipe);
 }
 
-// CNG's SHA-256, with a file that is missing and one that is a folder beside them.
-TEST_F(Win32HostTest, Sha256OfFiles) {
+// CNG's SHA-256 and MD5 and the byte sum, with a file that is missing and one that is a folder
+// beside them.
+TEST_F(Win32HostTest, DigestsOfFiles) {
     std::vector<std::string> paths;
-    std::vector<std::string> expected;
-    for (const auto& c : voltisk::testing::sha256Cases()) {
+    const std::vector<voltisk::testing::DigestCase> cases = voltisk::testing::digestCases();
+    for (const auto& c : cases) {
         file(c.name, c.content);
         paths.push_back(dir + "\\" + c.name);
-        expected.push_back(c.sha256);
     }
     ASSERT_TRUE(CreateDirectoryW(wide(dir + "\\folder").c_str(), nullptr));
     paths.insert(paths.begin() + 1, dir + "\\missing");
-    expected.insert(expected.begin() + 1, "");
     paths.push_back(dir + "\\folder");
-    expected.push_back("");
-    EXPECT_EQ(host.sha256Files(paths), expected);
+    const auto sha = host.digestFiles(paths, Host::Digest::Sha256);
+    const auto md5 = host.digestFiles(paths, Host::Digest::Md5);
+    const auto sum = host.digestFiles(paths, Host::Digest::ByteSum);
+    ASSERT_EQ(sha.size(), paths.size());
+    ASSERT_EQ(md5.size(), paths.size());
+    ASSERT_EQ(sum.size(), paths.size());
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const bool none = k == 1 || k + 1 == paths.size();
+        const voltisk::testing::DigestCase* c = none ? nullptr : &cases[k == 0 ? 0 : k - 1];
+        SCOPED_TRACE(paths[k]);
+        for (const auto* digests : {&sha, &md5, &sum}) {
+            EXPECT_EQ((*digests)[k].read, !none);
+            EXPECT_EQ((*digests)[k].length, c ? c->content.size() : 0);
+        }
+        EXPECT_EQ(sha[k].hex, c ? c->sha256 : "");
+        EXPECT_EQ(md5[k].hex, c ? c->md5 : "");
+        EXPECT_EQ(sum[k].byteSum, c ? c->byteSum : 0);
+    }
+    std::vector<std::string> hashes;
+    for (const auto& digest : sha)
+        hashes.push_back(digest.hex);
+    EXPECT_EQ(host.sha256Files(paths), hashes);
 }
 
 // The listing gives each file's size and attributes with its name (FindFirstFileExW): a
