@@ -3,6 +3,7 @@
 #include "host/text/Text.h"
 #include "inventory/measure/Measurement.h"
 #include "landscapes/Reference.h"
+#include "landscapes/TerrainFiles.h"
 
 namespace voltisk {
 
@@ -68,12 +69,29 @@ namespace {
 // What the installed version's cell says when there is no version to read.
 constexpr const char* kIniMissing[] = {".ini absent", ".ini missing"};
 constexpr const char* kIniUnreadable[] = {".ini illisible", ".ini unreadable"};
+// What follows a version the simulator's planner does not list (a plain integer, for Condor 3:
+// dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3).
+constexpr const char* kNotListed[] = {" (non listée par le planificateur)", " (not listed by the planner)"};
+
+std::string versionCell(const Session& session, std::string version) {
+    const LandscapeLoader* loader = session.profile().loader;
+    if (loader && loader->hidesPlainIntegerVersions && isPlainIntegerVersion(version))
+        version += session.pick(kNotListed[0], kNotListed[1]);
+    return version;
+}
+
+// The version a cell shows, without what versionCell adds.
+std::string_view cellVersion(std::string_view cell) {
+    for (const char* mark : kNotListed)
+        if (endsWith(cell, mark)) return cell.substr(0, cell.size() - std::string_view(mark).size());
+    return cell;
+}
 } // namespace
 
 std::optional<std::string> outdatedReason(const Session& session, const CatalogueRow& row) {
     if (row.size() < 2) return std::nullopt;
     const SceneRef* ref = session.findReference(row[0]);
-    const std::string& installed = row[1];
+    const std::string installed(cellVersion(row[1]));
     for (const char* const* texts : {kIniMissing, kIniUnreadable})
         if (installed == texts[0] || installed == texts[1]) return std::nullopt;
     if (!ref || trimControl(ref->Version) == trimControl(installed)) return std::nullopt;
@@ -106,7 +124,7 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
             row.push_back(session.pick(kIniMissing[0], kIniMissing[1]));
         } else {
             try {
-                row.push_back(host.readIniKey(ini, "General", "Version"));
+                row.push_back(versionCell(session, host.readIniKey(ini, "General", "Version")));
             } catch (const FileError&) {
                 row.push_back(session.pick(kIniUnreadable[0], kIniUnreadable[1]));
             }

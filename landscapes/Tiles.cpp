@@ -1,6 +1,7 @@
 #include "landscapes/Verification.h"
 
 #include "landscapes/Dds.h"
+#include "landscapes/LoaderChecks.h"
 #include "landscapes/TileFolder.h"
 
 #include "host/text/Text.h"
@@ -47,20 +48,31 @@ struct Damaged {
     int64_t size = 0;
     int64_t expected = 0;        // 0: the header cannot be read
     std::string refusedFor = {}; // set: what the simulator refuses in it, in the report's language
+    bool unreadable = false;     // the file could not be read
+};
+
+// A tile's file in its set's folder, as the listing gave it.
+struct TileFile {
+    std::string name; // "h000001.tr3"
+    int64_t size = 0;
+    int column = 0, row = 0;
 };
 
 // The files of one set (textures, forest maps or height maps) present on the grid.
 struct SetWalk {
     int64_t present = 0; // found, damaged or not
     int64_t empty = 0;
-    std::vector<std::pair<std::string, int64_t>> files; // (name, size) of each, for the content checks
+    std::vector<TileFile> files;      // each found, for the content checks
+    std::vector<std::string> details; // the per-file lines of level Maximum
+    // where asked for: every tile's state and name, at column x rows + row
+    std::vector<std::pair<TileState, std::string>> tiles;
 };
 
 // Textures whose DDS header does not hold, or that are shorter than it says.
 std::vector<Damaged> damagedTextures(Host& host, const std::string& folder, const std::string& shown,
                                      const SetWalk& walk) {
     std::vector<Damaged> damaged;
-    for (const auto& [name, size] : walk.files) {
+    for (const auto& [name, size, column, row] : walk.files) {
         const auto start = host.readStart(folder + "\\" + name, kDdsHeaderBytes);
         const auto implied = start ? ddsImpliedSize(*start) : std::nullopt;
         if (!implied)
@@ -100,7 +112,7 @@ std::string refusalWords(const TextureRefusal& refusal, bool fr) {
 std::vector<Damaged> refusedTextures(Host& host, const std::string& folder, const std::string& shown,
                                      const SetWalk& walk, bool fr) {
     std::vector<Damaged> refused;
-    for (const auto& [name, size] : walk.files) {
+    for (const auto& [name, size, column, row] : walk.files) {
         const auto start = host.readStart(folder + "\\" + name, kDdsHeaderBytes);
         const auto refusal =
             condor3TextureRefusal(start ? *start : std::string(), static_cast<uint64_t>(size));
@@ -114,14 +126,30 @@ std::vector<Damaged> refusedTextures(Host& host, const std::string& folder, cons
 // than half of it) is cut short or padded. Without such a size nothing is said.
 std::vector<Damaged> oddSizes(const std::string& shown, const SetWalk& walk) {
     std::unordered_map<int64_t, int64_t> bySize;
-    for (const auto& file : walk.files)
-        ++bySize[file.second];
+    for (const TileFile& file : walk.files)
+        ++bySize[file.size];
     auto most = std::max_element(bySize.begin(), bySize.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
     std::vector<Damaged> damaged;
     if (most == bySize.end() || most->second * 2 <= static_cast<int64_t>(walk.files.size())) return damaged;
-    for (const auto& [name, size] : walk.files)
+    for (const auto& [name, size, column, row] : walk.files)
         if (size != most->first) damaged.push_back({shown + name, size, most->first});
+    return damaged;
+}
+
+// The files of a set whose format gives them one size, read whole: those that could not be read
+// or are not of that size. `digests` are the files' in the order of walk.files.
+std::vector<Damaged> offFormat(const std::string& shown, const SetWalk& walk, const FileDigest* digests,
+                               int64_t size) {
+    std::vector<Damaged> damaged;
+    for (size_t k = 0; k < walk.files.size(); ++k) {
+        const TileFile& file = walk.files[k];
+        const FileDigest& digest = digests[k];
+        if (!digest.read)
+            damaged.push_back({shown + file.name, file.size, size, {}, true});
+        else if (static_cast<int64_t>(digest.length) != size)
+            damaged.push_back({shown + file.name, static_cast<int64_t>(digest.length), size});
+    }
     return damaged;
 }
 
@@ -132,7 +160,10 @@ void reportDamaged(const Session& session, Report& report, const std::vector<Dam
     const bool fr = session.french();
     for (const Damaged& d : damaged) {
         const std::string size = std::to_string(d.size);
-        if (!d.refusedFor.empty())
+        if (d.unreadable)
+            report.appendLine(fr ? "   - Fichier " + d.shown + " illisible (" + size + " octets)"
+                                 : "   - File " + d.shown + " unreadable (" + size + " bytes)");
+        else if (!d.refusedFor.empty())
             report.appendLine(fr ? "   - Fichier " + d.shown + " refusé par le simulateur : " + d.refusedFor +
                                        " (" + size + " octets)"
                                  : "   - File " + d.shown + " refused by the simulator: " + d.refusedFor +
@@ -168,6 +199,7 @@ struct Grid {
     int columns = 0, rows = 0;
     VerificationFindings* findings = nullptr;
     int64_t total() const { return static_cast<int64_t>(columns) * rows; }
+    const LandscapeLoader* loader() const { return session.profile().loader; }
 
     // A set's shortfall in a few words, for a caller that sums the verification up: "Textures:
     // 3 of 120 missing", "ForestMaps: 1 damaged".
@@ -191,15 +223,16 @@ struct Grid {
         }
     }
 
-    // Visits every tile of one set in order (columns outer), writes the per-file lines of level
-    // Maximum and returns the files present.
+    // Visits every tile of one set in order (columns outer), keeps the per-file lines of level
+    // Maximum and returns the files present; with `perTile`, every tile's state too.
     SetWalk walk(const TileFolder& files, const std::string& folder, const std::string& prefix,
-                 const std::string& extension, bool missingCovered) const {
+                 const std::string& extension, bool missingCovered, bool perTile = false) const {
         const bool fr = session.french();
         const bool detailed = session.DetailLevel == 3;
         const bool wide = session.profile().threeDigitTiles;
         const std::string shown = name + "\\" + folder + "\\" + prefix;
         SetWalk result;
+        if (perTile) result.tiles.resize(static_cast<size_t>(total()));
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r) {
                 // the three-digit name first where the simulator looks for it first
@@ -212,26 +245,35 @@ struct Grid {
                         code = tileCode(c, r);
                     }
                 }
+                if (perTile)
+                    result.tiles[static_cast<size_t>(c) * rows + r] = {answer.state,
+                                                                       prefix + code + extension};
                 switch (answer.state) {
                 case TileState::Found:
                     ++result.present;
                     if (session.CheckContents)
-                        result.files.emplace_back(prefix + code + extension, answer.size);
+                        result.files.push_back({prefix + code + extension, answer.size, c, r});
                     break;
                 case TileState::Empty:
                     ++result.empty;
                     if (detailed)
-                        report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " vide"
-                                             : "   -- File " + shown + code + extension + " empty");
+                        result.details.push_back(fr ? "   -- Fichier " + shown + code + extension + " vide"
+                                                    : "   -- File " + shown + code + extension + " empty");
                     break;
                 case TileState::Missing:
                     if (detailed && !missingCovered)
-                        report.appendLine(fr ? "   -- Fichier " + shown + code + extension + " non présent"
-                                             : "   -- File " + shown + code + extension + " missing");
+                        result.details.push_back(fr ? "   -- Fichier " + shown + code + extension +
+                                                          " non présent"
+                                                    : "   -- File " + shown + code + extension + " missing");
                     break;
                 }
             }
         return result;
+    }
+
+    void details(const SetWalk& walk) const {
+        for (const std::string& line : walk.details)
+            report.appendLine(line);
     }
 
     void textures() const {
@@ -246,6 +288,7 @@ struct Grid {
         const FolderListing& listing = folders.listing("Textures");
         const bool fallback = listing.fileExists("empty.dds");
         const SetWalk walk = this->walk(TileFolder(listing), "Textures", "t", ".dds", fallback);
+        details(walk);
         const bool refusing = session.profile().threeDigitTiles; // Condor 3's rules for its textures
         const std::vector<Damaged> damaged =
             !session.CheckContents ? std::vector<Damaged>{}
@@ -288,18 +331,131 @@ struct Grid {
                               session.pick(" Textures en trop sous ", " Textures in excess under ") + folder);
     }
 
-    // Forest maps or height maps: the count against the grid, then what is damaged.
-    void maps(const std::string& set, const std::string& prefix, const std::string& extension) const {
-        const SetWalk walk = this->walk(TileFolder(folders.listing(set)), set, prefix, extension, false);
-        const std::vector<Damaged> damaged =
-            session.CheckContents ? oddSizes(name + "\\" + set + "\\", walk) : std::vector<Damaged>{};
+    // Forest maps or height maps: the count against the grid, then what is damaged (of a size
+    // other than most of the set's, or than the format's where it gives one: `damaged`).
+    void mapsLine(const std::string& set, const SetWalk& walk, const std::vector<Damaged>& damaged,
+                  bool optional) const {
+        details(walk);
         const int64_t found = walk.present - static_cast<int64_t>(damaged.size());
         const bool ok = found == total();
-        report.appendLine("   " + std::string(ok ? "+" : "-") + " " + set +
-                          session.pick(" trouvées : ", " found : ") + std::to_string(found) + " / " +
-                          std::to_string(total()) + (ok ? " : OK" : "  ==> KO"));
-        if (!ok) fault(set, walk, total() - walk.present, damaged.size());
+        // a tile the simulator goes without is no fault, a damaged one is
+        const bool spared = !ok && optional && damaged.empty();
+        const std::string sign = ok ? "+" : spared ? "*" : "-";
+        const std::string suffix = ok       ? " : OK"
+                                   : spared ? session.pick("  ==> facultatives pour le simulateur",
+                                                           "  ==> optional for the simulator")
+                                            : "  ==> KO";
+        report.appendLine("   " + sign + " " + set + session.pick(" trouvées : ", " found : ") +
+                          std::to_string(found) + " / " + std::to_string(total()) + suffix);
+        if (!ok && !spared) fault(set, walk, optional ? 0 : total() - walk.present, damaged.size());
         reportDamaged(session, report, damaged, set);
+    }
+
+    void maps(const std::string& set, const std::string& prefix, const std::string& extension) const {
+        const SetWalk walk = this->walk(TileFolder(folders.listing(set)), set, prefix, extension, false);
+        mapsLine(set, walk,
+                 session.CheckContents ? oddSizes(name + "\\" + set + "\\", walk) : std::vector<Damaged>{},
+                 false);
+    }
+
+    // The forest and height maps of a generation whose loader is known: forest maps optional,
+    // the 22.5 m height maps taken instead of the .tr3 where present, and with content checks each
+    // file read once, for the size its format gives it and for the hashes (`reads`).
+    void loaderMaps(TileReads* reads) const {
+        const LandscapeLoader& known = *loader();
+        const bool fr = session.french();
+        const bool forests = folders.top().directoryExists("ForestMaps");
+        const bool heights = folders.top().directoryExists("HeightMaps");
+        const bool fine = heights && folders.listing("HeightMaps").directoryExists("22.5m");
+        const bool reading = session.CheckContents && known.tileSizes.heightMap > 0;
+        const bool perTile = reading && known.silentHashes && reads;
+        SetWalk forest, height, fineHeight;
+        if (forests)
+            forest =
+                walk(TileFolder(folders.listing("ForestMaps")), "ForestMaps", "", ".for", false, perTile);
+        if (heights)
+            height =
+                walk(TileFolder(folders.listing("HeightMaps")), "HeightMaps", "h", ".tr3", false, perTile);
+        if (fine)
+            fineHeight = walk(TileFolder(folders.listing("HeightMaps\\22.5m")), "HeightMaps\\22.5m", "h",
+                              ".tr3f", true, perTile);
+        // every file read once, in one pass, the disk kept busy from one to the next
+        std::vector<std::string> paths;
+        for (const auto& [set, folder] :
+             {std::pair{&forest, std::string("ForestMaps")}, std::pair{&height, std::string("HeightMaps")},
+              std::pair{&fineHeight, std::string("HeightMaps\\22.5m")}})
+            for (const TileFile& file : set->files)
+                paths.push_back(dir + "\\" + folder + "\\" + file.name);
+        const std::vector<FileDigest> digests =
+            reading ? folders.host().digestFiles(paths, Host::Digest::ByteSum) : std::vector<FileDigest>{};
+        const FileDigest* forestDigests = digests.data();
+        const FileDigest* heightDigests = forestDigests + forest.files.size();
+        const FileDigest* fineDigests = heightDigests + height.files.size();
+
+        if (forests)
+            mapsLine(
+                "ForestMaps", forest,
+                reading ? offFormat(name + "\\ForestMaps\\", forest, forestDigests, known.tileSizes.forestMap)
+                        : std::vector<Damaged>{},
+                known.forestMapsOptional);
+        else if (known.forestMapsOptional)
+            report.appendLine(fr ? "   * Répertoire ForestMaps absent : facultatif pour le simulateur"
+                                 : "   * Directory ForestMaps missing: optional for the simulator");
+        if (heights) {
+            std::vector<Damaged> damaged;
+            if (reading) {
+                damaged =
+                    offFormat(name + "\\HeightMaps\\", height, heightDigests, known.tileSizes.heightMap);
+                for (Damaged& d : offFormat(name + "\\HeightMaps\\22.5m\\", fineHeight, fineDigests,
+                                            known.tileSizes.fineHeightMap))
+                    damaged.push_back(std::move(d));
+            }
+            mapsLine("HeightMaps", height, damaged, false);
+        } else {
+            report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir
+                                 : "   - Directory HeightMaps missing under  " + dir);
+            if (findings) findings->fault(fr ? "dossier HeightMaps absent" : "HeightMaps folder missing");
+        }
+        if (fineHeight.present > 0) {
+            const std::string n = std::to_string(fineHeight.present);
+            const bool one = fineHeight.present == 1;
+            report.appendLine(fr ? "   * HeightMaps\\22.5m : " + n + (one ? " tuile" : " tuiles") +
+                                       " à 22,5 m, que le simulateur prend au lieu de " +
+                                       (one ? "son .tr3" : "leur .tr3")
+                                 : "   * HeightMaps\\22.5m: " + n + (one ? " tile" : " tiles") +
+                                       " at 22.5 m, which the simulator takes instead of " +
+                                       (one ? "its .tr3" : "their .tr3"));
+        }
+        if (!perTile) return;
+        // what the simulator hashes of each tile
+        reads->columns = columns;
+        reads->rows = rows;
+        reads->heights.assign(static_cast<size_t>(total()), {});
+        reads->forests.assign(static_cast<size_t>(total()), {});
+        auto take = [&](std::vector<TileReads::Tile>& into, const SetWalk& set, const FileDigest* read,
+                        const std::string& folder) {
+            // a missing tile is named as the first set that looked for it names it
+            for (size_t t = 0; t < set.tiles.size(); ++t)
+                if (set.tiles[t].first != TileState::Missing || into[t].shown.empty())
+                    into[t] = {set.tiles[t].first, folder + "\\" + set.tiles[t].second, {}};
+            for (size_t k = 0; k < set.files.size(); ++k) {
+                const TileFile& file = set.files[k];
+                into[static_cast<size_t>(file.column) * rows + file.row].digest = read[k];
+            }
+        };
+        take(reads->forests, forest, forestDigests, "ForestMaps");
+        take(reads->heights, height, heightDigests, "HeightMaps");
+        take(reads->heights, fineHeight, fineDigests, "HeightMaps\\22.5m"); // where present, over the .tr3
+        // the tiles of a folder that is not there, by the first name the simulator looks for
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                const size_t t = static_cast<size_t>(c) * rows + r;
+                const std::string code =
+                    session.profile().threeDigitTiles ? wideTileCode(c, r) : tileCode(c, r);
+                if (reads->forests[t].shown.empty()) reads->forests[t].shown = "ForestMaps\\" + code + ".for";
+                if (reads->heights[t].shown.empty())
+                    reads->heights[t].shown = "HeightMaps\\h" + code + ".tr3";
+            }
     }
 };
 
@@ -312,7 +468,7 @@ void checkTiles(Host& host, const Session& session, Report& report, const std::s
 }
 
 void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name,
-                VerificationFindings* findings) {
+                VerificationFindings* findings, TileReads* reads) {
     const bool fr = session.french();
     const std::string& dir = folders.dir();
     auto size = folders.host().bmpSize(dir + "\\" + name + ".bmp");
@@ -331,6 +487,10 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
                           ".bmp : " + std::to_string(height) + "x" + std::to_string(width));
     const Grid grid{session, report, folders, dir, name, width / kTilePixels, height / kTilePixels, findings};
     grid.textures();
+    if (grid.loader()) {
+        grid.loaderMaps(reads);
+        return;
+    }
     // Forest maps, then height maps; without forest maps the checks end here.
     if (!folders.top().directoryExists("ForestMaps")) return;
     grid.maps("ForestMaps", "", ".for");
@@ -341,12 +501,6 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
                              : "   - Directory HeightMaps missing under  " + dir);
         if (findings) findings->fault(fr ? "dossier HeightMaps absent" : "HeightMaps folder missing");
     }
-    // what the simulator reads beside the tiles by rules no public source gives: said, not judged
-    if (session.profile().threeDigitTiles)
-        report.appendLine(
-            fr ? "   * Autogen, World\\Objects et HeightMaps\\22.5m non vérifiés : leurs règles ne sont pas "
-                 "connues"
-               : "   * Autogen, World\\Objects and HeightMaps\\22.5m not checked: their rules are not known");
 }
 
 } // namespace voltisk

@@ -1,8 +1,11 @@
 #include "landscapes/Verification.h"
 
 #include "host/text/Ini.h"
+#include "host/text/Text.h"
 #include "host/text/Wildcard.h"
 #include "inventory/measure/Measurement.h"
+#include "landscapes/LoaderChecks.h"
+#include "landscapes/TerrainFiles.h"
 
 #include <algorithm>
 
@@ -41,6 +44,7 @@ struct LandscapeCheck {
     const std::string& name;
     std::string dir; // base\\Landscapes\\name
     bool fr;
+    bool& loadedFilesMissing;  // a base file the simulator's loader reads was found missing
     LandscapeFolders& folders; // each folder listed once, for every section
     VerificationFindings* findings;
 
@@ -48,15 +52,24 @@ struct LandscapeCheck {
     void fault(const std::string& fr, const std::string& en) const {
         if (findings) findings->fault(this->fr ? fr : en);
     }
+    // one for which the simulator does not load the landscape
+    void refusal(const std::string& fr, const std::string& en) const {
+        if (findings) findings->refusal(this->fr ? fr : en);
+    }
+    const LandscapeLoader* loader() const { return session.profile().loader; }
 
     // the sections, in the report's order
     void writeHeader() const;
     void installedVersion() const;
     void directoryList() const;
     void basicFiles() const;
+    std::string consequence(std::string_view ext) const;
     void airports() const;
+    void loadRefusals() const;
     void treeAnomalies() const;
-    void tileSets() const;
+    void tileSets(TileReads* reads) const;
+    void silentHashes(const TileReads& reads) const;
+    void unchecked() const;
 };
 
 // The header: when, which landscape, where, at which level; then the basic check's title in red.
@@ -112,6 +125,19 @@ void LandscapeCheck::installedVersion() const {
         fault(name + ".ini absent", name + ".ini missing");
     }
     report.appendLine(session.pick("Version installée: ", "Installed version : ") + version);
+    // the planner lists a landscape only when its version is no plain integer
+    // (dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3, read from the program and seen)
+    if (loader() && loader()->hidesPlainIntegerVersions && isPlainIntegerVersion(version)) {
+        const std::string v(trimControl(version));
+        report.appendLine(fr ? "   - Version " + v +
+                                   " : un nombre entier, et le planificateur du simulateur ne liste pas une "
+                                   "scène de version entière (lu dans le programme, vu dans le simulateur)"
+                             : "   - Version " + v +
+                                   ": a plain integer, and the simulator's planner does not list a landscape "
+                                   "whose version is one (read from the program, seen in the simulator)");
+        fault("version " + v + " : non listée par le planificateur",
+              "version " + v + ": not listed by the planner");
+    }
 }
 
 // From the standard level: the landscape's folders.
@@ -119,6 +145,22 @@ void LandscapeCheck::directoryList() const {
     ui.progressCheck(session.pick("liste des répertoires", "directories list"));
     report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
     listDirectoryTree(folders, report);
+}
+
+// What the simulator does without a base file, where it was seen (Condor 3: intercipere/
+// Condor3-Brandenburg, NEUKARTE.md, "Was Condor zum Laden einer Landschaft braucht", and
+// dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3, both tested in the simulator).
+std::string LandscapeCheck::consequence(std::string_view ext) const {
+    if (!loader()) return {};
+    if (ext == ".cup")
+        return fr ? " : en choisissant la scène, le simulateur dit \"" + name +
+                        " landscape not installed / corrupted.\""
+                  : ": choosing the landscape, the simulator says \"" + name +
+                        " landscape not installed / corrupted.\"";
+    if (ext == ".tm3")
+        return session.pick(" : le simulateur s'arrête après \"Initializing Thermals.\"",
+                            ": the simulator quits after \"Initializing Thermals.\"");
+    return {};
 }
 
 // The base files, tested at every level (the minimum's summary must be true: without its ".cup"
@@ -131,10 +173,17 @@ void LandscapeCheck::basicFiles() const {
     bool allFound = true;
     for (const std::string_view ext : session.profile().baseFiles) {
         const std::string file = name + std::string(ext);
-        const bool found =
-            level >= 2 ? VerifFichier(folders.top(), session, report, file) : folders.top().fileExists(file);
-        if (!found) fault(file + " absent", file + " missing");
+        const bool found = level >= 2 ? VerifFichier(folders.top(), session, report, file, consequence(ext))
+                                      : folders.top().fileExists(file);
         allFound = found && allFound;
+        if (found) continue;
+        const LandscapeLoader* known = loader();
+        if (known && std::find(known->filesItLoads.begin(), known->filesItLoads.end(), ext) !=
+                         known->filesItLoads.end()) {
+            refusal(file + " absent", file + " missing");
+            loadedFilesMissing = true;
+        } else
+            fault(file + " absent", file + " missing");
     }
     report.appendLine(
         allFound
@@ -199,10 +248,14 @@ void LandscapeCheck::treeAnomalies() const {
                   : "   - Directory  Textures found under  " + base + "\\Landscapes\\" + name + "\\Textures" +
                         "==> KO");
     }
+    const bool forestOptional = loader() && loader()->forestMapsOptional;
     for (const char* sub : {"Airports", "Textures", "ForestMaps", "Heightmaps"}) {
         const std::string s = sub;
         if (top.directoryExists(s)) {
             detail(fr ? "   + Répertoire " + s + " présent" : "   + Directory " + s + " found");
+        } else if (forestOptional && s == "ForestMaps") {
+            detail(fr ? "   * Répertoire ForestMaps absent : facultatif pour le simulateur"
+                      : "   * Directory ForestMaps missing: optional for the simulator");
         } else {
             anomaly = true;
             detail(fr ? "   - Répertoire " + s + " absent" : "   - Directory " + s + " missing");
@@ -221,17 +274,43 @@ void LandscapeCheck::treeAnomalies() const {
                : "   + No error found in the directory \\Landscapes\\" + name);
 }
 
+// What the simulator refuses when it loads the landscape, where that is known.
+void LandscapeCheck::loadRefusals() const {
+    ui.progressCheck(session.pick("contrôles du chargement", "load checks"));
+    checkLoadRefusals(folders, session, report, name, loadedFilesMissing, findings);
+}
+
 // Textures, forest maps and height maps against the map image's grid.
-void LandscapeCheck::tileSets() const {
+void LandscapeCheck::tileSets(TileReads* reads) const {
     ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
     report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
     if (folders.top().fileExists(name + ".bmp")) {
-        checkTiles(folders, session, report, name, findings);
+        checkTiles(folders, session, report, name, findings, reads);
     } else {
         report.appendLine(fr ? "   - Fichier " + name + ".bmp absent "
                              : "   - File " + name + ".bmp missing ");
         fault(name + ".bmp absent", name + ".bmp missing");
     }
+}
+
+// The hashes the simulator checks in silence, with content checks.
+void LandscapeCheck::silentHashes(const TileReads& reads) const {
+    ui.progressCheck(session.pick("empreintes", "hashes"));
+    checkSilentHashes(folders, session, report, name, reads, findings);
+}
+
+// What the simulator reads of a landscape by rules no public source gives: said, not judged.
+void LandscapeCheck::unchecked() const {
+    if (!session.profile().threeDigitTiles) return;
+    if (session.CheckContents && loader() && loader()->silentHashes)
+        report.appendLine(session.pick("   * World\\Objects non vérifié : ses règles ne sont pas connues",
+                                       "   * World\\Objects not checked: its rules are not known"));
+    else
+        report.appendLine(session.pick(
+            "   * World\\Objects non vérifié : ses règles ne sont pas connues ; Autogen et "
+            "HeightMaps\\22.5m vérifiés avec le contrôle du contenu",
+            "   * World\\Objects not checked: its rules are not known; Autogen and HeightMaps\\22.5m "
+            "are checked with content checks"));
 }
 
 } // namespace
@@ -240,19 +319,31 @@ void VerificationFindings::fault(std::string words) {
     if (std::find(faults.begin(), faults.end(), words) == faults.end()) faults.push_back(std::move(words));
 }
 
+void VerificationFindings::refusal(std::string words) {
+    fault(words);
+    if (std::find(refusals.begin(), refusals.end(), words) == refusals.end())
+        refusals.push_back(std::move(words));
+}
+
 void verifyLandscape(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& base, const std::string& name, VerificationFindings* findings) {
     const std::string dir = base + "\\Landscapes\\" + name;
     LandscapeFolders folders(host, dir);
-    const LandscapeCheck check{host, session, report,           ui,      base,
-                               name, dir,     session.french(), folders, findings};
+    bool loadedFilesMissing = false;
+    const LandscapeCheck check{
+        host, session, report, ui, base, name, dir, session.french(), loadedFilesMissing, folders, findings};
     check.writeHeader();
     check.installedVersion();
     if (session.DetailLevel >= 2) check.directoryList();
     check.basicFiles();
+    const LandscapeLoader* loader = session.profile().loader;
+    if (loader && loader->checksAtLoad) check.loadRefusals();
     check.airports();
     check.treeAnomalies();
-    check.tileSets();
+    TileReads reads;
+    check.tileSets(&reads);
+    if (loader && loader->silentHashes && session.CheckContents) check.silentHashes(reads);
+    check.unchecked();
 }
 
 namespace {
@@ -290,12 +381,13 @@ void ListeRep(Host& host, Report& report, std::string directory) {
 }
 
 bool VerifFichier(const FolderListing& landscape, const Session& session, Report& report,
-                  const std::string& fileName) {
+                  const std::string& fileName, std::string_view consequence) {
     const std::string word = session.pick("Fichier", "File");
     if (landscape.fileExists(fileName)) {
         report.appendLine("   + " + word + " " + fileName + " " + session.pick("présent", "present"));
     } else {
-        report.appendLine("   - " + word + " " + fileName + " " + session.pick("absent", "missing"));
+        report.appendLine("   - " + word + " " + fileName + " " + session.pick("absent", "missing") +
+                          std::string(consequence));
         VerifAutreFichier(landscape, report, fileName);
         return false;
     }

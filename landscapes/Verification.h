@@ -46,9 +46,13 @@ struct AirportsRead {
 // verification up in a line instead of showing its report. With the airports it read.
 struct VerificationFindings {
     std::vector<std::string> faults;
+    // Those of the faults for which the simulator does not load the landscape at all (a file its
+    // loader needs missing, a refusal at load), where its loader is known.
+    std::vector<std::string> refusals;
     std::optional<AirportsRead> airports; // none when the landscape has no ".apt"
 
     void fault(std::string words);
+    void refusal(std::string words);
 };
 
 // One landscape (the sections after the count line); `findings`, when given, gets the faults in
@@ -66,8 +70,9 @@ void listDirectoryTree(LandscapeFolders& folders, Report& report);
 // Checks one base file in the landscape's folder ("VerifFichier": check file): a line saying
 // whether it is present, and when it is not, the files of the same extension that are. True
 // when present.
+// `consequence`, when given, follows the line of a missing file: what the simulator then does.
 bool VerifFichier(const FolderListing& landscape, const Session& session, Report& report,
-                  const std::string& fileName);
+                  const std::string& fileName, std::string_view consequence = {});
 // Lists the files of the landscape's folder with the extension of `fileName` ("other file").
 void VerifAutreFichier(const FolderListing& landscape, Report& report, const std::string& fileName);
 
@@ -94,9 +99,12 @@ inline constexpr size_t kLargestAirportFile = size_t{16} << 20;
 // Textures, forest maps and height maps against the grid of the landscape's map image.
 void checkTiles(Host& host, const Session& session, Report& report, const std::string& base,
                 const std::string& name);
-// The same from the listings of the landscape's folders; `findings` as verifyLandscape's.
+// The same from the listings of the landscape's folders; `findings` as verifyLandscape's. With
+// content checks, where the generation's tile files have sizes by their format, the height and
+// forest maps are read whole, once each, and what reading them gave is returned for the hashes.
+struct TileReads; // landscapes/LoaderChecks.h
 void checkTiles(LandscapeFolders& folders, const Session& session, Report& report, const std::string& name,
-                VerificationFindings* findings = nullptr);
+                VerificationFindings* findings = nullptr, TileReads* reads = nullptr);
 
 struct BmpImage {
     int32_t width = 0;
