@@ -106,6 +106,7 @@ struct PlanCheck {
     void airfield(const TurnPoint& point, int last);
     void glider(const FlightPlan& plan);
     void simulator(const FlightPlan& plan);
+    void retainedPlan();
     void verdict();
 };
 
@@ -272,8 +273,20 @@ void PlanCheck::verification(VerificationFindings& own) {
 void PlanCheck::airfields(const FlightPlan& plan) {
     if (plan.turnPoints.empty()) return;
     const int last = std::max(plan.announcedTurnPoints, plan.turnPoints.back().index + 1) - 1;
-    for (const TurnPoint& point : plan.turnPoints)
-        if (point.airport) airfield(point, last);
+    // an airborne start takes off from no airfield: Condor 3's planner writes its take-off point
+    // as "NewTP" flagged as an airfield, and the simulator opens and flies such a plan (the plan
+    // format's write-up, sections 5.6, 7, 11 and 14.1)
+    const bool airborne =
+        session.profile().airborneStartsAnywhere && plan.startType == FlightPlan::kAirborneStart;
+    for (const TurnPoint& point : plan.turnPoints) {
+        if (!point.airport) continue;
+        if (airborne && point.index == 0)
+            neutral("Point de départ " + point.name +
+                        " (point 0) : départ en vol, aucun aérodrome nécessaire",
+                    "Take-off point " + point.name + " (turn point 0): airborne start, no airfield needed");
+        else
+            airfield(point, last);
+    }
 }
 
 void PlanCheck::airfield(const TurnPoint& point, int last) {
@@ -431,6 +444,37 @@ void PlanCheck::simulator(const FlightPlan& plan) {
     }
 }
 
+// The last pilot's retained plan is the one Free Flight opens at start. Where the generation is
+// known to reset such a plan whose landscape it does not load (Condor 3: "Load flight plan error /
+// Probably landscape not installed", then a default landscape that may be missing too, and a flight
+// planner that no longer opens: intercipere/Condor3-Brandenburg, NEUKARTE.md, "Was Condor zum
+// Laden einer Landschaft braucht" 1, tested in the simulator), the pilot is told, with the way out.
+void PlanCheck::retainedPlan() {
+    const LandscapeLoader* loader = session.profile().loader;
+    if (!loader || !loader->resetsFailedRetainedPlan) return;
+    const bool loads = check.landscapeInstalled && findings && findings->refusals.empty();
+    if (loads) return;
+    const std::vector<std::string> retained = lastPilotPlans(host, session);
+    if (std::none_of(retained.begin(), retained.end(),
+                     [&](const std::string& path) { return equalsNoCase(path, check.path); }))
+        return;
+    const std::string why = check.landscapeInstalled ? pick(" ne se charge pas", " does not load")
+                                                     : pick(" n'est pas installée", " is not installed");
+    const std::string& name = check.landscapeInstalled ? check.landscapeFolder : check.plan->landscape;
+    bad(Shortfall::PlannerBlocked,
+        "Plan retenu du dernier pilote, que le Vol libre ouvre au démarrage, et sa scène " + name + why +
+            " : le simulateur dit \"Load flight plan error / Probably landscape not installed\", remet le "
+            "plan du pilote sur une scène par défaut qui peut manquer elle aussi, et son planificateur de "
+            "vol ne "
+            "s'ouvre plus (essayé dans le simulateur) ; pour en sortir : remplacer " +
+            check.path + " par un plan enregistré d'une scène installée",
+        "The last pilot's retained plan, which Free Flight opens at start, and its landscape " + name + why +
+            ": the simulator says \"Load flight plan error / Probably landscape not installed\", resets the "
+            "pilot's plan to a default landscape that may be missing too, and its flight planner no longer "
+            "opens (tried in the simulator); the way out: replace " +
+            check.path + " by a saved plan of an installed landscape");
+}
+
 void PlanCheck::verdict() {
     if (check.shortfalls.empty()) {
         good("Prêt à voler", "Ready to fly");
@@ -449,6 +493,17 @@ std::vector<std::string> FlightPlan::turnPointNames() const {
     return names;
 }
 
+namespace {
+// A count or a code as a plan writes it: digits alone; nullopt for anything else.
+std::optional<int> wholeNumber(std::string_view text) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
 std::optional<FlightPlan> parseFlightPlan(std::string_view bytes) {
     const IniText ini(textFileToUtf8(bytes));
     FlightPlan plan;
@@ -458,12 +513,10 @@ std::optional<FlightPlan> parseFlightPlan(std::string_view bytes) {
     plan.gliderClass = ini.value("Plane", "Class");
     plan.glider = ini.value("Plane", "Name");
     plan.skin = ini.value("Plane", "Skin");
+    plan.startType = wholeNumber(ini.value("GameOptions", "StartType")).value_or(-1);
     // the turn points the task counts (those it holds; a missing one is said by the check);
     // where it counts none, as long as they come
-    const std::string countText = ini.value("Task", "Count");
-    int count = -1;
-    const auto [end, error] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    if (error != std::errc() || end != countText.data() + countText.size() || count < 0) count = -1;
+    const int count = wholeNumber(ini.value("Task", "Count")).value_or(-1);
     plan.announcedTurnPoints = count;
     for (int i = 0; i < std::min(count < 0 ? kMostTurnPoints : count, kMostTurnPoints); ++i) {
         const std::string n = std::to_string(i);
@@ -517,13 +570,15 @@ constexpr ShortfallWords kShortfalls[] = {
     {Shortfall::NewerSimulator, "newerSimulator", "simulateur plus ancien que le plan",
      "simulator older than the plan"},
     {Shortfall::OtherSimulator, "otherSimulator", "plan d'un autre simulateur", "plan for another simulator"},
+    {Shortfall::PlannerBlocked, "plannerBlocked", "planificateur bloqué au démarrage",
+     "planner blocked at start"},
 };
 
 // one row per shortfall, in the enumeration's order
 constexpr bool inOrder() {
     for (size_t k = 0; k < std::size(kShortfalls); ++k)
         if (static_cast<size_t>(kShortfalls[k].shortfall) != k) return false;
-    return std::size(kShortfalls) == static_cast<size_t>(Shortfall::OtherSimulator) + 1;
+    return std::size(kShortfalls) == static_cast<size_t>(Shortfall::PlannerBlocked) + 1;
 }
 static_assert(inOrder());
 
@@ -617,6 +672,7 @@ FlightPlanCheck checkFlightPlan(Host& host, const Session& shown, Report& report
     }
     c.glider(plan);
     c.simulator(plan);
+    c.retainedPlan();
     c.verdict();
     return check;
 }
@@ -699,14 +755,34 @@ std::vector<std::string> nameWords(std::string_view name) {
     return words;
 }
 
+// Which pilot folder is the last pilot's: for a generation whose LastPlayer names the folder,
+// the folder of that name (in any case, as Windows finds it); else the one whose name has the
+// pilot's words. Only folder names are compared: the registry's value is never joined to a path.
+class LastPilot {
+  public:
+    explicit LastPilot(const Session& session)
+        : m_name(session.LastPlayer), m_isFolder(session.profile().lastPilotNamesItsFolder),
+          m_words(nameWords(session.LastPlayer)) {}
+    bool known() const { return !m_words.empty(); }
+    bool isFolder(const std::string& pilot) const {
+        if (!known()) return false;
+        return m_isFolder ? equalsNoCase(pilot, m_name) : nameWords(pilot) == m_words;
+    }
+
+  private:
+    std::string m_name;
+    bool m_isFolder;
+    std::vector<std::string> m_words;
+};
+
 // The retained plan of each pilot folder of a Pilots folder, `Pilots\<pilot>\Flightplan.fpl`
 // (folders named like "Wollschlegel_Philipp": the plan format's write-up, section 2 and
 // appendix A), the last pilot's marked as such.
-void addPilotPlans(Host& host, const std::string& pilots, const std::vector<std::string>& lastPilot,
+void addPilotPlans(Host& host, const std::string& pilots, const LastPilot& lastPilot,
                    std::vector<FoundPlan>& found) {
     for (const std::string& pilot : subfolders(host, pilots)) {
         if (startsWith(pilot, ".")) continue;
-        const bool last = !lastPilot.empty() && nameWords(pilot) == lastPilot;
+        const bool last = lastPilot.isFolder(pilot);
         for (const std::string& path : host.listMatchingFiles(pilots + "\\" + pilot, "*.fpl"))
             if (equalsNoCase(fileNamePart(path), "Flightplan.fpl"))
                 found.push_back({path, last ? PlanKind::LastPilot : PlanKind::Pilot});
@@ -721,14 +797,25 @@ std::vector<std::string> dataFolders(const Session& session) {
         folders.push_back(session.InstallDir);
     return folders;
 }
+
+// The Pilots folders the simulator reads its pilots from: the user folder's, and the
+// installation's where the generation uses it.
+std::vector<std::string> pilotFolders(const Session& session) {
+    std::vector<std::string> folders;
+    for (const std::string& folder : dataFolders(session))
+        if (folder == session.UserDir || session.profile().installationPilotsUsed)
+            folders.push_back(folder + "\\Pilots");
+    return folders;
+}
 } // namespace
 
 std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session,
                                        std::vector<SkippedPlan>* skipped) {
-    const std::vector<std::string> lastPilot = nameWords(session.LastPlayer);
+    const LastPilot lastPilot(session);
     std::vector<FoundPlan> retained, saved, races;
+    for (const std::string& pilots : pilotFolders(session))
+        addPilotPlans(host, pilots, lastPilot, retained);
     for (const std::string& folder : dataFolders(session)) {
-        addPilotPlans(host, folder + "\\Pilots", lastPilot, retained);
         addFlightPlans(host, folder + "\\FlightPlans", 0, saved, skipped);
         addRacePlans(host, folder + "\\RaceResults", races);
     }
@@ -742,11 +829,11 @@ std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session,
 }
 
 std::vector<std::string> lastPilotPlans(Host& host, const Session& session) {
-    const std::vector<std::string> lastPilot = nameWords(session.LastPlayer);
+    const LastPilot lastPilot(session);
     std::vector<FoundPlan> retained;
-    if (!lastPilot.empty())
-        for (const std::string& folder : dataFolders(session))
-            addPilotPlans(host, folder + "\\Pilots", lastPilot, retained);
+    if (lastPilot.known())
+        for (const std::string& pilots : pilotFolders(session))
+            addPilotPlans(host, pilots, lastPilot, retained);
     std::vector<std::string> paths;
     for (const FoundPlan& plan : retained)
         if (plan.kind == PlanKind::LastPilot) paths.push_back(plan.path);

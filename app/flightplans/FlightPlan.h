@@ -33,6 +33,9 @@ struct FlightPlan {
     std::string gliderClass;           // [Plane] Class
     std::string glider;                // [Plane] Name: the glider's folder name
     std::string skin;                  // [Plane] Skin; empty or "Default" for the glider's own
+    // [GameOptions] StartType: 0 aerotow, 1 winch, 2 airborne; -1 when it gives none
+    int startType = -1;
+    static constexpr int kAirborneStart = 2;
 
     std::vector<std::string> turnPointNames() const;
 };
@@ -67,6 +70,9 @@ enum class Shortfall {
     SkinMissing,
     NewerSimulator, // made with a later release of the installed simulator
     OtherSimulator, // made for another generation of the simulator (Condor 3 against Condor 2)
+    // the last pilot's retained plan on a landscape the simulator does not load: it resets the
+    // plan, and its flight planner no longer opens
+    PlannerBlocked,
 };
 // The shortfalls in a few words each, in the session's language, joined by commas ("scène absente,
 // planeur absent").
@@ -181,9 +187,10 @@ inline constexpr int kDeepestPlanFolder = 16;
 std::vector<FoundPlan> findFlightPlans(Host& host, const Session& session,
                                        std::vector<SkippedPlan>* skipped = nullptr);
 
-// The retained plans of the last pilot (the registry's LastPlayer): the pilot folders whose name
-// has the same words, in any order and case, "_" counting as a blank ("Lefèvre_Ann" for
-// "Ann Lefèvre"). Empty when the last pilot is not known or has no plan.
+// The retained plans of the last pilot (the registry's LastPlayer): for Condor 2 the pilot
+// folders whose name has the same words, in any order and case, "_" counting as a blank
+// ("Lefèvre_Ann" for "Ann Lefèvre"); for Condor 3 the folder LastPlayer names, in the user
+// folder's Pilots alone. Empty when the last pilot is not known or has no plan.
 std::vector<std::string> lastPilotPlans(Host& host, const Session& session);
 
 // Every plan found, checked (without a report), with where it was found.

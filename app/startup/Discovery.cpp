@@ -72,9 +72,9 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     }
     session.InstallDir = std::move(installDir);
     // each shown as soon as read: a value of the wrong type stops the readings after it
-    if (profile.registryHoldsFacts) session.SimLanguage = key->readString("Language");
+    if (profile.registryHoldsVersions) session.SimLanguage = key->readString("Language");
     page.simulatorLanguage = orDashes(session.SimLanguage);
-    if (profile.registryHoldsFacts) session.LastPlayer = key->readString("LastPlayer");
+    session.LastPlayer = key->readString("LastPlayer");
     page.lastPilot = orDashes(session.LastPlayer);
     session.UserDir = SpecialFolder(host, csidl::Personal) + "\\" + std::string(profile.userFolder);
     page.userDir = session.UserDir;
@@ -84,7 +84,7 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
 
 void readVersions(Host& host, Session& session, InstallationFacts& page) {
     const std::string classes = "\\SOFTWARE\\Classes\\" + std::string(session.profile().classKey);
-    if (!session.profile().registryHoldsFacts) {
+    if (!session.profile().registryHoldsVersions) {
         // no registry value is known to hold it: the program's own version resource does
         if (session.InstallDir.empty()) return;
         session.SimVersion = programFileVersion(host, session.InstallDir + "\\Condor.exe");
@@ -113,7 +113,7 @@ std::string programOf(std::string_view command) {
 void readIconLink(Host& host, const Session& session, InstallationFacts& page) {
     const std::string classKey = "\\" + std::string(session.profile().classKey);
     // Condor 3's class is known only by the command its URL protocol runs: the program it opens
-    const bool fromCommand = !session.profile().registryHoldsFacts;
+    const bool fromCommand = !session.profile().registryHoldsVersions;
     auto key = host.openKey(RegRoot::ClassesRoot,
                             classKey + (fromCommand ? "\\shell\\open\\command" : "\\DefaultIcon"));
     if (!key) return;

@@ -69,8 +69,8 @@ struct DiscoveryOutcome {
 
 // Start-up readings of the session's generation: the simulator's user key, version and hangar
 // version, icon link and the export directory, in that order. Of Condor 3 only what is known is
-// read: its installation folder from the key, its version from Condor.exe, the program its URL
-// protocol opens; its language and last pilot stay "---".
+// read: its installation folder and last pilot from the key, its version from Condor.exe, the
+// program its URL protocol opens; its language stays "---".
 DiscoveryOutcome discoverInstallation(Host& host, Session& session);
 
 // The report line that says no Wine prefix holds the simulator and names the places searched,
