@@ -6,6 +6,7 @@
 #include "host/text/Text.h"
 #include "host/wine/WinePrefixHost.h"
 #include "landscapes/Dds.h"
+#include "landscapes/Verification.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/SmallInstallation.h"
 #include "tests/support/TestPrefix.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 using namespace voltisk;
@@ -69,8 +71,9 @@ TEST(Condor3, InfoShowsTheGenerationAskedForAndListsBoth) {
         ASSERT_EQ(condor3.status, 0) << condor3.err;
         EXPECT_TRUE(condor3.has("InstallDir\tD:\\Condor3\nInstallDirValid\tyes\n")) << condor3.out;
         EXPECT_TRUE(condor3.has("UserDir\tC:\\users\\pilot\\Documents\\Condor3\nUserDirValid\tyes\n"));
-        // what no public source says of its registry stays unknown; the program says its version
-        EXPECT_TRUE(condor3.has("Language\t---\nPilot\t---\nVersion\t3.1.0.0\nHangarVersion\t---\n"))
+        // what no public source says of its registry stays unknown; the program says its version,
+        // and LastPlayer the last pilot's folder
+        EXPECT_TRUE(condor3.has("Language\t---\nPilot\tLefèvre_Ann\nVersion\t3.1.0.0\nHangarVersion\t---\n"))
             << condor3.out;
         EXPECT_TRUE(condor3.has("IconLink\tD:\\Condor3\\Condor.exe\nIconLinkValid\tyes\n"));
         EXPECT_TRUE(condor3.has("Simulator\tCondor 3\n"));
@@ -108,8 +111,8 @@ TEST(Condor3, InventoriesAreOfItsFolders) {
     const Outcome directories = runOn(*alone.host, {"--lang", "EN", "directories"});
     ASSERT_EQ(directories.status, 0) << directories.err;
     for (const char* row :
-         {"FlightPlans\t.fpl\t0\t1\t", "Pilots\tfolders\t0\t1\t", "Planes\tfolders\t2\t0\t",
-          "Landscapes\tfolders\t2\t0\t", "RaceResults\t.csv, .fpl\t0\t2\t", "Turnpoints\t.cup\t"})
+         {"FlightPlans\t.fpl\t0\t2\t", "Pilots\tfolders\t0\t1\t", "Planes\tfolders\t2\t0\t",
+          "Landscapes\tfolders\t3\t0\t", "RaceResults\t.csv, .fpl\t0\t2\t", "Turnpoints\t.cup\t"})
         EXPECT_TRUE(directories.has(row)) << row << " in\n" << directories.out;
     const Outcome landscapes = runOn(*alone.host, {"--lang", "EN", "landscapes"});
     EXPECT_TRUE(landscapes.has("Brandenburg\t1.0\t")) << landscapes.out;
@@ -132,82 +135,338 @@ TEST(Condor3, ItsRegistryBranchesAreExported) {
     EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Condor3]"), std::string::npos);
 }
 
-// Each way a Condor 3 landscape falls short, and a complete one, at every level.
-TEST(Condor3, LandscapesAreJudgedByItsRules) {
+namespace {
+
+// A Condor 3 installation with one small landscape, Test3, of 2 x 2 tiles, made by the demo's
+// generator from the formats docs/TERRAIN_FORMAT.md (dlpgithub/condor3-mod) gives, its hashes
+// worked out as that description writes them (RealFiles.h): each case below damages it.
+struct Condor3Landscape {
+    static constexpr const char* kDir = "C:\\Condor3\\Landscapes\\Test3";
+    mutable TestPrefix p;
+    Condor3Landscape() {
+        p.build().standardWindows("0409");
+        buildCondor3Installation(p.build(), "C:\\Condor3", "pilot");
+        condor3Landscape(p.build(), "C:\\Condor3\\Landscapes", "Test3", 128, 128, {"Alpha"});
+    }
+    std::filesystem::path native(const std::string& relative) const {
+        return p.build().native(std::string(kDir) + "\\" + relative);
+    }
+    std::string read(const std::string& relative) const { return readNative(native(relative)); }
+    void write(const std::string& relative, const std::string& bytes) {
+        p.build().file(std::string(kDir) + "\\" + relative, bytes);
+    }
+    void remove(const std::string& relative) const { std::filesystem::remove(native(relative)); }
+    // The .tha and .fha exported again from the tiles as they now are, as the landscape editor
+    // does (a line per tile, the .tr3f's hash where there is one).
+    void exportHashes() {
+        std::string tha, fha;
+        for (int c = 0; c < 2; ++c)
+            for (int r = 0; r < 2; ++r) {
+                const std::string code = wideTileCode(c, r);
+                const auto index = static_cast<uint32_t>(2 * c + r);
+                const std::filesystem::path fine = native("HeightMaps\\22.5m\\h" + code + ".tr3f");
+                tha += condor3HashLine(c, r,
+                                       condor3Hash(std::filesystem::exists(fine)
+                                                       ? readNative(fine)
+                                                       : read("HeightMaps\\h" + code + ".tr3"),
+                                                   index));
+                fha += condor3HashLine(c, r, condor3Hash(read("ForestMaps\\" + code + ".for"), index));
+            }
+        write("Test3.tha", tha);
+        write("Test3.fha", fha);
+    }
+    // A line of a hash list given another value.
+    void setLine(const std::string& list, int column, int row, const std::string& value) {
+        const std::string key = condor3HashLine(column, row, 0).substr(0, 6);
+        std::string text = read(list);
+        const size_t at = text.find(key + " ");
+        ASSERT_NE(at, std::string::npos) << key;
+        const size_t end = text.find("\r\n", at);
+        text.replace(at, end - at, key + (value.empty() ? "" : " " + value));
+        write(list, text);
+    }
+    uint32_t heightHash(int column, int row) const {
+        const std::string code = wideTileCode(column, row);
+        const std::filesystem::path fine = native("HeightMaps\\22.5m\\h" + code + ".tr3f");
+        return condor3Hash(std::filesystem::exists(fine) ? readNative(fine)
+                                                         : read("HeightMaps\\h" + code + ".tr3"),
+                           static_cast<uint32_t>(2 * column + row));
+    }
+};
+
+// The report's bad findings ("   - " lines), in order.
+std::vector<std::string> badLines(const std::string& report) {
+    std::vector<std::string> bad;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("   - ", 0) == 0) bad.push_back(line);
+    return bad;
+}
+
+const std::string kWrongHash =
+    ": the simulator loads the landscape without a word, and in flight the control stick jumps (read from "
+    "the program, and seen in flight by a landscape maker); the way out: export the landscape's hashes again "
+    "in the landscape editor, or install the landscape again";
+const std::string kAirspaceRefused =
+    "the simulator refuses the landscape at load with \"Test3: modified airspace "
+    "file detected or airspace hash file (.aha) missing!\" (read from the program)";
+const std::string kRefused = "   - The simulator refuses this landscape at load (read from its program)";
+
+} // namespace
+
+// Each way a Condor 3 landscape falls short of what its loader reads, refuses or checks in
+// silence, and a complete one: each found with its words and nothing else, at every level, and
+// what only content checks can see only with them.
+TEST(Condor3, LandscapesAreJudgedAsItsLoaderReadsThem) {
     struct Case {
         const char* what;
-        std::function<void(PrefixBuilder&, const std::string& dir)> damage;
-        int status;
-        std::vector<std::string> lines; // the report says each
+        std::function<void(Condor3Landscape&)> damage;
+        std::vector<std::string> bad; // the "   - " lines at the maximum level with content checks
+        // the same without content checks, where they differ
+        std::optional<std::vector<std::string>> withoutContent = std::nullopt;
     };
+    const std::vector<std::string> none;
+    std::string edited = condor3HeightMap(1, 0); // a height changed by 100 m
+    edited[500] = static_cast<char>(edited[500] + 100);
     const std::vector<Case> cases = {
-        {"complete", [](PrefixBuilder&, const std::string&) {}, 0, {"   + Textures found : 4 / 4 : OK"}},
-        {"a texture missing",
-         [](PrefixBuilder& b, const std::string& d) {
-             std::filesystem::remove(b.native(d + "\\Textures\\t001000.dds"));
-         },
-         0,
-         {"   * Textures found : 3 / 4  ==> empty.dds will be used for 1 missing textures"}},
+        {"complete, without a .tdm", [](Condor3Landscape&) {}, {}},
+        {"a texture missing: empty.dds stands in",
+         [](Condor3Landscape& l) { l.remove("Textures\\t001000.dds"); },
+         {}},
         {"two-digit names, as older tools write them",
-         [](PrefixBuilder& b, const std::string& d) {
-             std::filesystem::rename(b.native(d + "\\Textures\\t001001.dds"),
-                                     b.native(d + "\\Textures\\t0101.dds"));
-             std::filesystem::rename(b.native(d + "\\ForestMaps\\001001.for"),
-                                     b.native(d + "\\ForestMaps\\0101.for"));
+         [](Condor3Landscape& l) {
+             std::filesystem::rename(l.native("Textures\\t001001.dds"), l.native("Textures\\t0101.dds"));
+             std::filesystem::rename(l.native("ForestMaps\\001001.for"), l.native("ForestMaps\\0101.for"));
+             std::filesystem::rename(l.native("Autogen\\o001001.c3d"), l.native("Autogen\\o0101.c3d"));
          },
-         0,
-         {"   + Textures found : 4 / 4 : OK", "   + ForestMaps found : 4 / 4 : OK"}},
-        {"empty.dds missing",
-         [](PrefixBuilder& b, const std::string& d) {
-             std::filesystem::remove(b.native(d + "\\Textures\\empty.dds"));
-         },
-         3,
-         {"   - File Textures\\empty.dds missing: the simulator needs it"}},
+         {}},
+        {"the .cup missing",
+         [](Condor3Landscape& l) { l.remove("Test3.cup"); },
+         {"   - File Test3.cup missing: choosing the landscape, the simulator says \"Test3 landscape not "
+          "installed / corrupted.\"",
+          "   - Several basic files are missing",
+          "   - The simulator does not load this landscape: base files it reads are missing"}},
         {"the thermal map missing",
-         [](PrefixBuilder& b, const std::string& d) { std::filesystem::remove(b.native(d + "\\Test3.tm3")); },
-         3,
-         {"   - File Test3.tm3 missing", "   - Several basic files are missing"}},
+         [](Condor3Landscape& l) { l.remove("Test3.tm3"); },
+         {"   - File Test3.tm3 missing: the simulator quits after \"Initializing Thermals.\"",
+          "   - Several basic files are missing",
+          "   - The simulator does not load this landscape: base files it reads are missing"}},
+        {"the .aha missing",
+         [](Condor3Landscape& l) { l.remove("Test3.aha"); },
+         {"   - File Test3.aha missing", "   - Several basic files are missing",
+          "   - Test3.aha missing: " + kAirspaceRefused, kRefused}},
+        {"the .air changed after its .aha was written",
+         [](Condor3Landscape& l) { l.write("Test3.air", l.read("Test3.air") + "DC 3\r\n"); },
+         {"   - Test3.aha holds " +
+              std::to_string(condor3Hash("* Test3\r\nAC D\r\nAN Test3 CTR\r\nAL GND\r\nAH FL 65\r\n"
+                                         "V X=52:56:30 N 012:23:30 E\r\nDC 2\r\n",
+                                         0)) +
+              ", the hash of Test3.air is " +
+              std::to_string(condor3Hash("* Test3\r\nAC D\r\nAN Test3 CTR\r\nAL GND\r\nAH FL 65\r\n"
+                                         "V X=52:56:30 N 012:23:30 E\r\nDC 2\r\nDC 3\r\n",
+                                         0)) +
+              ": " + kAirspaceRefused,
+          kRefused}},
+        {"the .aha one above the .air's hash: taken",
+         [](Condor3Landscape& l) {
+             l.write("Test3.aha", std::to_string(condor3Hash(l.read("Test3.air"), 0) + 1) + "\r\n");
+         },
+         {}},
+        {"the .aha two above: refused",
+         [](Condor3Landscape& l) {
+             l.write("Test3.aha", std::to_string(condor3Hash(l.read("Test3.air"), 0) + 2) + "\r\n");
+         },
+         {"   - Test3.aha holds " +
+              std::to_string(condor3Hash("* Test3\r\nAC D\r\nAN Test3 CTR\r\nAL GND\r\nAH FL 65\r\n"
+                                         "V X=52:56:30 N 012:23:30 E\r\nDC 2\r\n",
+                                         0) +
+                             2) +
+              ", the hash of Test3.air is " +
+              std::to_string(condor3Hash("* Test3\r\nAC D\r\nAN Test3 CTR\r\nAL GND\r\nAH FL 65\r\n"
+                                         "V X=52:56:30 N 012:23:30 E\r\nDC 2\r\n",
+                                         0)) +
+              ": " + kAirspaceRefused,
+          kRefused}},
+        {"an empty airspace, its .aha 0",
+         [](Condor3Landscape& l) {
+             l.write("Test3.air", "");
+             l.write("Test3.aha", "0\r\n");
+         },
+         {}},
+        {"a map image narrower than the terrain",
+         [](Condor3Landscape& l) { l.write("Test3.bmp", condor3MapImage(64, 128)); },
+         {"   - Test3.bmp of 64 x 128 pixels, Test3.trn of 128 x 128 cells: the simulator refuses the "
+          "landscape "
+          "at load with \"Map bitmap dimensions differ from TRN header dimensions!\" (read from the program)",
+          kRefused}},
+        {"the terrain calibrated at 50 m",
+         [](Condor3Landscape& l) { l.write("Test3.trn", condor3Terrain(128, 128, -50.0f, 90.0f)); },
+         {"   - Test3.trn calibrated at 50 x 90 m, outside 80 to 100 m: the simulator refuses the landscape "
+          "at "
+          "load with \"Landscape not correctly calibrated.\" (read from the program)",
+          kRefused}},
+        {"the terrain calibrated at 101.5 m north to south",
+         [](Condor3Landscape& l) { l.write("Test3.trn", condor3Terrain(128, 128, -90.0f, 101.5f)); },
+         {"   - Test3.trn calibrated at 90 x 101.5 m, outside 80 to 100 m: the simulator refuses the "
+          "landscape "
+          "at load with \"Landscape not correctly calibrated.\" (read from the program)",
+          kRefused}},
+        {"the calibration's bounds: taken",
+         [](Condor3Landscape& l) { l.write("Test3.trn", condor3Terrain(128, 128, -80.0f, 100.0f)); },
+         {}},
+        {"the terrain cut short",
+         [](Condor3Landscape& l) { l.write("Test3.trn", l.read("Test3.trn").substr(0, 1000)); },
+         {"   - File Test3.trn cut short: 1000 bytes, its header's 128 x 128 heights need 32804",
+          "   - Faults in the files the simulator loads"}},
+        {"a thermal map of another size",
+         [](Condor3Landscape& l) { l.write("Test3.tm3", std::string(100, '\x66')); },
+         {"   - File Test3.tm3 of 100 bytes, the 128 x 128 cells of Test3.trn need 49152 (3 a cell)",
+          "   - Faults in the files the simulator loads"}},
+        {"a version the planner does not list",
+         [](Condor3Landscape& l) { l.write("Test3.ini", "[General]\r\nVersion=2\r\nRealtimeShading=1\r\n"); },
+         {"   - Version 2: a plain integer, and the simulator's planner does not list a landscape whose "
+          "version "
+          "is one (read from the program, seen in the simulator)"}},
+        {"empty.dds missing",
+         [](Condor3Landscape& l) { l.remove("Textures\\empty.dds"); },
+         {"   - File Textures\\empty.dds missing: the simulator needs it"}},
         {"a height map missing",
-         [](PrefixBuilder& b, const std::string& d) {
-             std::filesystem::remove(b.native(d + "\\HeightMaps\\h000001.tr3"));
-         },
-         3,
-         {"   - HeightMaps found : 3 / 4  ==> KO"}},
+         [](Condor3Landscape& l) { l.remove("HeightMaps\\h000001.tr3"); },
+         {"   - HeightMaps found : 3 / 4  ==> KO",
+          "   - Height tile 000001: Test3.tha gives its hash, HeightMaps\\h000001.tr3 missing",
+          "   - 1 of 4 height tiles does not match Test3.tha" + kWrongHash},
+         std::vector<std::string>{"   - HeightMaps found : 3 / 4  ==> KO"}},
+        {"a forest map missing: optional, but its .fha line names it",
+         [](Condor3Landscape& l) { l.remove("ForestMaps\\000001.for"); },
+         {"   - Forest tile 000001: Test3.fha gives its hash, ForestMaps\\000001.for missing",
+          "   - 1 of 4 forest tiles does not match Test3.fha" + kWrongHash},
+         none},
         {"a texture in DXT5",
-         [](PrefixBuilder& b, const std::string& d) {
-             b.file(d + "\\Textures\\t000001.dds", condor3Texture(4, "DXT5"));
+         [](Condor3Landscape& l) { l.write("Textures\\t000001.dds", condor3Texture(4, "DXT5")); },
+         {"   - Textures found : 3 / 4  ==> KO",
+          "   - File Test3\\Textures\\t000001.dds refused by the simulator: DXT5, which the simulator "
+          "refuses "
+          "(DXT1 or DXT3) (176 bytes)",
+          "   - Textures: 1 damaged file"},
+         none},
+        {"a height map of another size, its hash exported again",
+         [](Condor3Landscape& l) {
+             l.write("HeightMaps\\h000001.tr3", l.read("HeightMaps\\h000001.tr3") + "hh");
+             l.exportHashes();
          },
-         3,
-         {"   - File Test3\\Textures\\t000001.dds refused by the simulator: DXT5, which the simulator "
-          "refuses (DXT1 "
-          "or DXT3) (176 bytes)",
-          "   - Textures: 1 damaged file"}},
-        {"a texture cut short",
-         [](PrefixBuilder& b, const std::string& d) {
-             b.file(d + "\\Textures\\t000001.dds", condor3Texture(4).substr(0, 140));
+         {"   - HeightMaps found : 3 / 4  ==> KO",
+          "   - File Test3\\HeightMaps\\h000001.tr3 damaged: 74500 of 74498 bytes",
+          "   - HeightMaps: 1 damaged file"},
+         none},
+        {"a 22.5 m height map cut short, its hash exported again",
+         [](Condor3Landscape& l) {
+             l.write("HeightMaps\\22.5m\\h000000.tr3f",
+                     l.read("HeightMaps\\22.5m\\h000000.tr3f").substr(0, 264000));
+             l.exportHashes();
          },
-         3,
-         {"   - File Test3\\Textures\\t000001.dds refused by the simulator: expected size 152 bytes (140 "
-          "bytes)"}},
+         {"   - HeightMaps found : 3 / 4  ==> KO",
+          "   - File Test3\\HeightMaps\\22.5m\\h000000.tr3f damaged: 264000 of 264196 bytes",
+          "   - HeightMaps: 1 damaged file"},
+         none},
+        {"a forest map of another size, its hash exported again",
+         [](Condor3Landscape& l) {
+             l.write("ForestMaps\\001000.for", std::string(1000, '\1'));
+             l.exportHashes();
+         },
+         {"   - ForestMaps found : 3 / 4  ==> KO",
+          "   - File Test3\\ForestMaps\\001000.for damaged: 1000 of 262144 bytes",
+          "   - ForestMaps: 1 damaged file"},
+         none},
+        {"a .tha value one off: taken",
+         [](Condor3Landscape& l) { l.setLine("Test3.tha", 1, 1, std::to_string(l.heightHash(1, 1) - 1)); },
+         {},
+         none},
+        {"a .tha value two off",
+         [](Condor3Landscape& l) { l.setLine("Test3.tha", 1, 1, std::to_string(l.heightHash(1, 1) + 2)); },
+         {"   - Height tile 001001: HeightMaps\\h001001.tr3 hashes to " +
+              std::to_string(condor3Hash(condor3HeightMap(1, 1), 3)) + ", Test3.tha says " +
+              std::to_string(condor3Hash(condor3HeightMap(1, 1), 3) + 2),
+          "   - 1 of 4 height tiles does not match Test3.tha" + kWrongHash},
+         none},
+        {"the heights changed by hand, the hashes not exported again",
+         [&](Condor3Landscape& l) { l.write("HeightMaps\\h001000.tr3", edited); },
+         {"   - Height tile 001000: HeightMaps\\h001000.tr3 hashes to " +
+              std::to_string(condor3Hash(edited, 2)) + ", Test3.tha says " +
+              std::to_string(condor3Hash(condor3HeightMap(1, 0), 2)),
+          "   - 1 of 4 height tiles does not match Test3.tha" + kWrongHash},
+         none},
+        {"a .tha made from the .tr3 where a .tr3f is",
+         [](Condor3Landscape& l) {
+             l.setLine("Test3.tha", 0, 0, std::to_string(condor3Hash(condor3HeightMap(0, 0), 0)));
+         },
+         {"   - Height tile 000000: HeightMaps\\22.5m\\h000000.tr3f hashes to " +
+              std::to_string(condor3Hash(condor3FineHeightMap(0, 0), 0)) + ", Test3.tha says " +
+              std::to_string(condor3Hash(condor3HeightMap(0, 0), 0)),
+          "   - 1 of 4 height tiles does not match Test3.tha" + kWrongHash},
+         none},
+        {"a .fha value off",
+         [](Condor3Landscape& l) { l.setLine("Test3.fha", 0, 1, "12"); },
+         {"   - Forest tile 000001: ForestMaps\\000001.for hashes to " +
+              std::to_string(condor3Hash(condor3ForestMap(0, 1), 1)) + ", Test3.fha says 12",
+          "   - 1 of 4 forest tiles does not match Test3.fha" + kWrongHash},
+         none},
+        {"an autogen file changed after its .oha was written",
+         [](Condor3Landscape& l) { l.write("Autogen\\o001001.c3d", "C3D edited"); },
+         {"   - Autogen tile 001001: Autogen\\o001001.c3d has the MD5 " + md5Hex("C3D edited") +
+              ", Test3.oha says " + md5Hex("C3DTest3001001"),
+          "   - 1 of 2 autogen tiles does not match Test3.oha" + kWrongHash},
+         none},
+        {"an autogen file missing that the .oha names",
+         [](Condor3Landscape& l) { l.remove("Autogen\\o000000.c3d"); },
+         {"   - Autogen tile 000000: Test3.oha gives its MD5, Autogen\\o000000.c3d missing",
+          "   - 1 of 2 autogen tiles does not match Test3.oha" + kWrongHash},
+         none},
+        {"a tile without autogen: a key without a value",
+         [](Condor3Landscape& l) {
+             l.setLine("Test3.oha", 0, 0, "");
+             l.remove("Autogen\\o000000.c3d");
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestPrefix p;
-        p.build().standardWindows("0409");
-        buildCondor3Installation(p.build(), "C:\\Condor3", "pilot");
-        const std::string dir = "C:\\Condor3\\Landscapes\\Test3";
-        condor3Landscape(p.build(), "C:\\Condor3\\Landscapes", "Test3", 128, 128, {"Alpha"});
-        c.damage(p.build(), dir);
-        const Outcome r = runOn(p.host(), {"--lang", "EN", "verify", "--level", "3", "--content", "Test3"});
-        EXPECT_EQ(r.status, c.status) << r.out << r.err;
-        for (const std::string& line : c.lines)
-            EXPECT_TRUE(r.has(line + "\n")) << line << " in\n" << r.out;
-        // what no public source gives a rule for is said to be unchecked, never judged
-        EXPECT_TRUE(r.has(
-            "   * Autogen, World\\Objects and HeightMaps\\22.5m not checked: their rules are not known\n"));
-        if (c.status == 0) {
-            EXPECT_EQ(r.out.find("\n   - "), std::string::npos) << r.out;
-        }
+        Condor3Landscape l;
+        c.damage(l);
+        for (const bool content : {true, false})
+            for (const char* level : {"3", "2", "1"}) {
+                const std::string how =
+                    std::string(" at level ") + level + (content ? " with content checks" : "");
+                std::vector<std::string> args = {"--lang", "EN", "verify", "--level", level};
+                if (content) args.push_back("--content");
+                args.push_back("Test3");
+                const Outcome r = runOn(l.p.host(), args);
+                const std::vector<std::string>& bad = content ? c.bad : c.withoutContent.value_or(c.bad);
+                EXPECT_EQ(r.status, bad.empty() ? 0 : 3) << how << "\n" << r.out << r.err;
+                if (level[0] == '3') EXPECT_EQ(badLines(r.out), bad) << how << "\n" << r.out;
+                EXPECT_EQ(r.out.find(".tdm"), std::string::npos) << how;
+                // what no public source gives a rule for is said to be unchecked, never judged
+                EXPECT_TRUE(r.has("   * World\\Objects not checked: its rules are not known")) << how;
+                if (level[0] == '3' && content && c.bad.empty()) {
+                    EXPECT_TRUE(r.has("   + 4 height tiles match Test3.tha\n")) << r.out;
+                    EXPECT_TRUE(r.has("   + 4 forest tiles match Test3.fha\n")) << r.out;
+                }
+            }
+        // the same findings in French, a line for a line
+        const Outcome fr =
+            runOn(l.p.host(), {"--lang", "FR", "verify", "--level", "3", "--content", "Test3"});
+        EXPECT_EQ(badLines(fr.out).size(), c.bad.size()) << fr.out;
+    }
+}
+
+// A plain-integer version, as the catalogue shows it, beside one the planner lists.
+TEST(Condor3, TheCatalogueSaysWhichVersionsThePlannerDoesNotList) {
+    Condor3Landscape l;
+    l.write("Test3.ini", "[General]\r\nVersion=2\r\n");
+    for (const auto& [lang, cell] : {std::pair{"EN", "Test3\t2 (not listed by the planner)\t"},
+                                     std::pair{"FR", "Test3\t2 (non listée par le planificateur)\t"}}) {
+        const Outcome r = runOn(l.p.host(), {"--lang", lang, "landscapes"});
+        EXPECT_TRUE(r.has(cell)) << r.out;
+        EXPECT_TRUE(r.has("Brandenburg\t1.0\t")) << r.out;
     }
 }
 
@@ -244,6 +503,149 @@ TEST(Condor3, APlanIsCheckedAgainstTheGenerationItWasMadeFor) {
     EXPECT_TRUE(plans.has("Race 812345678 on 2026.11.03.fpl"));
     EXPECT_TRUE(plans.has("Flightplan.fpl"));
     EXPECT_EQ(plans.status, 3) << "the race is on Kalmit, which is damaged";
+}
+
+// Condor 3's LastPlayer names the pilot's folder in Documents\Condor3\Pilots, whose Flightplan.fpl
+// Free Flight opens: found there alone, marked and listed first.
+TEST(Condor3, TheLastPilotsRetainedPlanIsFoundFromLastPlayer) {
+    GeneratedPrefix alone(Kind::Condor3Alone);
+    const std::string user = "C:\\users\\pilot\\Documents\\Condor3\\Pilots\\";
+    PlanFile task;
+    task.version = "3100";
+    task.landscape = "Brandenburg";
+    // another pilot's, one whose folder has the same words in another order, and the
+    // installation's own Pilots folder, which the simulator does not use
+    alone.file(user + "Brandenburg_Flyer\\Flightplan.fpl", flightPlanFile(task));
+    alone.file(user + "Ann_Lefèvre\\Flightplan.fpl", flightPlanFile(task));
+    alone.file("C:\\Condor3\\Pilots\\Lefèvre_Ann\\Flightplan.fpl", flightPlanFile(task));
+    const Outcome info = runOn(*alone.host, {"--lang", "EN", "info"});
+    EXPECT_TRUE(info.has("Pilot\tLefèvre_Ann\n")) << info.out;
+    const Outcome json = runOn(*alone.host, {"--json", "flightplans"});
+    const auto plans = nlohmann::json::parse(json.out);
+    ASSERT_GE(plans.size(), 3u) << json.out;
+    EXPECT_EQ(plans[0]["file"], user + "Lefèvre_Ann\\Flightplan.fpl");
+    EXPECT_EQ(plans[0]["kind"], "lastPilot");
+    EXPECT_EQ(plans[0]["ready"], true);
+    size_t lastPilot = 0;
+    for (const auto& plan : plans) {
+        EXPECT_EQ(std::string(plan["file"]).find("C:\\Condor3\\Pilots"), std::string::npos) << plan;
+        lastPilot += plan["kind"] == "lastPilot" ? 1 : 0;
+    }
+    EXPECT_EQ(lastPilot, 1u) << json.out;
+    const Outcome rows = runOn(*alone.host, {"--lang", "EN", "flightplans"});
+    EXPECT_EQ(
+        rows.out.rfind(
+            user + "Lefèvre_Ann\\Flightplan.fpl\tBrandenburg\tJS3-18\tready\tlast pilot's retained plan\n",
+            0),
+        0u)
+        << rows.out;
+}
+
+// Free Flight opens the last pilot's retained plan at start: on a landscape not installed, or one the
+// simulator refuses, it resets the plan and its planner no longer opens. The check says so, and the
+// way out; another plan on such a landscape, and Condor 2's retained plans, say nothing of it.
+TEST(Condor3, ARetainedPlanOnALandscapeThatDoesNotLoadSaysTheWayOut) {
+    const std::string retained = "C:\\users\\pilot\\Documents\\Condor3\\Pilots\\Lefèvre_Ann\\Flightplan.fpl";
+    const std::string saved = "C:\\users\\pilot\\Documents\\Condor3\\FlightPlans\\Elsewhere.fpl";
+    struct Case {
+        const char* landscape;
+        std::string en, fr; // how its landscape fails
+    };
+    const std::vector<Case> cases = {
+        {"Nowhere3", "its landscape Nowhere3 is not installed", "sa scène Nowhere3 n'est pas installée"},
+        {"Rhön", "its landscape Rhön does not load", "sa scène Rhön ne se charge pas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.landscape);
+        GeneratedPrefix alone(Kind::Condor3Alone);
+        PlanFile plan;
+        plan.version = "3100";
+        plan.landscape = c.landscape;
+        plan.glider = "JS3-18";
+        alone.file(retained, flightPlanFile(plan));
+        alone.file(saved, flightPlanFile(plan));
+        const Outcome en = runOn(*alone.host, {"--lang", "EN", "flightplan", retained, saved});
+        EXPECT_EQ(en.status, 3);
+        const std::string line =
+            "   - The last pilot's retained plan, which Free Flight opens at start, and " + c.en +
+            ": the simulator says \"Load flight plan error / Probably landscape not installed\", resets the "
+            "pilot's "
+            "plan to a default landscape that may be missing too, and its flight planner no longer opens "
+            "(tried in "
+            "the simulator); the way out: replace " +
+            retained + " by a saved plan of an installed landscape\n";
+        EXPECT_TRUE(en.has(line)) << en.out;
+        EXPECT_EQ(en.out.find(line), en.out.rfind(line)) << "said of the retained plan alone";
+        EXPECT_TRUE(en.has("planner blocked at start\n")) << en.out;
+        const Outcome fr = runOn(*alone.host, {"--lang", "FR", "flightplan", retained});
+        EXPECT_TRUE(
+            fr.has("   - Plan retenu du dernier pilote, que le Vol libre ouvre au démarrage, et " + c.fr +
+                   " : le simulateur dit \"Load flight plan error / Probably landscape not installed\""))
+            << fr.out;
+        EXPECT_TRUE(fr.has("pour en sortir : remplacer " + retained +
+                           " par un plan enregistré d'une scène installée\n"))
+            << fr.out;
+        const auto json = nlohmann::json::parse(runOn(*alone.host, {"--json", "flightplan", retained}).out);
+        EXPECT_NE(std::find(json[0]["shortfalls"].begin(), json[0]["shortfalls"].end(), "plannerBlocked"),
+                  json[0]["shortfalls"].end())
+            << json.dump();
+    }
+    // Condor 2 keeps what it said
+    GeneratedPrefix both(Kind::Both);
+    PlanFile old;
+    old.landscape = "Nowhere2";
+    const std::string condor2 = "C:\\users\\pilot\\Documents\\Condor\\Pilots\\Lefèvre_Ann\\Flightplan.fpl";
+    both.file(condor2, flightPlanFile(old));
+    const Outcome r = runOn(*both.host, {"--lang", "EN", "flightplan", condor2});
+    EXPECT_TRUE(r.has("   - Landscape Nowhere2 not installed\n")) << r.out;
+    EXPECT_FALSE(r.has("Free Flight")) << r.out;
+}
+
+// Condor 3's planner saves an airborne start with its take-off point "NewTP" flagged as an airfield:
+// the plan is ready. An aerotow or a winch start from it is not, nor a Condor 2 plan of that shape.
+TEST(Condor3, AnAirborneStartNeedsNoTakeOffAirfield) {
+    GeneratedPrefix both(Kind::Both);
+    const std::string demo = "C:\\users\\pilot\\Documents\\Condor3\\FlightPlans\\Brandenburg airborne.fpl";
+    const Outcome airborne = runOn(*both.host, {"--lang", "EN", "flightplan", demo});
+    EXPECT_EQ(airborne.status, 0) << airborne.out;
+    EXPECT_TRUE(
+        airborne.has("   * Take-off point NewTP (turn point 0): airborne start, no airfield needed\n"))
+        << airborne.out;
+    EXPECT_TRUE(
+        airborne.has("   + Airfield Lüsse (turn point 2, finish) in Brandenburg.apt with its objects\n"))
+        << airborne.out;
+    EXPECT_TRUE(airborne.has("   + Ready to fly\n"));
+    const Outcome fr = runOn(*both.host, {"--lang", "FR", "flightplan", demo});
+    EXPECT_TRUE(fr.has("   * Point de départ NewTP (point 0) : départ en vol, aucun aérodrome nécessaire\n"))
+        << fr.out;
+
+    for (const int start : {0, 1}) {
+        SCOPED_TRACE(start);
+        PlanFile towed;
+        towed.version = "3100";
+        towed.landscape = "Brandenburg";
+        towed.glider = "JS3-18";
+        towed.startType = start;
+        towed.turnPoints = {{"NewTP", true, 0, 0, 500}, {"Kyritz", false}, {"Lüsse", true}};
+        const std::string path = "C:\\users\\pilot\\Documents\\Condor3\\FlightPlans\\Towed.fpl";
+        both.file(path, flightPlanFile(towed));
+        const Outcome r = runOn(*both.host, {"--lang", "EN", "flightplan", path});
+        EXPECT_EQ(r.status, 3) << r.out;
+        EXPECT_TRUE(r.has(
+            "   - Airfield NewTP (turn point 0, take-off) is no airport of Brandenburg.apt: the simulator "
+            "stops with \"Airport is not installed\"\n"))
+            << r.out;
+    }
+    PlanFile condor2;
+    condor2.landscape = "AA3";
+    condor2.glider = "ASK21";
+    condor2.startType = 2;
+    condor2.turnPoints = {{"NewTP", true}, {"Bravo", false}, {"Alpha", true}};
+    const std::string path = "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\Airborne.fpl";
+    both.file(path, flightPlanFile(condor2));
+    const Outcome r = runOn(*both.host, {"--lang", "EN", "flightplan", path});
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_TRUE(r.has("   - Airfield NewTP (turn point 0, take-off) is no airport of AA3.apt")) << r.out;
 }
 
 // The version resource of a program as the linkers write it, and what is no such program.

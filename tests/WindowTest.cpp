@@ -1347,6 +1347,11 @@ TEST(Window, ShowsEitherGenerationFromTheInfoMenu) {
     EXPECT_EQ(ui.RepUtil->text(), "C:\\users\\pilot\\Documents\\Condor3");
     EXPECT_EQ(ui.Vercn->text(), "3.1.0.0") << "from Condor.exe's version resource";
     EXPECT_EQ(ui.Langue->text(), "---");
+    // its LastPlayer names the pilot's folder, whose retained plan Free Flight opens
+    EXPECT_EQ(ui.Pilote->text(), "Lefèvre_Ann");
+    EXPECT_FALSE(ui.PilotPlan->isHidden());
+    EXPECT_TRUE(ui.PilotPlan->toolTip().endsWith("Documents\\Condor3\\Pilots\\Lefèvre_Ann\\Flightplan.fpl"))
+        << ui.PilotPlan->toolTip().toStdString();
     EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor3");
     EXPECT_NE(ui.Image10->pixmap().toImage(), banner2) << "the banner names Condor 3";
     EXPECT_TRUE(w.window->findChild<QAction*>("MenuSimulator3")->isChecked());
@@ -1357,7 +1362,7 @@ TEST(Window, ShowsEitherGenerationFromTheInfoMenu) {
     for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
         names << ui.ListScenes->topLevelItem(i)->text(1);
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Brandenburg", "Kalmit"}));
+    EXPECT_EQ(names, (QStringList{"Brandenburg", "Kalmit", "Rhön"}));
 
     // and back
     w.window->findChild<QAction*>("MenuSimulator2")->trigger();

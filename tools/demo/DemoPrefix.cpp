@@ -71,42 +71,75 @@ void condor3Landscape(PrefixBuilder& b, const std::string& landscapes, const std
                       int height, const std::vector<std::string>& airports) {
     const std::string d = landscapes + "\\" + name;
     const int columns = width / 64, rows = height / 64;
+    const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
     // Condor 3's landscape tools add RealtimeShading (intercipere/Condor3-Brandenburg,
     // Werkzeuge/bb_grunddateien.py)
     b.file(d + "\\" + name + ".ini", "[General]\r\nVersion=1.0\r\nRealtimeShading=1\r\n");
-    for (const char* ext : {".trn", ".cup", ".obj", ".tdm", ".aha", ".oha"})
-        b.file(d + "\\" + name + ext, "data");
-    b.file(d + "\\" + name + ".air", ""); // the airspace may be empty
-    // the thermal map: three bytes a cell of the terrain's grid (the same tools)
-    b.file(d + "\\" + name + ".tm3", std::string(static_cast<size_t>(columns * rows) * 3, '\x10'));
-    // .tha and .fha: a line per tile, "%03d%03d" then its value, CRLF (dlpgithub/condor3-mod,
-    // docs/TERRAIN_FORMAT.md)
-    std::string hashes;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r)
-            hashes += wideTileCode(c, r) + " 1234567\r\n";
-    b.file(d + "\\" + name + ".tha", hashes);
-    b.file(d + "\\" + name + ".fha", hashes);
+    // the files the simulator's loader reads, shaped as docs/TERRAIN_FORMAT.md (dlpgithub/condor3-mod)
+    // gives them: the terrain, the planner's map of its size, the thermal map of three bytes a cell
+    b.file(d + "\\" + name + ".trn", condor3Terrain(w, h));
+    b.file(d + "\\" + name + ".bmp", condor3MapImage(width, height));
+    b.file(d + "\\" + name + ".tm3", condor3ThermalMap(w, h));
+    // an airspace in OpenAir text and its hash (index 0), as the landscape editor writes them
+    // (section 4.9: a zone of that form was drawn and announced in the simulator)
+    const std::string air = "* " + name + "\r\nAC D\r\nAN " + name + " CTR\r\nAL GND\r\nAH FL 65\r\n" +
+                            "V X=52:56:30 N 012:23:30 E\r\nDC 2\r\n";
+    b.file(d + "\\" + name + ".air", air);
+    b.file(d + "\\" + name + ".aha", std::to_string(condor3Hash(air, 0)) + "\r\n");
+    b.file(d + "\\" + name + ".obj", ""); // no world objects: the file may be empty
+    // the turn points in SeeYou's CUP text, a header line first (section 4.10)
+    std::string cup = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
+    for (const std::string& a : airports)
+        cup += "\"" + utf8ToWindows1252(a) + "\"," + utf8ToWindows1252(a) +
+               ",DE,5256.500N,01223.500E,40.0m,5,090,800.0m,123.500,\r\n";
+    b.file(d + "\\" + name + ".cup", cup);
     b.file(d + "\\" + name + ".apt", airportFile(airports));
-    b.bmp(d + "\\" + name + ".bmp", width, height);
     for (const auto& a : airports) {
-        b.file(d + "\\Airports\\" + a + "G.c3d", "g");
-        b.file(d + "\\Airports\\" + a + "O.c3d", "o");
+        b.file(d + "\\Airports\\" + a + "G.c3d", "C3D");
+        b.file(d + "\\Airports\\" + a + "O.c3d", "C3D");
     }
+    // Each tile's texture, forest map and height map under the three-digit names, the first tile's
+    // 22.5 m height map as the airport tiles have one (Slovenia3: 63 of 2 880), autogen on every
+    // other tile; .tha and .fha hold a line per tile, the hash of the .tr3f where there is one
+    // (sections 4.2 and 4.7), .oha a line per tile with the MD5 of its autogen where it has one
+    // (section 7.2).
+    std::string tha, fha, oha;
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const std::string code = wideTileCode(c, r);
+            const uint32_t index = static_cast<uint32_t>(rows * c + r);
             b.file(d + "\\Textures\\t" + code + ".dds", condor3Texture(4));
-            b.file(d + "\\ForestMaps\\" + code + ".for", std::string(64, 'f'));
-            b.file(d + "\\HeightMaps\\h" + code + ".tr3", std::string(100, 'h'));
-            b.file(d + "\\Autogen\\o" + code + ".c3d", "a");
+            const std::string forest = condor3ForestMap(c, r);
+            b.file(d + "\\ForestMaps\\" + code + ".for", forest);
+            fha += condor3HashLine(c, r, condor3Hash(forest, index));
+            const std::string heights = condor3HeightMap(c, r);
+            b.file(d + "\\HeightMaps\\h" + code + ".tr3", heights);
+            if (c == 0 && r == 0) {
+                const std::string fine = condor3FineHeightMap(c, r);
+                b.file(d + "\\HeightMaps\\22.5m\\h" + code + ".tr3f", fine);
+                tha += condor3HashLine(c, r, condor3Hash(fine, index));
+            } else {
+                tha += condor3HashLine(c, r, condor3Hash(heights, index));
+            }
+            std::string autogen;
+            if ((c + r) % 2 == 0) {
+                autogen = "C3D" + name + code;
+                b.file(d + "\\Autogen\\o" + code + ".c3d", autogen);
+            }
+            oha += condor3AutogenLine(c, r, autogen);
         }
+    b.file(d + "\\" + name + ".tha", tha);
+    b.file(d + "\\" + name + ".fha", fha);
+    b.file(d + "\\" + name + ".oha", oha);
     b.file(d + "\\Textures\\empty.dds", condor3EmptyTexture());
 }
 
 void buildCondor3Installation(PrefixBuilder& b, const std::string& install, const std::string& userName) {
-    // the key and the URL protocol, and nothing more: no other value is publicly known
+    // the key, its last pilot (the folder in Documents\\Condor3\\Pilots: dlpgithub/condor3-mod,
+    // docs/TERRAIN_FORMAT.md, section 9.1) and the URL protocol, and nothing more: no other value
+    // is publicly known
     b.setString(RegRoot::CurrentUser, "Software\\Condor3", "InstallDir", install);
+    b.setString(RegRoot::CurrentUser, "Software\\Condor3", "LastPlayer", "Lefèvre_Ann");
     b.setString(RegRoot::ClassesRoot, "cndr3\\shell\\open\\command", "",
                 "\"" + install + "\\Condor.exe\" \"%1\"");
     // the installation folder (Condor3-Brandenburg, Werkzeuge/config.py; installation studies)
@@ -127,11 +160,19 @@ void buildCondor3Installation(PrefixBuilder& b, const std::string& install, cons
     // a texture missing: empty.dds stands in for it, as Slovenia3's 66 missing ones
     std::filesystem::remove(b.native(scenes + "\\Brandenburg\\Textures\\t001001.dds"));
     condor3Landscape(b, scenes, "Kalmit", 128, 128, {"Kalmit"});
-    // damaged: no thermal map, a texture in DXT5, one cut short, a height map missing
+    // damaged: no thermal map, a texture in DXT5, one cut short, a height map missing, and its
+    // first tile's heights changed by hand without the hashes exported again
     std::filesystem::remove(b.native(scenes + "\\Kalmit\\Kalmit.tm3"));
     b.file(scenes + "\\Kalmit\\Textures\\t000001.dds", condor3Texture(4, "DXT5"));
     b.file(scenes + "\\Kalmit\\Textures\\t001000.dds", condor3Texture(4).substr(0, 140));
     std::filesystem::remove(b.native(scenes + "\\Kalmit\\HeightMaps\\h001001.tr3"));
+    std::string edited = condor3FineHeightMap(0, 0);
+    edited[1000] = static_cast<char>(edited[1000] + 40);
+    b.file(scenes + "\\Kalmit\\HeightMaps\\22.5m\\h000000.tr3f", edited);
+    // complete but for its airspace, edited after its hash was written: refused at load
+    condor3Landscape(b, scenes, "Rhön", 128, 128, {"Wasserkuppe"});
+    b.file(scenes + "\\Rhön\\Rhön.air", "* Rhön\r\nAC D\r\nAN WASSERKUPPE CTR\r\nAL GND\r\nAH FL 75\r\n"
+                                        "V X=50:29:50 N 009:57:15 E\r\nDC 3\r\n");
     b.dir(install + "\\FlightPlans");
 
     // the user folder, Documents\Condor3 (the plan format as lordfolken's write-up on GitHub
@@ -140,6 +181,12 @@ void buildCondor3Installation(PrefixBuilder& b, const std::string& install, cons
     PlanFile task = plan("Brandenburg", {"Lüsse", "Kyritz", "Lüsse"}, "JS3-18", "18m");
     task.version = "3100";
     b.file(user + "\\FlightPlans\\Brandenburg 18m.fpl", flightPlanFile(task));
+    // an airborne start as Condor 3's planner saves it: its take-off point "NewTP", flagged as an
+    // airfield though it is none (the plan format's write-up, sections 5.6, 7 and 14.1)
+    PlanFile airborne = plan("Brandenburg", {"NewTP", "Kyritz", "Lüsse"}, "JS3-18", "18m");
+    airborne.version = "3100";
+    airborne.startType = 2;
+    b.file(user + "\\FlightPlans\\Brandenburg airborne.fpl", flightPlanFile(airborne));
     b.file(user + "\\Pilots\\Lefèvre_Ann\\Flightplan.fpl", flightPlanFile(task));
     b.file(user + "\\Pilots\\Lefèvre_Ann\\Setup.ini", "");
     PlanFile race = plan("Kalmit", {"Kalmit", "Kalmit"}, "ASK21", "Club");

@@ -2,6 +2,8 @@
 
 #include "host/text/Text.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -84,7 +86,7 @@ std::string flightPlanFile(const PlanFile& plan) {
     t << "[Plane]" << crlf << "Class=" << plan.gliderClass << crlf << "Name=" << plan.glider << crlf;
     t << "Skin=" << plan.skin << crlf << "Water=0" << crlf << "CGBias=0" << crlf << crlf;
     t << "[GameOptions]" << crlf << "StartTime=12" << crlf << "StartTimeWindow=0.25" << crlf;
-    t << "TaskDate=46194" << crlf << "AllowPDA=1" << crlf << "StartType=0" << crlf;
+    t << "TaskDate=46194" << crlf << "AllowPDA=1" << crlf << "StartType=" << plan.startType << crlf;
     t << "StartHeight=1500" << crlf << "MaxTowplanes=6" << crlf << crlf;
     t << "[Description]" << crlf << "Text=" << utf8ToWindows1252(plan.description) << crlf;
     return t.str();
@@ -176,6 +178,110 @@ std::string condor3Texture(uint32_t side, std::string_view format) {
 
 std::string condor3EmptyTexture() {
     return condor3Texture(256, "DXT3");
+}
+
+std::string condor3Terrain(uint32_t width, uint32_t height, float dx, float dy) {
+    std::string trn;
+    put32(trn, width);
+    put32(trn, height);
+    for (float value : {90.0f, dx, dy, 645120.0f, 5022720.0f}) // Slovenia3's east and south edges
+        putFloat(trn, value);
+    put32(trn, 33);  // UTM zone
+    put32(trn, 'N'); // hemisphere
+    trn.reserve(trn.size() + size_t{width} * height * 2);
+    for (uint32_t x = 0; x < width; ++x)
+        for (uint32_t y = 0; y < height; ++y)
+            put16(trn, 300 + (x * 7 + y * 3) % 900);
+    return trn;
+}
+
+std::string condor3MapImage(int width, int height) {
+    const uint32_t pixels = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4;
+    std::string b = "BM";
+    for (uint32_t field :
+         {54 + pixels, 0u, 54u, 40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        put32(b, field);
+    put16(b, 1);
+    put16(b, 32);
+    for (uint32_t field : {0u, pixels, 2835u, 2835u, 0u, 0u})
+        put32(b, field);
+    for (uint32_t k = 0; k < pixels / 4; ++k)
+        put32(b, 0xFF4A7A3Au + (k % 64));
+    return b;
+}
+
+std::string condor3ThermalMap(uint32_t width, uint32_t height) {
+    std::string tm3;
+    tm3.reserve(size_t{width} * height * 3);
+    for (uint32_t cell = 0; cell < width * height; ++cell) {
+        tm3 += static_cast<char>(cell % 3 == 0 ? 178 : 102); // fields and grass, as the guide paints them
+        tm3 += static_cast<char>(cell % 40);                 // roughness
+        tm3 += static_cast<char>(127);                       // flat
+    }
+    return tm3;
+}
+
+std::string condor3HeightMap(int column, int row) {
+    std::string tr3;
+    tr3.reserve(193 * 193 * 2);
+    for (int k = 0; k < 193 * 193; ++k)
+        put16(tr3, static_cast<uint32_t>(400 + column * 37 + row * 11 + k % 97));
+    return tr3;
+}
+
+std::string condor3FineHeightMap(int column, int row) {
+    std::string tr3f;
+    tr3f.reserve(257 * 257 * 4);
+    for (int k = 0; k < 257 * 257; ++k)
+        putFloat(tr3f, 400.25f + static_cast<float>(column * 37 + row * 11 + k % 89));
+    return tr3f;
+}
+
+std::string condor3ForestMap(int column, int row) {
+    std::string forest(512 * 512, '\0');
+    for (size_t k = 0; k < forest.size(); ++k)
+        forest[k] = static_cast<char>((k / 512 + static_cast<size_t>(column) + static_cast<size_t>(row)) % 4);
+    return forest;
+}
+
+uint32_t condor3Hash(std::string_view bytes, uint32_t index) {
+    uint64_t sum = 0;
+    for (const char b : bytes)
+        sum += static_cast<unsigned char>(b);
+    const uint64_t s = (sum + bytes.size()) % (uint64_t{1} << 32);
+    const uint64_t seed = ((index + uint64_t{0x14A68F2}) * 0x41C64E6D + 1) % (uint64_t{1} << 32);
+    // the product of two 32-bit numbers is exact in a long double's 64 bits of mantissa
+    return static_cast<uint32_t>(
+        std::llroundl(static_cast<long double>(s) * static_cast<long double>(seed) / 4294967296.0L));
+}
+
+namespace {
+std::string key(int column, int row) {
+    std::ostringstream text;
+    text << std::setw(6) << std::setfill('0') << column * 1000 + row;
+    return text.str();
+}
+} // namespace
+
+std::string condor3HashLine(int column, int row, int64_t value) {
+    return key(column, row) + " " + std::to_string(value) + "\r\n";
+}
+
+std::string condor3AutogenLine(int column, int row, std::string_view autogen) {
+    return key(column, row) + (autogen.empty() ? std::string() : " " + md5Hex(autogen)) + "\r\n";
+}
+
+std::string md5Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int k = 0; k < size; ++k) {
+        hex += digits[digest[k] >> 4];
+        hex += digits[digest[k] & 15];
+    }
+    return hex;
 }
 
 } // namespace voltisk

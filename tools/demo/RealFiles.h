@@ -50,6 +50,7 @@ struct PlanFile {
     std::string glider = "ASK21";
     std::string skin = "Default";
     std::string description; // [Description] Text, often empty
+    int startType = 0;       // [GameOptions] StartType: 0 aerotow, 1 winch, 2 airborne
 };
 // Its text: INI sections in the planner's order, CRLF lines, names in the Windows code page;
 // the keys of each turn point and the Condor 1/2 flat weather (the plan format as lordfolken's write-up on
@@ -72,5 +73,36 @@ std::string windowsProgram(uint16_t major, uint16_t minor, uint16_t build, uint1
 std::string condor3Texture(uint32_t side, std::string_view format = "DXT1");
 // Textures\empty.dds as Condor 3 landscapes ship it: 256 x 256 DXT3 with 9 mipmap levels.
 std::string condor3EmptyTexture();
+
+// A Condor 3 landscape's own files, as its loader reads them (dlpgithub/condor3-mod,
+// docs/TERRAIN_FORMAT.md, sections 4.1 to 4.9 and 7.2: read from the program and checked on every
+// file of the stock Slovenia3).
+//
+// <L>.trn: the width and height in cells of 90 m (64 a tile), 90, the calibration dx and dy
+// (refused outside 80 to 100 m), the UTM easting of the east edge and northing of the south
+// edge, the zone and the hemisphere's letter, then width x height 16-bit heights.
+std::string condor3Terrain(uint32_t width, uint32_t height, float dx = -90.0f, float dy = 90.0f);
+// <L>.bmp, the planner's map: 32 bits a pixel, uncompressed, bottom-up, the .trn's size.
+std::string condor3MapImage(int width, int height);
+// <L>.tm3: three bytes a cell of the .trn's grid (thermals, roughness, slope).
+std::string condor3ThermalMap(uint32_t width, uint32_t height);
+// A tile's HeightMaps\h<tile>.tr3 (193 x 193 16-bit heights, 74 498 bytes), its
+// HeightMaps\22.5m\h<tile>.tr3f (257 x 257 floats, 264 196 bytes) and its ForestMaps\<tile>.for
+// (512 x 512 tree classes, 262 144 bytes), of contents that differ from tile to tile.
+std::string condor3HeightMap(int column, int row);
+std::string condor3FineHeightMap(int column, int row);
+std::string condor3ForestMap(int column, int row);
+// The hash the simulator keeps of a tile's file (<L>.tha, <L>.fha) and of <L>.air (<L>.aha, index
+// 0), worked out as the description writes it: s = (sum of the bytes + length) mod 2^32, seed =
+// ((index + 0x14A68F2) x 0x41C64E6D + 1) mod 2^32, round(s x seed / 2^32); a tile's index is
+// tilesY x column + row.
+uint32_t condor3Hash(std::string_view bytes, uint32_t index);
+// A line of <L>.tha, <L>.fha: "%06d %d" of the key column x 1000 + row and the value, CRLF.
+std::string condor3HashLine(int column, int row, int64_t value);
+// A line of <L>.oha: the key, then the MD5 of the tile's autogen file in hexadecimal, or nothing
+// where the tile has no autogen.
+std::string condor3AutogenLine(int column, int row, std::string_view autogen);
+// The MD5 of bytes, in lower-case hexadecimal (OpenSSL's).
+std::string md5Hex(std::string_view bytes);
 
 } // namespace voltisk
