@@ -8,6 +8,7 @@
 #   scripts/bench.sh report     the report pane taking a 300 000-line report
 #   scripts/bench.sh actions    the window's answers during each action, 100 landscapes
 #   scripts/bench.sh content    content checks and release manifests
+#   scripts/bench.sh condor3    content checks of a Condor 3 landscape of 1.1 GB beside cat (makes it once)
 #   scripts/bench.sh million    the companion on a million files beside du -sb (makes 4 GB once)
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
 # folder to measure instead of this tree's (to compare with an earlier version);
@@ -379,6 +380,54 @@ if [ "$what" = all ] || [ "$what" = content ]; then
     echo "| (cold runs need a writable /proc/sys/vm/drop_caches) | | | |"
   fi
   rm -rf "$huge"
+fi
+
+# A Condor 3 landscape of real sizes: 19 x 19 tiles, 2048-pixel DXT1 textures, 74 498-byte .tr3,
+# 262 144-byte .for, a .tr3f on every eighth tile and autogen on every fourth, 1.1 GB in all,
+# made once into VOLTISK_BENCH_DATA3 (build-bench/condor3). The content checks read the height
+# and forest maps and the autogen files whole and the textures' headers, each file once: they are
+# paired in the same run with cat of those files and head of the textures' first 148 bytes, warm
+# and, as root, with the page cache dropped before each; the verification without content checks
+# is paired with each build's own.
+if [ "$what" = all ] || [ "$what" = condor3 ]; then
+  data=${VOLTISK_BENCH_DATA3:-$root/build-bench/condor3}
+  if [ ! -f "$data/.generated" ]; then
+    rm -rf "$data"
+    "$bin/voltisk-demo-prefix" --condor3 "$data" >/dev/null
+    scripts/condor3-landscape.py "$data/drive_c/Condor3/Landscapes" Real3 19
+    : >"$data/.generated"
+  fi
+  export WINEPREFIX=$data
+  land=$data/drive_c/Condor3/Landscapes/Real3
+  same_reads() {
+    find "$land/HeightMaps" "$land/ForestMaps" "$land/Autogen" -type f -print0 | xargs -0 cat >/dev/null
+    cat "$land"/Real3.{air,aha,tha,fha,oha,ini} >/dev/null
+    find "$land/Textures" -type f -print0 | xargs -0 head -q -c 148 >/dev/null
+  }
+  echo
+  echo "A Condor 3 landscape of $(du -sh "$land" | cut -f1) ($(find "$land" -type f | wc -l) files), medians of $runs runs (ms)"
+  echo "| operation | cache | Voltisk | reference | ratio |"
+  echo "|---|---|---|---|---|"
+  for mode in warm cold; do
+    if [ $mode = cold ] && [ -z "$can_drop" ]; then
+      echo "| (cold runs need root to write /proc/sys/vm/drop_caches) | | | | |"
+      continue
+    fi
+    run() { if [ $mode = cold ]; then cold ms "$@"; else ms "$@"; fi; }
+    for build in "${builds[@]}"; do
+      : >"$work/a"; : >"$work/b"; : >"$work/c"
+      [ $mode = warm ] && { "$build/voltisk-cli" verify --level 3 --content Real3 >/dev/null 2>&1 || true; same_reads; }
+      for _ in $(seq "$runs"); do
+        run "$build/voltisk-cli" verify --level 3 --content Real3 >>"$work/a"
+        run same_reads >>"$work/b"
+        run "$build/voltisk-cli" verify --level 3 Real3 >>"$work/c"
+      done
+      printf '| %s: `verify --level 3 --content Real3` (vs cat of what it reads) | %s | %s | %s | %s |\n' "$build" $mode \
+        "$(median <"$work/a")" "$(median <"$work/b")" \
+        "$(awk -v a="$(median <"$work/a")" -v b="$(median <"$work/b")" 'BEGIN { printf "%.2f", a / b }')"
+      printf '| %s: `verify --level 3 Real3` | %s | %s | | |\n' "$build" $mode "$(median <"$work/c")"
+    done
+  done
 fi
 
 # A pilot's installation of about a million files: 85 landscapes of 60 x 60 tiles with their

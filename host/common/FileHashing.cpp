@@ -36,7 +36,7 @@ class Pipe {
             return buffer;
         }
         ++m_made;
-        return std::make_unique<char[]>(kPieceBytes);
+        return std::make_unique_for_overwrite<char[]>(kPieceBytes); // filled by the reads, never zeroed first
     }
     void push(Piece piece) {
         {
