@@ -80,9 +80,13 @@ HashList parseHashList(std::string_view text) {
     HashList list;
     size_t number = 0;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
+        // lines end with CRLF, or with a CR or an LF alone, as the simulator's text lists read them
+        const size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const size_t next = end == std::string_view::npos                     ? text.size()
+                            : text.substr(end, 2) == std::string_view("\r\n") ? end + 2
+                                                                              : end + 1;
+        text = text.substr(next);
         ++number;
         line = trimControl(line);
         if (line.empty()) continue;

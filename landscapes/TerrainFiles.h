@@ -42,7 +42,8 @@ bool hashAccepted(int64_t stored, uint32_t computed);
 // A tile's key in the hash lists: column x 1000 + row, written "%06d".
 std::string tileKey(int column, int row);
 
-// One line of <L>.tha, <L>.fha or <L>.oha: "<key> <value>", CRLF. For .tha and .fha the value
+// One line of <L>.tha, <L>.fha or <L>.oha: "<key> <value>", CRLF (a CR or an LF alone ends a line
+// too). For .tha and .fha the value
 // is a decimal hash, for .oha the MD5 of the tile's autogen file in hexadecimal, or nothing (no
 // autogen for the tile).
 struct HashLine {
