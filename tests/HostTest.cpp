@@ -928,30 +928,10 @@ TEST(WinePrefixHost, DigestsOfFiles) {
     const std::vector<std::string> nothing = {"C:\\H\\missing", "C:\\H\\folder", "C:\\H\\dangling",
                                               "C:\\H\\pipe"};
     paths.insert(paths.begin() + 1, nothing.begin(), nothing.end());
+    std::vector<bool> absent(paths.size(), false);
+    std::fill(absent.begin() + 1, absent.begin() + 1 + static_cast<std::ptrdiff_t>(nothing.size()), true);
     Host& host = p.host();
-    const auto sha = host.digestFiles(paths, Host::Digest::Sha256);
-    const auto md5 = host.digestFiles(paths, Host::Digest::Md5);
-    const auto sum = host.digestFiles(paths, Host::Digest::ByteSum);
-    ASSERT_EQ(sha.size(), paths.size());
-    ASSERT_EQ(md5.size(), paths.size());
-    ASSERT_EQ(sum.size(), paths.size());
-    for (size_t k = 0; k < paths.size(); ++k) {
-        const bool none = k >= 1 && k <= nothing.size();
-        const DigestCase* c = none ? nullptr : &cases[k == 0 ? 0 : k - nothing.size()];
-        SCOPED_TRACE(paths[k]);
-        for (const auto* digests : {&sha, &md5, &sum}) {
-            EXPECT_EQ((*digests)[k].read, !none);
-            EXPECT_EQ((*digests)[k].length, c ? c->content.size() : 0);
-        }
-        EXPECT_EQ(sha[k].hex, c ? c->sha256 : "");
-        EXPECT_EQ(md5[k].hex, c ? c->md5 : "");
-        EXPECT_EQ(sum[k].byteSum, c ? c->byteSum : 0);
-        EXPECT_EQ(sum[k].hex, "");
-    }
-    std::vector<std::string> hashes;
-    for (const auto& digest : sha)
-        hashes.push_back(digest.hex);
-    EXPECT_EQ(host.sha256Files(paths), hashes);
+    expectDigests(host, paths, cases, absent);
     Cancellation stopped;
     stopped.cancel();
     for (const Host::Digest digest : {Host::Digest::Sha256, Host::Digest::Md5, Host::Digest::ByteSum})

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "host/Host.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +40,34 @@ inline std::vector<DigestCase> digestCases() {
         {"long", long9MiB, "8461691889434d8612698ecdc04cfe0ce63ef00d872f239d7e652b027e2bfda9",
          "8b133db995591d89b7e29461f7b41b93", 1179641528},
     };
+}
+
+// What the host's three digests and its SHA-256 helper give for `paths`: for each path the next of
+// `cases`, or nothing where `absent` says so.
+inline void expectDigests(Host& host, const std::vector<std::string>& paths,
+                          const std::vector<DigestCase>& cases, const std::vector<bool>& absent) {
+    const auto sha = host.digestFiles(paths, Host::Digest::Sha256);
+    const auto md5 = host.digestFiles(paths, Host::Digest::Md5);
+    const auto sum = host.digestFiles(paths, Host::Digest::ByteSum);
+    ASSERT_EQ(sha.size(), paths.size());
+    ASSERT_EQ(md5.size(), paths.size());
+    ASSERT_EQ(sum.size(), paths.size());
+    std::vector<std::string> hashes;
+    size_t next = 0;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        SCOPED_TRACE(paths[k]);
+        const DigestCase* c = absent[k] ? nullptr : &cases.at(next++);
+        for (const auto* digests : {&sha, &md5, &sum}) {
+            EXPECT_EQ((*digests)[k].read, c != nullptr);
+            EXPECT_EQ((*digests)[k].length, c ? c->content.size() : 0);
+        }
+        EXPECT_EQ(sha[k].hex, c ? c->sha256 : "");
+        EXPECT_EQ(md5[k].hex, c ? c->md5 : "");
+        EXPECT_EQ(sum[k].byteSum, c ? c->byteSum : 0);
+        EXPECT_EQ(sum[k].hex, "");
+        hashes.push_back(sha[k].hex);
+    }
+    EXPECT_EQ(host.sha256Files(paths), hashes);
 }
 
 } // namespace voltisk::testing

@@ -343,28 +343,9 @@ TEST_F(Win32HostTest, DigestsOfFiles) {
     ASSERT_TRUE(CreateDirectoryW(wide(dir + "\\folder").c_str(), nullptr));
     paths.insert(paths.begin() + 1, dir + "\\missing");
     paths.push_back(dir + "\\folder");
-    const auto sha = host.digestFiles(paths, Host::Digest::Sha256);
-    const auto md5 = host.digestFiles(paths, Host::Digest::Md5);
-    const auto sum = host.digestFiles(paths, Host::Digest::ByteSum);
-    ASSERT_EQ(sha.size(), paths.size());
-    ASSERT_EQ(md5.size(), paths.size());
-    ASSERT_EQ(sum.size(), paths.size());
-    for (size_t k = 0; k < paths.size(); ++k) {
-        const bool none = k == 1 || k + 1 == paths.size();
-        const voltisk::testing::DigestCase* c = none ? nullptr : &cases[k == 0 ? 0 : k - 1];
-        SCOPED_TRACE(paths[k]);
-        for (const auto* digests : {&sha, &md5, &sum}) {
-            EXPECT_EQ((*digests)[k].read, !none);
-            EXPECT_EQ((*digests)[k].length, c ? c->content.size() : 0);
-        }
-        EXPECT_EQ(sha[k].hex, c ? c->sha256 : "");
-        EXPECT_EQ(md5[k].hex, c ? c->md5 : "");
-        EXPECT_EQ(sum[k].byteSum, c ? c->byteSum : 0);
-    }
-    std::vector<std::string> hashes;
-    for (const auto& digest : sha)
-        hashes.push_back(digest.hex);
-    EXPECT_EQ(host.sha256Files(paths), hashes);
+    std::vector<bool> absent(paths.size(), false);
+    absent[1] = absent.back() = true;
+    voltisk::testing::expectDigests(host, paths, cases, absent);
 }
 
 // The listing gives each file's size and attributes with its name (FindFirstFileExW): a
