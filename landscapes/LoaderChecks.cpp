@@ -74,15 +74,14 @@ void airspaceHash(LandscapeFolders& folders, Lines& lines, const std::string& na
         return;
     }
     Host& host = folders.host();
-    std::optional<int64_t> stored;
-    try {
-        const std::string text = host.readFile(folders.dir() + "\\" + aha, Host::kLargestIniFile);
-        stored = parseHashValue(text.substr(0, text.find('\n')));
-    } catch (const FileError&) {
+    // one line, a number: its first bytes say all there is to say
+    const Expected<std::string> start = host.readStart(folders.dir() + "\\" + aha, 64);
+    if (!start) {
         lines.bad("Fichier " + aha + " illisible" + refusal, "File " + aha + " unreadable" + refusal,
                   aha + " illisible", aha + " unreadable", true);
         return;
     }
+    const std::optional<int64_t> stored = parseHashValue(start->substr(0, start->find_first_of("\r\n")));
     const FileDigest read = host.digestFiles({folders.dir() + "\\" + air}, Host::Digest::ByteSum).front();
     if (!read.read) {
         lines.neutral(aha + " non comparé : " + air + " illisible",
@@ -168,8 +167,9 @@ void terrainHeader(LandscapeFolders& folders, Lines& lines, const std::string& n
     const std::string tm3 = name + ".tm3";
     if (!top.fileExists(tm3)) return; // said with the base files
     const int64_t thermal = host.fileSize(dir + "\\" + tm3);
+    if (thermal < 0) return; // gone since the listing
     const uint64_t need = uint64_t{header->width} * header->height * 3;
-    if (thermal >= 0 && static_cast<uint64_t>(thermal) == need)
+    if (static_cast<uint64_t>(thermal) == need)
         lines.good(tm3 + " à la taille de " + trn + " : 3 octets par maille",
                    tm3 + " of the size of " + trn + ": 3 bytes a cell");
     else
@@ -300,6 +300,11 @@ std::optional<std::string> listText(LandscapeFolders& folders, Lines& lines, con
     }
     try {
         return folders.host().readFile(folders.dir() + "\\" + file);
+    } catch (const FileTooLarge& large) {
+        const std::string mib = std::to_string(large.limit() >> 20);
+        lines.neutral(file + " de plus de " + mib + " Mio, non lu : " + kind.manyFr + " non contrôlées",
+                      file + " larger than " + mib + " MiB, not read: " + kind.manyEn + " not checked");
+        return std::nullopt;
     } catch (const FileError&) {
         lines.neutral(file + " illisible : " + kind.manyFr + " non contrôlées",
                       file + " unreadable: " + kind.manyEn + " not checked");

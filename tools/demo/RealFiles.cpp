@@ -2,8 +2,6 @@
 
 #include "host/text/Text.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -265,23 +263,6 @@ std::string key(int column, int row) {
 
 std::string condor3HashLine(int column, int row, int64_t value) {
     return key(column, row) + " " + std::to_string(value) + "\r\n";
-}
-
-std::string condor3AutogenLine(int column, int row, std::string_view autogen) {
-    return key(column, row) + (autogen.empty() ? std::string() : " " + md5Hex(autogen)) + "\r\n";
-}
-
-std::string md5Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int k = 0; k < size; ++k) {
-        hex += digits[digest[k] >> 4];
-        hex += digits[digest[k] & 15];
-    }
-    return hex;
 }
 
 } // namespace voltisk

@@ -100,7 +100,7 @@ uint32_t condor3Hash(std::string_view bytes, uint32_t index);
 // A line of <L>.tha, <L>.fha: "%06d %d" of the key column x 1000 + row and the value, CRLF.
 std::string condor3HashLine(int column, int row, int64_t value);
 // A line of <L>.oha: the key, then the MD5 of the tile's autogen file in hexadecimal, or nothing
-// where the tile has no autogen.
+// where the tile has no autogen. With md5Hex, in the demo's library alone (it links OpenSSL).
 std::string condor3AutogenLine(int column, int row, std::string_view autogen);
 // The MD5 of bytes, in lower-case hexadecimal (OpenSSL's).
 std::string md5Hex(std::string_view bytes);
