@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows test program under Wine, then checks that voltisk-cli.exe under Wine (the
 # Win32 host on Wine's Windows API) prints what the native voltisk-cli (the Wine-prefix host)
-# prints for the same prefixes: the demo prefix and the prefix of corner cases.
+# prints for the same prefixes: the demo prefix, the prefix of corner cases and the demo's Condor 3
+# alone.
 # usage: wine-check.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
 set -uo pipefail
 native=$1
@@ -55,6 +56,9 @@ check_prefix() { # name, generator arguments...
     # a release manifest: the same hashes (libcrypto natively, CNG under Wine), paths and order;
     # the flight plans of the pilot's folders
     [ "$name" = demo ] && commands+=("manifest Slovenia3" flightplans)
+    # Condor 3 alone: its loader's checks and the hashes of its tiles (the byte sums and MD5 of
+    # either host), its last pilot's plans
+    [ "$name" = condor3 ] && commands+=("verify --level 3 --content --all" flightplans "manifest Brandenburg")
     # the registry's branches, by the prefix's own writer natively and by regedit under Wine,
     # each waited for and its file taken only when regedit ended with success
     [ "$name" = demo ] && mkdir -p "$prefix/drive_c/export" && commands+=("export-registry C:\\export")
@@ -140,4 +144,5 @@ check_prefix demo || status=1
 check_key_written_by_wine || status=1
 check_window_at_144_dpi || status=1
 check_prefix edge --edge || status=1
+check_prefix condor3 --condor3 || status=1
 exit $status
