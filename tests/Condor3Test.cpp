@@ -648,6 +648,39 @@ TEST(Condor3, AnAirborneStartNeedsNoTakeOffAirfield) {
     EXPECT_TRUE(r.has("   - Airfield NewTP (turn point 0, take-off) is no airport of AA3.apt")) << r.out;
 }
 
+// Condor.exe as a pilot may have it: cut short by a copy that stopped, empty, no program at all.
+// Every command runs, the version is "---", and nothing internal is said.
+TEST(Condor3, ACutOrOddCondorExeGivesNoVersion) {
+    std::string pastItsEnd(256, '\0'); // "MZ" and a PE header offset beyond the file's end
+    pastItsEnd[0] = 'M';
+    pastItsEnd[1] = 'Z';
+    pastItsEnd[0x3C] = static_cast<char>(272 & 0xFF);
+    pastItsEnd[0x3D] = static_cast<char>(272 >> 8);
+    const std::string program = windowsProgram(3, 1, 0, 0);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"MZ alone", "MZ"},
+        {"its PE header past its end", pastItsEnd},
+        {"cut in its headers", program.substr(0, 100)},
+        {"cut in its resources", program.substr(0, 700)},
+        {"no resources", windowsProgram(3, 1, 0, 0, false)},
+        {"no program", std::string(5000, 'x')},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        GeneratedPrefix both(Kind::Both);
+        both.file("D:\\Condor3\\Condor.exe", bytes);
+        const Outcome info = runOn(*both.host, {"--lang", "EN", "--sim", "3", "info"});
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_TRUE(info.has("Version\t---\n")) << info.out;
+        EXPECT_EQ(info.err, "");
+        // the other generation's readings run for Condor 2's plans too
+        const Outcome plans = runOn(*both.host, {"--lang", "EN", "flightplans"});
+        EXPECT_NE(plans.status, 1) << plans.err;
+        EXPECT_EQ(plans.err.find("substr"), std::string::npos) << plans.err;
+    }
+}
+
 // The version resource of a program as the linkers write it, and what is no such program.
 TEST(PeVersion, ReadsTheFixedFileVersion) {
     const std::string program = windowsProgram(3, 1, 4, 15);

@@ -1384,6 +1384,23 @@ TEST(Window, StartsOnCondor3WhereItIsTheOnlyOne) {
     EXPECT_EQ(w.window->findChild<QAction*>("MenuSimulator2"), nullptr);
 }
 
+// A Condor.exe cut short before its PE header (a copy that stopped part way) used to end the
+// window at every start: it starts, and the version is "---".
+TEST(Window, StartsWhereCondorExeIsCutShort) {
+    TestPrefix p;
+    p.build().standardWindows("0409");
+    buildCondor3Installation(p.build(), "C:\\Condor3", "pilot");
+    std::string cut(256, '\0');
+    cut[0] = 'M';
+    cut[1] = 'Z';
+    cut[0x3C] = static_cast<char>(272 & 0xFF);
+    cut[0x3D] = static_cast<char>(272 >> 8);
+    p.build().file("C:\\Condor3\\Condor.exe", cut);
+    Window w(p);
+    EXPECT_EQ(w.ui().RepCondor2->text(), "C:\\Condor3");
+    EXPECT_EQ(w.ui().Vercn->text(), "---");
+}
+
 // Where Condor 2 is alone, the menu is the one it always was.
 TEST(Window, Condor2AloneHasNoInstallationEntries) {
     TestPrefix p;

@@ -42,7 +42,9 @@ std::optional<uint32_t> firstEntry(std::string_view section, uint32_t directory,
 std::optional<PeResourceSection> peResourceSection(std::string_view headers) {
     if (headers.substr(0, 2) != "MZ") return std::nullopt;
     const auto pe = number<uint32_t>(headers, 0x3C);
-    if (!pe || headers.substr(*pe, 4) != std::string_view("PE\0\0", 4)) return std::nullopt;
+    // a program cut short may point past its own end
+    if (!pe || *pe > headers.size() || headers.substr(*pe, 4) != std::string_view("PE\0\0", 4))
+        return std::nullopt;
     const auto sections = number<uint16_t>(headers, *pe + 6);
     const auto optionalSize = number<uint16_t>(headers, *pe + 20);
     const auto magic = number<uint16_t>(headers, *pe + 24);
@@ -63,9 +65,12 @@ std::optional<PeResourceSection> peResourceSection(std::string_view headers) {
         const auto rawOffset = number<uint32_t>(headers, header + 20);
         if (!virtualSize || !virtualAddress || !rawSize || !rawOffset) return std::nullopt;
         const uint32_t extent = std::max(*virtualSize, *rawSize);
-        if (*resources >= *virtualAddress && *resources - *virtualAddress < extent)
-            return PeResourceSection{*rawOffset + uint64_t{*resources - *virtualAddress},
-                                     *rawSize - (*resources - *virtualAddress), *resources};
+        if (*resources >= *virtualAddress && *resources - *virtualAddress < extent) {
+            const uint32_t into = *resources - *virtualAddress;
+            // the table may lie in the part of the section that the file does not hold
+            if (into >= *rawSize) return std::nullopt;
+            return PeResourceSection{*rawOffset + uint64_t{into}, *rawSize - into, *resources};
+        }
     }
     return std::nullopt;
 }
