@@ -89,7 +89,14 @@ int runCommand(Host& host, const std::vector<std::string>& args, std::ostream& o
                .wide = line.wide});
     std::optional<Generation> simulator;
     if (!line.sim.empty()) simulator = line.sim == "3" ? Generation::Condor3 : Generation::Condor2;
-    if (command.startsUp) {
+    // a prefix named on the command line or in the environment that is no folder is a typo: said,
+    // never inspected as an empty machine
+    if (command.needs != Needs::Nothing && !platform.prefixIsFolder && !platform.prefixNamedBy.empty()) {
+        err << "voltisk-cli: " << platform.prefixNamedBy << " " << visibleControls(platform.prefix)
+            << ": no such folder\n";
+        return 1;
+    }
+    if (command.needs != Needs::Nothing) {
         // Start-up, the window's own: its first report line is the info's, the others go to stderr
         c.discovery = startUp(host, c.session, c.startReport, platform.placesLookedIn, line.lang, simulator);
         // the language's line, written once FindLANG has run to its end
@@ -105,6 +112,18 @@ int runCommand(Host& host, const std::vector<std::string>& args, std::ostream& o
             const SimulatorProfile& profile = profileOf(*simulator);
             err << "voltisk-cli: no " << profile.name << " installation here (no key HKEY_CURRENT_USER"
                 << profile.userKey << ")\n";
+            return 1;
+        }
+        // nor can any be inspected where there is none
+        if (command.needs == Needs::Simulator && found.empty()) {
+            std::string keys;
+            for (const SimulatorProfile* profile : simulatorProfiles())
+                keys += (keys.empty() ? "" : " nor ") + std::string("HKEY_CURRENT_USER") +
+                        std::string(profile->userKey);
+            err << "voltisk-cli: no simulator "
+                << (platform.prefix.empty() ? std::string("here")
+                                            : "in the Wine prefix " + visibleControls(platform.prefix))
+                << ": its registry has neither " << keys << "\n";
             return 1;
         }
     }

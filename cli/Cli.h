@@ -27,6 +27,11 @@ struct CliPlatform {
     int outputColumns = 0;
     // Whether --prefix DIR is an option (Linux): the program then opens its host on that prefix.
     bool takesPrefix = false;
+    // The Wine prefix the host is opened on (Linux; empty on Windows), what named it ("--prefix",
+    // "WINEPREFIX", or "" where it was found or is the default), and whether it is a folder.
+    std::string prefix;
+    std::string prefixNamedBy;
+    bool prefixIsFolder = true;
 };
 
 // The companion's commands, in the order its help lists them: for what must cover every one.

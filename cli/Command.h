@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -93,18 +94,25 @@ struct Context {
     // drives: "" when it is on none of them.
     std::string hostPath(const std::string& path);
     int onNoDrive(const std::string& path);
-    int unknownLandscape(const std::string& name);
-    // Whether the landscape is installed; said on stderr when not.
-    bool isInstalled(const std::string& name);
+    // The landscape folder a name given on the command line names, as Windows finds it: the
+    // same spelling, else one differing in case only; nullopt, said on stderr with the names
+    // there are, when none.
+    std::optional<std::string> installedLandscape(const std::string& name,
+                                                  const std::vector<std::string>& installed);
+    std::optional<std::string> installedLandscape(const std::string& name);
 };
 
-// One command of the companion: its name, what it takes, what it does, whether it reads the
-// installation (and so runs the start-up first), and what runs it. The help is made from these.
+// What a command reads before it runs: nothing; the start-up's language and reference page;
+// or the installation, which must then be there.
+enum class Needs { Nothing, StartUp, Simulator };
+
+// One command of the companion: its name, what it takes, what it does, what it reads before it
+// runs, and what runs it. The help is made from these.
 struct Command {
     std::string_view name;
     ArgumentSpec arguments;
     std::string_view help; // lines joined by "\n", each set in the help's column
-    bool startsUp;
+    Needs needs;
     int (*run)(Context&);
     // Why the command cannot run on this platform; null where it always can.
     const char* (*unavailable)(const CliPlatform&) = nullptr;

@@ -64,16 +64,24 @@ int Context::onNoDrive(const std::string& path) {
     return 1;
 }
 
-int Context::unknownLandscape(const std::string& name) {
-    err << "voltisk-cli: unknown landscape '" << visibleControls(name) << "'\n";
-    return 1;
+std::optional<std::string> Context::installedLandscape(const std::string& name,
+                                                       const std::vector<std::string>& installed) {
+    for (const std::string& folder : installed)
+        if (folder == name) return folder;
+    for (const std::string& folder : installed)
+        if (equalsNoCase(folder, name)) return folder;
+    std::string there;
+    for (const std::string& folder : installed)
+        there += (there.empty() ? "" : ", ") + folder;
+    around(progress.get(), [&] {
+        err << "voltisk-cli: unknown landscape '" << visibleControls(name) << "'; "
+            << (there.empty() ? std::string("none is installed") : "installed: " + visibleControls(there)) << "\n";
+    });
+    return std::nullopt;
 }
 
-bool Context::isInstalled(const std::string& name) {
-    const std::vector<std::string> installed = landscapeNames(counted, session);
-    if (std::find(installed.begin(), installed.end(), name) != installed.end()) return true;
-    unknownLandscape(name);
-    return false;
+std::optional<std::string> Context::installedLandscape(const std::string& name) {
+    return installedLandscape(name, landscapeNames(counted, session));
 }
 
 } // namespace voltisk

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #ifdef _WIN32
@@ -72,11 +73,17 @@ int main(int argc, char** argv) {
     const auto line = voltisk::parseCommandLine(args, true);
     const auto* read = std::get_if<voltisk::CommandLine>(&line);
     options.prefix = read ? read->prefix : std::string();
+    if (!options.prefix.empty()) platform.prefixNamedBy = "--prefix";
     if (options.prefix.empty() && !(read && read->command == "prefixes")) {
         voltisk::StartPrefix start = voltisk::chooseStartPrefix(home);
         options.prefix = start.path;
         platform.placesLookedIn = start.placesLookedIn;
+        if (!home.winePrefix.empty()) platform.prefixNamedBy = "WINEPREFIX";
     }
+    platform.prefix = options.prefix;
+    std::error_code unknown;
+    platform.prefixIsFolder =
+        options.prefix.empty() || std::filesystem::is_directory(options.prefix, unknown);
 #endif
     PlatformHost host(options);
     int status = voltisk::runCli(host, args, std::cout, std::cerr, platform);

@@ -99,15 +99,46 @@ TEST_F(Cli, InfoInBothLanguages) {
 
 // Without the simulator's key the window keeps its initial captions; the companion has no
 // value to print there.
-TEST(CliInfo, WithoutTheSimulatorTheCellsAreEmpty) {
+// A prefix that holds no simulator, or a prefix that is no folder: a script's health check must
+// not pass on a typo. Each command that reads the installation says so in one line, exit 1;
+// what needs no simulator still runs.
+TEST(CliPrefix, NoSimulatorOrNoFolderIsSaidAndFails) {
     TestPrefix p;
     p.build().standardWindows("0409");
     p.host(); // writes the prefix
-    Result r = run(p.build().root(), "pilot", {"--lang", "EN", "info"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* row : {"InstallDir\t\n", "UserDir\t\n", "Language\t\n", "Pilot\t\n", "Version\t---\n"})
-        EXPECT_NE(r.out.find(row), std::string::npos) << row << " in\n" << r.out;
-    EXPECT_EQ(r.out.find("RepCondor2"), std::string::npos);
+    const std::string root = p.build().root().string();
+    const std::string none = "voltisk-cli: no simulator in the Wine prefix " + root +
+                             ": its registry has neither HKEY_CURRENT_USER\\Software\\Condor2 nor "
+                             "HKEY_CURRENT_USER\\Software\\Condor3\n";
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"info"},
+                                                    {"--json", "info"},
+                                                    {"landscapes"},
+                                                    {"verify", "--all"},
+                                                    {"flightplans"},
+                                                    {"disks"},
+                                                    {"export-registry", "/tmp"}}) {
+        SCOPED_TRACE(command.back());
+        std::vector<std::string> args = {"--lang", "EN", "--prefix", root};
+        args.insert(args.end(), command.begin(), command.end());
+        const Result r = runWith("USER=pilot", args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, none);
+        EXPECT_EQ(r.out, "");
+    }
+    // the same prefix by $WINEPREFIX
+    EXPECT_EQ(run(root, "pilot", {"info"}).err, none);
+    for (const auto& [how, args] :
+         {std::pair{std::string("--prefix"),
+                    std::vector<std::string>{"--prefix", "/no/such/dir", "verify", "--all"}},
+          std::pair{std::string("WINEPREFIX"), std::vector<std::string>{"info"}}}) {
+        SCOPED_TRACE(how);
+        const Result r =
+            how == "WINEPREFIX" ? run("/no/such/dir", "pilot", args) : runWith("USER=pilot", args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "voltisk-cli: " + how + " /no/such/dir: no such folder\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(runWith("USER=pilot", {"--prefix", "/no/such/dir", "--version"}).status, 0);
 }
 
 TEST_F(Cli, ListsOfThePages) {
@@ -162,9 +193,33 @@ TEST_F(Cli, VerifyStatusAndErrors) {
     EXPECT_NE(bad.out.find("   -  Aéroport  n° 2  G-: Lesce\n"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("Type de lien : Directory\n"), std::string::npos);
 
-    Result unknown = run(demo(), "pilot", {"verify", "Nowhere"});
-    EXPECT_EQ(unknown.status, 1);
-    EXPECT_NE(unknown.err.find("Nowhere"), std::string::npos);
+    // a name as Windows takes it, whatever its case; an unknown one with the names there are
+    Result any = run(demo(), "pilot", {"--lang", "EN", "verify", "--level", "1", "aa3"});
+    EXPECT_EQ(any.status, 0) << any.err;
+    EXPECT_NE(any.out.find("Selected Scenery : AA3\n"), std::string::npos) << any.out;
+    Result manifest = run(demo(), "pilot", {"manifest", "slovenia3"});
+    EXPECT_EQ(manifest.status, 0) << manifest.err;
+    EXPECT_NE(manifest.out.find("  Slovenia3.ini\n"), std::string::npos) << manifest.out;
+    TempDir kept;
+    std::ofstream(kept.path() / "Slovenia3.sha256") << manifest.out;
+    Result checked = run(demo(), "pilot",
+                         {"verify", "--manifest", (kept.path() / "Slovenia3.sha256").string(), "SLOVENIA3"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"verify", "Nowhere"},
+          {"manifest", "Nowhere"},
+          {"verify", "--manifest", (kept.path() / "Slovenia3.sha256").string(), "Nowhere"}}) {
+        Result unknown = run(demo(), "pilot", args);
+        EXPECT_EQ(unknown.status, 1) << args[0];
+        const std::string said = "voltisk-cli: unknown landscape 'Nowhere'; installed: ";
+        EXPECT_EQ(unknown.err.rfind(said, 0), 0u) << unknown.err;
+        std::vector<std::string> named;
+        std::istringstream names(unknown.err.substr(said.size()));
+        for (std::string name; std::getline(names, name, ',');)
+            named.push_back(std::string(trimControl(name)));
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, (std::vector<std::string>{"AA3", "Alps", "Slovenia3"})) << unknown.err;
+    }
 
     struct Usage {
         std::vector<std::string> args;
@@ -710,18 +765,20 @@ TEST_F(Cli, ALoneSurrogateInAFilesTextReadsAsAReplacementCharacter) {
 TEST(CliJson, DocumentsOfEachKind) {
     TestPrefix p;
     p.build().standardWindows("0409");
+    // the simulator's key, and nothing in it
+    p.build().createKey(RegRoot::CurrentUser, "Software\\Condor2");
     p.host();
     const std::string env = "USER=pilot WINEPREFIX=" + quote(p.build().root().string());
     Result info = runWith(env, {"--lang", "EN", "--json", "info"});
     EXPECT_EQ(info.status, 0) << info.err;
     // typed members, in the rows' order; no design-time caption where there is no value
     EXPECT_EQ(info.out, "{\n"
-                        "  \"InstallDir\": \"\",\n"
+                        "  \"InstallDir\": \"---\",\n"
                         "  \"InstallDirValid\": false,\n"
-                        "  \"UserDir\": \"\",\n"
+                        "  \"UserDir\": \"C:\\\\users\\\\pilot\\\\Documents\\\\Condor\",\n"
                         "  \"UserDirValid\": false,\n"
-                        "  \"Language\": \"\",\n"
-                        "  \"Pilot\": \"\",\n"
+                        "  \"Language\": \"---\",\n"
+                        "  \"Pilot\": \"---\",\n"
                         "  \"Version\": \"---\",\n"
                         "  \"HangarVersion\": \"---\",\n"
                         "  \"IconLink\": \"---\",\n"

@@ -17,6 +17,7 @@ int runDirectories(Context& c) {
 
 } // namespace
 
-const Command directoriesCommand{"directories", {}, "the base directories inventory", true, runDirectories};
+const Command directoriesCommand{
+    "directories", {}, "the base directories inventory", Needs::Simulator, runDirectories};
 
 } // namespace voltisk

@@ -33,6 +33,6 @@ int runDisks(Context& c) {
 
 } // namespace
 
-const Command disksCommand{"disks", {}, "the disk resources (GiB)", true, runDisks};
+const Command disksCommand{"disks", {}, "the disk resources (GiB)", Needs::Simulator, runDisks};
 
 } // namespace voltisk

@@ -48,7 +48,7 @@ const Command exportRegistryCommand{
      .operandsFirst = true,
      .missingOperands = "export-registry needs a directory"},
     "export the simulator's registry branches",
-    true,
+    Needs::Simulator,
     runExportRegistry};
 
 } // namespace voltisk

@@ -139,7 +139,7 @@ const Command flightPlanCommand{"flightplan",
                                 "whether each flight plan can be flown here: its landscape\n"
                                 "(installed, version, a minimum verification), glider,\n"
                                 "skin and simulator version; exit 3 when one cannot",
-                                true,
+                                Needs::Simulator,
                                 runFlightPlan};
 
 } // namespace voltisk

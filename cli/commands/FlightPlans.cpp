@@ -63,7 +63,7 @@ const Command flightPlansCommand{"flightplans",
                                  "which the simulator loads, first), the FlightPlans\n"
                                  "folders' and the race plans; ready, or what they lack;\n"
                                  "exit 3 when one cannot be flown",
-                                 true,
+                                 Needs::Simulator,
                                  runFlightPlans};
 
 } // namespace voltisk

@@ -56,6 +56,6 @@ int runInfo(Context& c) {
 
 } // namespace
 
-const Command infoCommand{"info", {}, "the installation's facts", true, runInfo};
+const Command infoCommand{"info", {}, "the installation's facts", Needs::Simulator, runInfo};
 
 } // namespace voltisk

@@ -31,7 +31,7 @@ const Command landscapesCommand{"landscapes",
                                 {.options = {{.name = "--outdated"}}},
                                 "the landscape catalogue; --outdated: those at another version\n"
                                 "than the reference list's",
-                                true,
+                                Needs::Simulator,
                                 runLandscapes};
 
 } // namespace voltisk

@@ -8,8 +8,9 @@ namespace voltisk {
 namespace {
 
 int runManifest(Context& c) {
-    const std::string& name = c.args.operands[0];
-    if (!c.isInstalled(name)) return 1;
+    const std::optional<std::string> found = c.installedLandscape(c.args.operands[0]);
+    if (!found) return 1;
+    const std::string& name = *found;
     c.startProgress();
     const std::vector<ManifestEntry> entries = landscapeManifest(c.counted, c.session, name);
     c.endProgress();
@@ -40,7 +41,7 @@ const Command manifestCommand{"manifest",
                                .missingOperands = "manifest takes one landscape name",
                                .wrongOperands = "manifest takes one landscape name"},
                               "a release manifest of the landscape (sha256sum -c reads it)",
-                              true,
+                              Needs::Simulator,
                               runManifest};
 
 } // namespace voltisk

@@ -14,6 +14,6 @@ int runPlanes(Context& c) {
 
 } // namespace
 
-const Command planesCommand{"planes", {}, "the aircraft inventory", true, runPlanes};
+const Command planesCommand{"planes", {}, "the aircraft inventory", Needs::Simulator, runPlanes};
 
 } // namespace voltisk

@@ -19,7 +19,7 @@ const char* linuxOnly(const CliPlatform& platform) {
 
 } // namespace
 
-const Command prefixesCommand{"prefixes", {},          "the Wine prefixes holding the simulator (Linux)",
-                              false,      runPrefixes, linuxOnly};
+const Command prefixesCommand{"prefixes",     {},          "the Wine prefixes holding the simulator (Linux)",
+                              Needs::Nothing, runPrefixes, linuxOnly};
 
 } // namespace voltisk

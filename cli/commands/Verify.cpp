@@ -26,11 +26,12 @@ int verifyWithManifest(Context& c, const std::string& file, const std::vector<st
         c.err << "voltisk-cli: " << visibleControls(file) << ": line " << badLine << " is no manifest line\n";
         return 1;
     }
-    if (!c.isInstalled(names[0])) return 1;
+    const std::optional<std::string> name = c.installedLandscape(names[0]);
+    if (!name) return 1;
     c.startProgress();
     Json lines = Json::array();
     StreamReport report = c.report(lines);
-    const bool same = checkManifest(c.counted, c.session, report, names[0], *manifest, file);
+    const bool same = checkManifest(c.counted, c.session, report, *name, *manifest, file);
     c.endProgress();
     if (c.json()) c.reportDocument(lines, same ? "ok" : "findings");
     return same ? 0 : 3;
@@ -51,11 +52,13 @@ int runVerify(Context& c) {
     RecupLinksScenes(c.counted, c.session, c.session.InstallDir + "\\Landscapes");
     std::vector<VerifyRow> rows;
     for (const auto& name : all ? installed : names) {
-        if (std::find(installed.begin(), installed.end(), name) == installed.end()) {
-            c.endProgress(); // the message takes its place
-            return c.unknownLandscape(name);
+        // as Windows finds a folder: AA3 for "aa3"
+        const std::optional<std::string> folder = c.installedLandscape(name, installed);
+        if (!folder) {
+            c.endProgress();
+            return 1;
         }
-        rows.push_back({true, name});
+        rows.push_back({true, *folder});
     }
     Json lines = Json::array();
     StreamReport report = c.report(lines);
@@ -85,7 +88,7 @@ const Command verifyCommand{"verify",
                              .strayOption = "unknown option"},
                             "verify landscapes (--content: damaged tiles too), or one\n"
                             "against a release manifest; exit 3 when something is wrong",
-                            true,
+                            Needs::Simulator,
                             runVerify};
 
 } // namespace voltisk
