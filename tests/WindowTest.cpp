@@ -859,14 +859,28 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
 
     ui.PageOnglets->setCurrentWidget(ui.Planes);
     ui.PageOnglets->setCurrentWidget(ui.classesE);
+    // what the pilot chose, which the other prefix keeps (once the page's measurement has ended)
+    window.waitForAction();
+    ui.LevelMinimum->click();
+    ui.CheckContents->trigger();
+    ui.DirExportReg->setText("C:\\Mine");
+    auto chosen = [&] {
+        EXPECT_EQ(window.session().DetailLevel, 1);
+        EXPECT_TRUE(ui.LevelMinimum->isChecked());
+        EXPECT_TRUE(window.session().CheckContents);
+        EXPECT_TRUE(ui.CheckContents->isChecked());
+        EXPECT_EQ(ui.DirExportReg->text(), "C:\\Mine");
+    };
     const QStringList before = paneOf(window);
     entries[1]->trigger();
     window.waitForAction(); // the start-up reads the new prefix on the worker
+    chosen();
     EXPECT_EQ(window.currentPrefix(), b);
     EXPECT_EQ(ui.RepCondor2->text(), "C:\\Other");
-    EXPECT_EQ(ui.NLS->text(), "EN");
-    EXPECT_EQ(ui.Label1->text(), "Install Directory Condor2");
-    EXPECT_EQ(menu->title().remove('&'), "Wine prefix…");
+    // the pilot's language stays, whatever the other prefix's Windows speaks
+    EXPECT_EQ(ui.NLS->text(), "FR");
+    EXPECT_EQ(ui.Label1->text(), "Répertoire Installation Condor2");
+    EXPECT_EQ(menu->title().remove('&'), "Préfixe Wine…");
     EXPECT_EQ(ui.ListPlanes->topLevelItemCount(), 0);
     const QStringList after = paneOf(window);
     ASSERT_EQ(after.size(), before.size() + 1) << "the pane keeps its lines";
@@ -885,14 +899,108 @@ TEST(Window, SwitchesPrefixFromTheInfoMenu) {
     // any folder: the start-up as on a prefix without the simulator, nothing left of the last one
     menu->actions().last()->trigger();
     window.waitForAction();
-    EXPECT_EQ(folderTitles, QStringList{"Wine prefix: another folder"}) << "its action's words";
-    EXPECT_EQ(window.currentPrefix(), (dir.path() / "plain").string());
-    EXPECT_EQ(ui.RepCondor2->text(), "RepCondor2");
-    EXPECT_EQ(ui.Vercn->text(), "---");
+    EXPECT_EQ(folderTitles, QStringList{"Préfixe Wine : un autre dossier"}) << "its action's words";
+    const std::string plain = (dir.path() / "plain").string();
+    EXPECT_EQ(window.currentPrefix(), plain);
+    // no placeholder of the form where nothing was found, and a line that says why
+    for (const QLabel* fact : {ui.RepCondor2, ui.RepUtil, ui.Langue, ui.Pilote, ui.Vercn})
+        EXPECT_EQ(fact->text(), "---") << fact->objectName().toStdString();
     EXPECT_FALSE(window.findChild<QToolButton*>("ValidCndr")->property("valid").toBool());
-    EXPECT_EQ(paneOf(window).last(),
+    EXPECT_EQ(ui.NLS->text(), "FR");
+    chosen();
+    const QStringList pane = paneOf(window);
+    ASSERT_GE(pane.size(), 2);
+    EXPECT_EQ(pane[pane.size() - 2],
               "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+    EXPECT_EQ(pane.last().toStdString(), "Aucun simulateur dans le préfixe Wine " + plain +
+                                             " : son registre n'a ni HKEY_CURRENT_USER\\Software\\Condor2 ni "
+                                             "HKEY_CURRENT_USER\\Software\\Condor3");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+namespace {
+// The ticked landscapes of the list.
+QStringList tickedOf(Ui::TMain& ui) {
+    QStringList names;
+    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
+        if (ui.ListScenes->topLevelItem(i)->checkState(0) == Qt::Checked)
+            names << ui.ListScenes->topLevelItem(i)->text(1);
+    names.sort();
+    return names;
+}
+void tick(Ui::TMain& ui, const QString& name) {
+    for (int i = 0; i < ui.ListScenes->topLevelItemCount(); ++i)
+        if (ui.ListScenes->topLevelItem(i)->text(1) == name)
+            ui.ListScenes->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+} // namespace
+
+// What the pilot chose (the content checks, the detail level, the language, the export folder,
+// the landscapes ticked) survives a switch of generation and back: the controls show it, and the
+// verification uses it (a texture cut short is damaged, as a fresh start with the same choices
+// says).
+TEST(Window, WhatThePilotChoseSurvivesASwitchOfGeneration) {
+    TempDir dir;
+    const std::string prefix = (dir.path() / "demo").string();
+    buildDemoPrefix(prefix, "pilot");
+    std::unique_ptr<Host> host = hostOn(prefix);
+    TMain::Dialogs dialogs;
+    dialogs.message = [](const QString&) {};
+    TMain window(*host, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
+    window.setWaitForActions(true);
+    auto& ui = window.form();
+    ASSERT_EQ(window.session().Simulator, Generation::Condor2);
+    window.ENbtn1Click();
+    ui.LevelMaximum->click();
+    ui.CheckContents->trigger();
+    ui.DirExportReg->setText("C:\\Mine");
+    window.landscapes().LoadClick();
+    tick(ui, "Slovenia3");
+    auto chosen = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(window.session().UiLanguage, "EN");
+        EXPECT_EQ(ui.NLS->text(), "EN");
+        EXPECT_EQ(window.session().DetailLevel, 3);
+        EXPECT_TRUE(ui.LevelMaximum->isChecked());
+        EXPECT_TRUE(window.session().CheckContents);
+        EXPECT_TRUE(ui.CheckContents->isChecked());
+        EXPECT_EQ(ui.DirExportReg->text(), "C:\\Mine");
+    };
+    window.findChild<QAction*>("MenuSimulator3")->trigger();
+    window.waitForAction();
+    ASSERT_EQ(window.session().Simulator, Generation::Condor3);
+    chosen("on Condor 3");
+    EXPECT_EQ(ui.ListScenes->topLevelItemCount(), 3) << "listed again: Condor 3's";
+    EXPECT_EQ(tickedOf(ui), QStringList{}) << "none of Condor 3's was ticked";
+    tick(ui, "Kalmit");
+    window.findChild<QAction*>("MenuSimulator2")->trigger();
+    window.waitForAction();
+    chosen("back on Condor 2");
+    EXPECT_EQ(tickedOf(ui), QStringList{"Slovenia3"});
+    window.findChild<QAction*>("MenuSimulator3")->trigger();
+    window.waitForAction();
+    EXPECT_EQ(tickedOf(ui), QStringList{"Kalmit"});
+    window.findChild<QAction*>("MenuSimulator2")->trigger();
+    window.waitForAction();
+
+    // the verification as a fresh start with the same choices makes it
+    window.reportPage().EffSpeedClick();
+    window.landscapes().VerifClick();
+    const QStringList switched = paneOf(window);
+    EXPECT_TRUE(switched.contains("Maximum detail ")) << switched.join("\n").toStdString();
+    EXPECT_TRUE(switched.contains("   - File Slovenia3\\Textures\\t0201.dds damaged: 132 of 136 bytes"))
+        << switched.join("\n").toStdString();
+    std::unique_ptr<Host> again = hostOn(prefix);
+    TMain fresh(*again, Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
+    fresh.setWaitForActions(true);
+    fresh.ENbtn1Click();
+    fresh.form().LevelMaximum->click();
+    fresh.form().CheckContents->trigger();
+    fresh.landscapes().LoadClick();
+    tick(fresh.form(), "Slovenia3");
+    fresh.reportPage().EffSpeedClick();
+    fresh.landscapes().VerifClick();
+    EXPECT_EQ(paneOf(fresh), switched);
 }
 
 // Opening the Info menu, by a click or by the keyboard, switches nothing: the prefixes were

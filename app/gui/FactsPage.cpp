@@ -29,11 +29,12 @@ FactsPage::FactsPage(WindowParts parts) : QObject(&parts.window), m_parts(parts)
 
 void FactsPage::show(const InstallationFacts& page) {
     Ui::TMain& ui = m_parts.ui;
-    // the initial captions where nothing was found
-    ui.RepCondor2->setText(q(page.installDir.value_or("RepCondor2")));
-    ui.RepUtil->setText(q(page.userDir.value_or("RepUtil")));
-    ui.Langue->setText(q(page.simulatorLanguage.value_or("Langue")));
-    ui.Pilote->setText(q(page.lastPilot.value_or("Pilote")));
+    // "---" where nothing was found, as for every other fact (the form's own captions are its
+    // designer's placeholders, no facts)
+    ui.RepCondor2->setText(q(page.installDir.value_or("---")));
+    ui.RepUtil->setText(q(page.userDir.value_or("---")));
+    ui.Langue->setText(q(page.simulatorLanguage.value_or("---")));
+    ui.Pilote->setText(q(page.lastPilot.value_or("---")));
     ui.Vercn->setText(q(page.simulatorVersion));
     ui.VerHangar->setText(q(page.hangarVersion));
     ui.lienCndr->setText(q(page.iconLink));

@@ -81,6 +81,12 @@ void LandscapesPage::LoadClick() {
                             QTreeWidget* list = m_parts.ui.ListScenes;
                             m_parts.session.InfoScenery = std::move(found->second.InfoScenery);
                             fillList(list, found->first, true);
+                            if (m_toTick) {
+                                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                                    if (m_toTick->count(s(list->topLevelItem(i)->text(1))))
+                                        list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                                m_toTick.reset();
+                            }
                             markOutdatedLandscapes();
                             list->setSortingEnabled(true);
                             list->header()->setSortIndicatorShown(false);
@@ -121,6 +127,27 @@ void LandscapesPage::SpeedButton2Click() {
 
 void LandscapesPage::clear() {
     m_parts.ui.ListScenes->clear();
+}
+
+std::set<std::string> LandscapesPage::tickedNames() const {
+    std::set<std::string> names;
+    const QTreeWidget* list = m_parts.ui.ListScenes;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            names.insert(s(list->topLevelItem(i)->text(1)));
+    return names;
+}
+
+void LandscapesPage::keepTicks(const std::string& installation) {
+    if (m_parts.ui.ListScenes->topLevelItemCount() == 0) return; // nothing listed, nothing ticked
+    m_lastTicked = tickedNames();
+    m_kept[installation] = m_lastTicked;
+}
+
+void LandscapesPage::listAgain(const std::string& installation) {
+    const auto kept = m_kept.find(installation);
+    m_toTick = kept != m_kept.end() ? kept->second : m_lastTicked;
+    m_parts.afterAction([this] { LoadClick(); });
 }
 
 void LandscapesPage::tickAllLandscapes(Qt::CheckState state) {

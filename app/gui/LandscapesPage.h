@@ -4,6 +4,11 @@
 
 #include <QObject>
 
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
 // The landscapes page: the catalogue of the installed landscapes beside the community's
 // reference list, their verification at the chosen level, and the reference list's status in
 // the status bar.
@@ -20,6 +25,14 @@ class LandscapesPage : public QObject {
     void tickAllLandscapes(Qt::CheckState state);
     // Empties the list (another prefix or generation).
     void clear();
+    // The names of the landscapes ticked on the list.
+    std::set<std::string> tickedNames() const;
+    // Before a switch to another prefix or generation: the ticks of the list, which shows
+    // `installation`'s landscapes, are kept for it.
+    void keepTicks(const std::string& installation);
+    // After the switch: lists `installation`'s landscapes (once the action under way has ended)
+    // and ticks those kept for it, else those ticked on the list before, that are there.
+    void listAgain(const std::string& installation);
 
     void LoadClick();         // "Explorer": the catalogue
     void SpeedButton2Click(); // the reference list, downloaded
@@ -33,4 +46,7 @@ class LandscapesPage : public QObject {
 
   private:
     WindowParts m_parts;
+    std::map<std::string, std::set<std::string>> m_kept; // the ticks of each installation listed
+    std::set<std::string> m_lastTicked;                  // those of the list before the switch
+    std::optional<std::set<std::string>> m_toTick;       // ticked when the list is next filled
 };

@@ -23,7 +23,11 @@ void RegistryPage::followHost() {
 }
 
 void RegistryPage::showDocumentsFolder(const std::string& folder) {
-    if (!folder.empty()) static_cast<DirectoryEdit*>(m_parts.ui.DirExportReg)->setText(q(folder));
+    if (folder.empty()) return;
+    auto* field = static_cast<DirectoryEdit*>(m_parts.ui.DirExportReg);
+    // a folder the pilot chose stays; the one set by default follows the installation
+    if (field->text().isEmpty() || field->text() == m_defaultFolder) field->setText(q(folder));
+    m_defaultFolder = q(folder);
 }
 
 void RegistryPage::RegswChange() {

@@ -3,6 +3,7 @@
 #include "app/gui/WindowParts.h"
 
 #include <QObject>
+#include <QString>
 
 #include <string>
 
@@ -23,4 +24,5 @@ class RegistryPage : public QObject {
 
   private:
     WindowParts m_parts;
+    QString m_defaultFolder; // the Documents folder last set by default
 };

@@ -374,15 +374,32 @@ void TMain::FormCreate() {
 }
 
 void TMain::prepareStartUp() {
-    m_session.DetailLevel = 2;
-    m_ui->LevelStandard->setChecked(true);
+    showChoices();
     m_ui->vcc2->setText(VOLTISK_VERSION);
     // the same in every case, also when a registry value below stops the start-up
     setWindowTitle(QString("Voltisk  ") + VOLTISK_VERSION);
     m_ui->PageOnglets->setCurrentWidget(m_ui->classesE);
 }
 
+void TMain::showChoices() {
+    // the session holds what the pilot chose; the controls show it
+    QRadioButton* level = m_session.DetailLevel == 1   ? m_ui->LevelMinimum
+                          : m_session.DetailLevel == 3 ? m_ui->LevelMaximum
+                                                       : m_ui->LevelStandard;
+    level->setChecked(true);
+    m_ui->CheckContents->setChecked(m_session.CheckContents);
+}
+
+std::string TMain::installationShown() const {
+    return m_prefixes.current + "|" + std::to_string(static_cast<int>(m_session.Simulator));
+}
+
 void TMain::applyStartUp(const StartUpOutcome& outcome) {
+    if (outcome.languageKnown && outcome.installations.empty() && m_prefixes.placesLookedIn.empty()) {
+        // a prefix or a machine without the simulator: said, instead of facts left blank
+        m_report->appendLine(noSimulatorLine(m_session, m_prefixes.current));
+        m_report->flush();
+    }
     if (outcome.languageKnown) {
         applyTexts(m_session.french());
         m_ui->ULEDFR->setEnabled(m_session.french());
@@ -398,6 +415,7 @@ void TMain::applyStartUp(const StartUpOutcome& outcome) {
     m_installationMenu->show(outcome.installations, m_session.Simulator);
     m_flightPlans->setInstallations(outcome.installations);
     m_reportPage->showReportMode();
+    m_installationShown = installationShown();
     if (outcome.error) m_dialogs.message(q(*outcome.error));
 }
 
@@ -413,11 +431,20 @@ void TMain::switchGeneration(Generation generation) {
 }
 
 void TMain::restart(std::unique_ptr<Host> host, std::optional<Generation> generation) {
-    // on the same machine the pilot's language stays; another prefix says its own
-    const std::string language = host ? std::string() : m_session.UiLanguage;
+    // What the pilot chose stays chosen, on another generation as on another prefix: the
+    // language, the detail level, the content checks, the export folder (RegistryPage keeps one
+    // the pilot set) and the landscapes ticked, listed again where they were listed.
+    const std::string language = m_session.UiLanguage;
+    const int level = m_session.DetailLevel;
+    const bool contents = m_session.CheckContents;
+    const bool listed = m_ui->ListScenes->topLevelItemCount() > 0;
+    m_landscapes->keepTicks(m_installationShown);
     if (host) m_hosts.replace(std::move(host));
     // what the old prefix or generation filled in is gone
     m_session = Session{};
+    m_session.UiLanguage = language;
+    m_session.DetailLevel = level;
+    m_session.CheckContents = contents;
     showFacts(InstallationFacts{}); // also when a registry value stops the start-up early
     m_inventories->clear();
     m_landscapes->clear();
@@ -433,9 +460,10 @@ void TMain::restart(std::unique_ptr<Host> host, std::optional<Generation> genera
         [found, generation, language](Host& host, Report& report, Interaction&) {
             found->first = startUp(host, found->second, report, {}, language, generation);
         },
-        [this, found] {
+        [this, found, listed] {
             m_session = std::move(found->second);
             applyStartUp(found->first);
+            if (listed) m_landscapes->listAgain(m_installationShown);
         });
 }
 

@@ -116,6 +116,11 @@ class TMain : public QMainWindow {
     void switchLanguage(bool french);
     // The start-up's steps before its readings, and what the window shows of their outcome.
     void prepareStartUp();
+    // The controls that show the pilot's choices (the detail level, the content checks) as the
+    // session holds them.
+    void showChoices();
+    // The prefix and generation shown, for what is kept per installation.
+    std::string installationShown() const;
     void applyStartUp(const voltisk::StartUpOutcome& outcome);
     void showFacts(const voltisk::InstallationFacts& facts);
     // Runs the start-up again, on the worker: on another prefix's host where one is given, and
@@ -151,4 +156,5 @@ class TMain : public QMainWindow {
     InstallationMenu* m_installationMenu = nullptr;
     Banner* m_banner = nullptr;
     std::vector<ControlAction> m_controlActions;
+    std::string m_installationShown; // installationShown() when the start-up last ended
 };

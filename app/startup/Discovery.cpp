@@ -202,4 +202,17 @@ std::string noSimulatorPrefixLine(const Session& session, const std::vector<std:
     return line;
 }
 
+std::string noSimulatorLine(const Session& session, const std::string& prefix) {
+    std::string keys;
+    for (const SimulatorProfile* profile : simulatorProfiles())
+        keys += std::string(keys.empty() ? "" : session.pick(" ni ", " nor ")) + "HKEY_CURRENT_USER" +
+                std::string(profile->userKey);
+    if (prefix.empty())
+        return session.pick("Aucun simulateur sur cette machine : son registre n'a ni ",
+                            "No simulator on this machine: its registry has neither ") +
+               keys;
+    return session.pick("Aucun simulateur dans le préfixe Wine ", "No simulator in the Wine prefix ") +
+           prefix + session.pick(" : son registre n'a ni ", ": its registry has neither ") + keys;
+}
+
 } // namespace voltisk

@@ -76,5 +76,8 @@ DiscoveryOutcome discoverInstallation(Host& host, Session& session);
 // The report line that says no Wine prefix holds the simulator and names the places searched,
 // in the session's language.
 std::string noSimulatorPrefixLine(const Session& session, const std::vector<std::string>& places);
+// The report line that says the Wine prefix `prefix` (the machine itself where it is empty) holds
+// no simulator: none of the generations' keys is in its registry.
+std::string noSimulatorLine(const Session& session, const std::string& prefix);
 
 } // namespace voltisk
