@@ -75,7 +75,8 @@ std::optional<std::string> Context::installedLandscape(const std::string& name,
         there += (there.empty() ? "" : ", ") + folder;
     around(progress.get(), [&] {
         err << "voltisk-cli: unknown landscape '" << visibleControls(name) << "'; "
-            << (there.empty() ? std::string("none is installed") : "installed: " + visibleControls(there)) << "\n";
+            << (there.empty() ? std::string("none is installed") : "installed: " + visibleControls(there))
+            << "\n";
     });
     return std::nullopt;
 }

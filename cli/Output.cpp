@@ -69,8 +69,6 @@ std::string columnTitle(std::string_view column, bool french) {
         {"path", "Chemin", "Path"},
         {"tool", "Outil", "Tool"},
         {"installDir", "Installation", "Installation"},
-        {"field", "Champ", "Field"},
-        {"value", "Valeur", "Value"},
         {"directory", "Répertoire", "Directory"},
         {"elements", "Éléments", "Elements"},
         {"countInstall", "Nb install.", "Count install"},
@@ -170,7 +168,8 @@ std::vector<size_t> fittedWidths(std::vector<size_t> widths, const std::vector<s
 
 void printAligned(std::ostream& out, const std::vector<std::string>& titles,
                   const std::vector<std::vector<std::string>>& rows, size_t available) {
-    std::vector<std::vector<std::string>> lines{titles};
+    std::vector<std::vector<std::string>> lines;
+    if (!titles.empty()) lines.push_back(titles);
     for (const auto& row : rows) {
         std::vector<std::string> shown;
         for (const std::string& cell : row)
@@ -182,7 +181,7 @@ void printAligned(std::ostream& out, const std::vector<std::string>& titles,
         for (size_t k = 0; k < lines[r].size(); ++k) {
             if (k >= widths.size()) widths.resize(k + 1, 0), cells.resize(k + 1, 0);
             widths[k] = std::max(widths[k], terminalColumns(lines[r][k]));
-            if (r > 0) cells[k] = std::max(cells[k], terminalColumns(lines[r][k]));
+            if (r > 0 || titles.empty()) cells[k] = std::max(cells[k], terminalColumns(lines[r][k]));
         }
     widths = fittedWidths(widths, cells, available);
     for (const auto& line : lines) {
@@ -214,6 +213,15 @@ void Output::rows(const std::vector<std::string_view>& columns,
     for (std::string_view column : columns)
         titles.push_back(columnTitle(column, m_form.french));
     printAligned(m_out, titles, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
+}
+
+void Output::fields(const std::vector<std::vector<std::string>>& rows) {
+    if (!m_form.terminal) {
+        for (const auto& row : rows)
+            printRow(m_out, row);
+        return;
+    }
+    printAligned(m_out, {}, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
 }
 
 void Output::table(const std::vector<std::string_view>& columns,

@@ -34,6 +34,10 @@ class Output {
     // Rows for people: TAB-separated, or aligned under the titles of `columns` on a terminal.
     void rows(const std::vector<std::string_view>& columns,
               const std::vector<std::vector<std::string>>& rows);
+    // Facts, a key and its value each: TAB-separated, or aligned without a header on a terminal
+    // (the keys are the same in every language; a header in the interface's would stand over
+    // them in another).
+    void fields(const std::vector<std::vector<std::string>>& rows);
     // A table: rows of cells for people, an array of objects named by `columns` for scripts.
     void table(const std::vector<std::string_view>& columns,
                const std::vector<std::vector<std::string>>& rows);
@@ -50,7 +54,8 @@ class Output {
 std::string columnTitle(std::string_view column, bool french);
 // A cell as a row shows it: as it is, or in the $'...' form when it holds a control character.
 std::string shownCell(const std::string& cell);
-// Rows under a header line, each column as wide as its widest cell, two spaces apart; on a
+// Rows under a header line (none where `titles` is empty), each column as wide as its widest
+// cell, two spaces apart; on a
 // terminal `available` columns wide (0: no bound) narrower than that, the widest cells shortened
 // so that each row stays one line.
 void printAligned(std::ostream& out, const std::vector<std::string>& titles,

@@ -94,7 +94,9 @@ std::optional<std::string> outdatedReason(const Session& session, const Catalogu
     const std::string installed(cellVersion(row[1]));
     for (const char* const* texts : {kIniMissing, kIniUnreadable})
         if (installed == texts[0] || installed == texts[1]) return std::nullopt;
-    if (!ref || trimControl(ref->Version) == trimControl(installed)) return std::nullopt;
+    // a reference row without a version gives nothing to compare with
+    if (!ref || trimControl(ref->Version).empty() || trimControl(ref->Version) == trimControl(installed))
+        return std::nullopt;
     return session.pick("Version du référentiel Aerhub : ", "Aerhub repository version: ") + ref->Version +
            session.pick(", installée : ", ", installed: ") + installed;
 }

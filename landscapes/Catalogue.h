@@ -44,8 +44,8 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
 
 // Why a catalogue row's landscape is not at the version the reference list gives it ("Aerhub
 // repository version: 2.1.4, installed: 2.1.3", in the session's language); nullopt when the
-// list does not name it, when the two are the same text (blanks aside), or when the row has
-// no installed version (no ".ini" or an unreadable one).
+// list does not name it or gives it no version, when the two are the same text (blanks aside),
+// or when the row has no installed version (no ".ini" or an unreadable one).
 std::optional<std::string> outdatedReason(const Session& session, const CatalogueRow& row);
 
 } // namespace voltisk

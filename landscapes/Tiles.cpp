@@ -90,8 +90,7 @@ std::string refusalWords(const TextureRefusal& refusal, bool fr) {
     case Why::Unreadable:
         return fr ? "en-tête DDS illisible" : "DDS header unreadable";
     case Why::Dxt5:
-        return fr ? "DXT5, que le simulateur refuse (DXT1 ou DXT3)"
-                  : "DXT5, which the simulator refuses (DXT1 or DXT3)";
+        return fr ? "DXT5 (il prend DXT1 ou DXT3)" : "DXT5 (it takes DXT1 or DXT3)";
     case Why::OtherFormat:
         return fr ? "ni DXT1 ni DXT3" : "neither DXT1 nor DXT3";
     case Why::NotSquare:
@@ -303,9 +302,12 @@ struct Grid {
             suffix = " : OK";
         } else if (fallback && missing > 0) {
             sign = damaged.empty() ? "*" : "-";
-            suffix =
-                fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(missing) + " textures manquantes"
-                   : "  ==> empty.dds will be used for " + std::to_string(missing) + " missing textures";
+            // Condor 3's words are this program's own: one texture is one
+            const bool one = refusing && missing == 1;
+            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(missing) +
+                              (one ? " texture manquante" : " textures manquantes")
+                        : "  ==> empty.dds will be used for " + std::to_string(missing) +
+                              (one ? " missing texture" : " missing textures");
         } else if (fallback) {
             sign = "-";
             suffix = "  ==> KO";

@@ -545,7 +545,9 @@ TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
           "Drive", "Type"}},
         {{"--lang", "FR", "directories"},
          {"Répertoire", "Éléments", "Nb install.", "Nb util.", "Taille install.", "Taille util.", "Total"}},
-        {{"--lang", "EN", "info"}, {"Field", "Value"}},
+        // facts as lscpu shows them: each key beside its value, no header (the keys are the
+        // same in both languages)
+        {{"--lang", "FR", "info"}, {}},
     };
     for (const Case& c : cases) {
         const std::string what = c.args.back();
@@ -566,7 +568,8 @@ TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
             shown.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
 
         const Result piped = run(demo(), "pilot", c.args);
-        std::vector<std::vector<std::string>> rows{c.titles};
+        std::vector<std::vector<std::string>> rows;
+        if (!c.titles.empty()) rows.push_back(c.titles);
         std::istringstream pipe(piped.out);
         for (std::string line; std::getline(pipe, line);) {
             EXPECT_NE(line.find('\t'), std::string::npos) << what << ": a pipe gets TABs";
@@ -578,10 +581,11 @@ TEST_F(Cli, AlignedColumnsOnATerminalTabsElsewhere) {
                     cells.back().push_back(ch);
             rows.push_back(cells);
         }
-        ASSERT_EQ(shown.size(), rows.size()) << what << ": one header line, then the rows\n"
-                                             << readNative(tty);
+        ASSERT_EQ(shown.size(), rows.size())
+            << what << ": a header line where there are titles, then the rows\n"
+            << readNative(tty);
         // every cell of a column starts at the same place, the title's
-        std::vector<long> starts(c.titles.size(), -1);
+        std::vector<long> starts(rows.front().size(), -1);
         for (size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(shown[r].find('\t'), std::string::npos) << what;
             size_t at = 0;
@@ -955,7 +959,11 @@ TEST_F(Cli, FlightPlanReadyOrNot) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "voltisk-cli: " + noPlan + ": not a flight plan\nvoltisk-cli: " + empty + ": empty file\n");
-    EXPECT_NE(r.out.find("\n   - Fichier vide\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("\n   - Fichier vide : souvent un téléchargement qui demandait d'être connecté au site "
+                   "du plan\n   - Pas prêt : fichier vide\n"),
+        std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Prêt à voler"), std::string::npos) << "the other plans are still checked";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"flightplan"},
                                                  {"flightplan", "--level", "1", ready},

@@ -344,9 +344,8 @@ TEST(Condor3, LandscapesAreJudgedAsItsLoaderReadsThem) {
         {"a texture in DXT5",
          [](Condor3Landscape& l) { l.write("Textures\\t000001.dds", condor3Texture(4, "DXT5")); },
          {"   - Textures found : 3 / 4  ==> KO",
-          "   - File Test3\\Textures\\t000001.dds refused by the simulator: DXT5, which the simulator "
-          "refuses "
-          "(DXT1 or DXT3) (176 bytes)",
+          "   - File Test3\\Textures\\t000001.dds refused by the simulator: DXT5 (it takes DXT1 or DXT3) "
+          "(176 bytes)",
           "   - Textures: 1 damaged file"},
          none},
         {"a height map of another size, its hash exported again",
@@ -455,6 +454,20 @@ TEST(Condor3, LandscapesAreJudgedAsItsLoaderReadsThem) {
         const Outcome fr =
             runOn(l.p.host(), {"--lang", "FR", "verify", "--level", "3", "--content", "Test3"});
         EXPECT_EQ(badLines(fr.out).size(), c.bad.size()) << fr.out;
+    }
+}
+
+// One texture empty.dds stands in for is one texture, in both languages.
+TEST(Condor3, OneMissingTextureIsOne) {
+    Condor3Landscape l;
+    l.remove("Textures\\t001000.dds");
+    for (const auto& [lang, line] :
+         {std::pair{"EN", "   * Textures found : 3 / 4  ==> empty.dds will be used for 1 missing texture\n"},
+          std::pair{
+              "FR",
+              "   * Textures trouvées : 3 / 4  ==> empty.dds sera utilisé pour 1 texture manquante\n"}}) {
+        const Outcome r = runOn(l.p.host(), {"--lang", lang, "verify", "--level", "1", "Test3"});
+        EXPECT_TRUE(r.has(line)) << r.out;
     }
 }
 

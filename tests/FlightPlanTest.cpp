@@ -240,7 +240,7 @@ TEST(FlightPlan, SimulatorReleasesReadInEitherForm) {
         EXPECT_EQ(release->dotted(), c.dotted);
         EXPECT_EQ(release->shown(), c.shown);
     }
-    for (const char* unknown : {"", "22", "22000", "beta", "2", "-2200", ".2.2"})
+    for (const char* unknown : {"", "22", "22000", "beta", "2", "-2200", ".2.2", "9999", "0123", "4000"})
         EXPECT_FALSE(readSimulatorRelease(unknown).has_value()) << unknown;
     auto release = [](const char* text) { return *readSimulatorRelease(text); };
     EXPECT_FALSE(laterRelease(release("2200"), release("2.2.0")));
@@ -293,6 +293,11 @@ TEST(FlightPlan, ThePlansReleaseAgainstTheInstalledOne) {
          "2.2.0",
          {},
          "   * Plan's simulator version: 22, of a form not known: not compared, installed: 2.2.0"},
+        // a code that names no release is shown as written, not as "Condor 9 (9.9.9.9)"
+        {"9999",
+         "2.2.0",
+         {},
+         "   * Plan's simulator version: 9999, of a form not known: not compared, installed: 2.2.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.plan) + " against " + c.installed);
@@ -376,6 +381,16 @@ TEST(FlightPlan, TheTasksAirfieldsAreAirportsOfTheLandscape) {
             if (line.find("Airfield ") != std::string::npos) airfieldLines.push_back(line);
         EXPECT_EQ(airfieldLines, c.lines) << joined(check.lines);
     }
+    {
+        // as a French pilot writes it: "d'AA3.apt"
+        Installation i;
+        i.session.UiLanguage = "FR";
+        i.airports({"Lesce"});
+        EXPECT_TRUE(
+            has(i.check(planWith({{"Gap-Tallard", true}, {"Lesce", true}})).lines,
+                "   - Aérodrome Gap-Tallard (point 0, décollage) absent d'AA3.apt : le simulateur s'arrête "
+                "sur \"Airport is not installed\""));
+    }
     // what the simulator meets without an airport file at all
     Installation i;
     std::filesystem::remove(i.p.build().native(kLandscape + "\\AA3.apt"));
@@ -451,7 +466,8 @@ TEST(FlightPlan, NotAPlanOrUnreadable) {
     const std::string notAPlan =
         "   - This file is not a flight plan: no [Task] section naming its landscape (Landscape)";
     const Case cases[] = {
-        {"a download that needed a login", "", Shortfall::EmptyFile, "   - Empty file"},
+        {"a download that needed a login", "", Shortfall::EmptyFile,
+         "   - Empty file: often a download that needed a login to the plan's site"},
         {"larger than any plan", std::string((1 << 20) + 1, ' '), Shortfall::TooLarge,
          "   - File too large for a flight plan: over 1048576 bytes"},
         {"no [Task] section", "[Version]\r\nCondor version=2200\r\n[Plane]\r\nName=ASK21\r\n",
@@ -469,6 +485,8 @@ TEST(FlightPlan, NotAPlanOrUnreadable) {
         EXPECT_FALSE(check.plan.has_value());
         EXPECT_EQ(check.shortfalls, std::vector<Shortfall>{c.shortfall});
         EXPECT_TRUE(has(check.lines, c.line)) << joined(check.lines);
+        // its verdict, as every plan's
+        EXPECT_EQ(check.lines.back().rfind("   - Not ready: ", 0), 0u) << joined(check.lines);
     }
     // a plan just below the bound is still read as one
     Installation i;

@@ -86,7 +86,7 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
 TEST(Catalogue, OutdatedLandscapes) {
     Session s;
     s.UiLanguage = "EN";
-    s.AllScenesRef = {{"AA3", "2.1.4"}, {"Alps", " 3.0 "}, {"Kras", "1.0"}};
+    s.AllScenesRef = {{"AA3", "2.1.4"}, {"Alps", " 3.0 "}, {"Kras", "1.0"}, {"Bare", " "}};
     struct Case {
         CatalogueRow row;
         std::optional<std::string> reason;
@@ -99,6 +99,7 @@ TEST(Catalogue, OutdatedLandscapes) {
         {{"Kras", ".ini unreadable", "1.0"}, std::nullopt},
         {{"Kras", "", "1.0"}, "Aerhub repository version: 1.0, installed: "},
         {{"aa3", "2.1.3", "Réf. absente"}, std::nullopt}, // names compare exactly, as the column does
+        {{"Bare", "1.0", " "}, std::nullopt},             // the list names it without a version
     };
     for (const Case& c : cases)
         EXPECT_EQ(outdatedReason(s, c.row), c.reason) << c.row[0] << " " << c.row[1];

@@ -61,6 +61,15 @@ std::vector<std::string> skins(Host& host, const std::string& folder) {
     return names;
 }
 
+// "de Kras.apt", "d'Alpes-Maritimes.apt": French elides "de" before a vowel (an "h" may be
+// aspirated, "de Hautes-Alpes": it is left whole).
+std::string frenchOf(const std::string& name) {
+    size_t i = 0;
+    const char32_t first = decodeUtf8(name, i);
+    static const std::u32string kVowels = U"aeiouyAEIOUYàâäéèêëîïôöùûüÀÂÄÉÈÊËÎÏÔÖÙÛÜ";
+    return (!name.empty() && kVowels.find(first) != std::u32string::npos ? "d'" : "de ") + name;
+}
+
 // Writes to the report and keeps what it wrote.
 class KeptReport : public Report {
   public:
@@ -136,7 +145,9 @@ std::optional<FlightPlan> PlanCheck::read() {
     }
     if (bytes->empty()) {
         // what a download that needed a login leaves (the plan format's write-up, section 14.1)
-        bad(Shortfall::EmptyFile, "Fichier vide", "Empty file");
+        bad(Shortfall::EmptyFile,
+            "Fichier vide : souvent un téléchargement qui demandait d'être connecté au site du plan",
+            "Empty file: often a download that needed a login to the plan's site");
         return std::nullopt;
     }
     if (bytes->size() > kLargestPlan) {
@@ -345,13 +356,15 @@ void PlanCheck::airfield(const TurnPoint& point, int last) {
             for (const Airport* a : cut)
                 names += (names.empty() ? "" : ", ") + a->name;
             const std::string n = std::to_string(cut.size());
-            neutral(fr + " : début du nom de " + n + " aéroports de " + apt + " (" + names + "), non vérifié",
+            neutral(fr + " : début du nom de " + n + " aéroports " + frenchOf(apt) + " (" + names +
+                        "), non vérifié",
                     en + " begins the names of " + n + " airports of " + apt + " (" + names +
                         "): not checked");
         } else {
             result.checked = true;
             bad(Shortfall::AirportMissing,
-                fr + " absent de " + apt + " : le simulateur s'arrête sur \"Airport is not installed\"",
+                fr + " absent " + frenchOf(apt) +
+                    " : le simulateur s'arrête sur \"Airport is not installed\"",
                 en + " is no airport of " + apt + ": the simulator stops with \"Airport is not installed\"");
         }
     }
@@ -649,7 +662,10 @@ FlightPlanCheck checkFlightPlan(Host& host, const Session& shown, Report& report
     PlanCheck reading{host, shown, ui, shownVerified, check, KeptReport(report, check.lines)};
     reading.header();
     check.plan = reading.read();
-    if (!check.plan) return check;
+    if (!check.plan) {
+        reading.verdict(); // what stands in the way, as for every plan
+        return check;
+    }
     const FlightPlan& plan = *check.plan;
     OtherInstallation* other = installationFor(plan, shown, others);
     const Session& session = other ? other->session : shown;

@@ -46,7 +46,8 @@ std::optional<SimulatorRelease> readSimulatorRelease(std::string_view text) {
     SimulatorRelease release;
     release.written = text;
     if (std::all_of(text.begin(), text.end(), isDigit)) {
-        if (text.size() != 4) return std::nullopt;
+        // a code's first digit is its generation: 1, 2 or 3 (9999 names no release)
+        if (text.size() != 4 || text[0] < '1' || text[0] > '3') return std::nullopt;
         for (char c : text)
             release.numbers.push_back(c - '0');
         release.fromCode = true;

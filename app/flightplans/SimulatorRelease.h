@@ -27,8 +27,9 @@ struct SimulatorRelease {
     std::string shown() const;
 };
 
-// Nullopt when the text is neither form: empty, a bare integer of other than four digits, or
-// text that does not begin with dotted numbers ("2.2", "v2.2.0", "2.2.0 beta").
+// Nullopt when the text is neither form: empty, a bare integer of other than four digits or whose
+// first digit is no generation of the simulator (1 to 3: "9999" names no release), or text that
+// does not begin with dotted numbers ("2.2", "v2.2.0", "2.2.0 beta").
 std::optional<SimulatorRelease> readSimulatorRelease(std::string_view text);
 
 // Whether `a` is a later release than `b`, number by number ("2.10" after "2.9"), a missing

@@ -50,7 +50,7 @@ int runInfo(Context& c) {
     if (c.json())
         c.output.print(document);
     else
-        c.output.rows({"field", "value"}, rows);
+        c.output.fields(rows);
     return c.discovery.error ? 1 : 0;
 }
 

@@ -34,7 +34,13 @@ void PrefixBuilder::mapDrive(char letter, const fs::path& target) {
     fs::path link = m_root / "dosdevices" / (std::string(1, static_cast<char>(std::tolower(letter))) + ":");
     std::error_code ec;
     fs::remove(link, ec);
-    fs::create_directory_symlink(fs::absolute(target), link);
+    // relative, as Wine links its own drives ("../drive_c"), where the folder is in the prefix: a
+    // prefix copied or moved keeps its drives
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(target));
+    const fs::path root = fs::weakly_canonical(fs::absolute(m_root));
+    const fs::path inside = absolute.lexically_relative(root);
+    const bool own = !inside.empty() && *inside.begin() != "..";
+    fs::create_directory_symlink(own ? ".." / inside : absolute, link);
 }
 
 fs::path PrefixBuilder::dir(std::string_view windowsPath) {
@@ -62,7 +68,8 @@ void PrefixBuilder::linkDir(std::string_view linkPath, std::string_view targetPa
     fs::create_directories(link.parent_path());
     fs::path target = native(targetPath);
     fs::create_directories(target);
-    fs::create_directory_symlink(target, link);
+    // relative, so that a prefix copied or moved still links within itself
+    fs::create_directory_symlink(target.lexically_relative(fs::weakly_canonical(link.parent_path())), link);
 }
 
 void PrefixBuilder::dosAttributes(std::string_view windowsPath, uint32_t attributes) {
