@@ -6,7 +6,7 @@
 
 namespace voltisk {
 
-bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit) {
+CopyOutcome CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit) {
     constexpr size_t kPiece = 1 << 20;
     try {
         auto in = host.openForReading(source);
@@ -15,12 +15,13 @@ bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination
             std::string piece = in->read(kPiece);
             if (piece.empty()) break;
             copied += piece.size();
-            if (copied > limit || !destination.write(piece)) return false;
+            if (copied > limit) return CopyOutcome::TooLarge;
+            if (!destination.write(piece)) return CopyOutcome::Unwritable;
         }
     } catch (const FileError&) {
-        return false;
+        return CopyOutcome::Unreadable;
     }
-    return destination.rewind();
+    return destination.rewind() ? CopyOutcome::Copied : CopyOutcome::Unwritable;
 }
 
 std::optional<std::string> nextAirportName(InputFile& file) {
@@ -57,12 +58,22 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
                      const FolderListing* airportFolder, AirportsRead* read) {
     const std::string dir = landscapesDir + name;
     const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
-    if (read) *read = AirportsRead{false, copyPath, {}};
+    if (read) *read = AirportsRead{.checked = false, .workingCopy = copyPath};
     std::unique_ptr<ScratchFile> file = newWorkingCopy(host, copyPath);
-    const bool copied = file && CopyWholeFile(host, dir + "\\" + name + ".apt", *file, kLargestAirportFile);
+    const CopyOutcome copied =
+        file ? CopyWholeFile(host, dir + "\\" + name + ".apt", *file, kLargestAirportFile)
+             : CopyOutcome::Unwritable;
     report.appendLine(session.pick("Fichier airport de base : ", "Base Airport file : ") + name + ".apt");
     report.appendLine(std::string(27, '-'));
-    if (!copied) {
+    if (copied == CopyOutcome::TooLarge) {
+        // its bound said, not a working copy that was never the trouble
+        if (read) read->tooLarge = true;
+        const std::string mib = std::to_string(kLargestAirportFile >> 20);
+        ui.messageBox(session.french() ? "Fichier " + name + ".apt de plus de " + mib + " Mio : non lu"
+                                       : "File " + name + ".apt larger than " + mib + " MiB: not read");
+        return true; // nothing was found wanting
+    }
+    if (copied != CopyOutcome::Copied) {
         ui.messageBox("Fichier " + copyPath + " Non accessible");
         return true; // nothing was found wanting
     }

@@ -191,20 +191,47 @@ std::string referenceFile(Host& host, const Session& session) {
     return besideTime ? beside : std::string();
 }
 
-bool loadReference(Host& host, Session& session) {
+namespace {
+// A path as a pilot writes it: the separator the program's folder ends with and the one before
+// the page's name as one (a network path's two leading ones kept).
+std::string asWritten(const std::string& path) {
+    std::string shown = path.substr(0, 2);
+    for (size_t k = 2; k < path.size(); ++k)
+        if (!(path[k] == '\\' && shown.back() == '\\')) shown += path[k];
+    return shown;
+}
+} // namespace
+
+bool loadReference(Host& host, Session& session, std::string* problem) {
     const std::string file = referenceFile(host, session);
     if (file.empty()) return false;
-    fillscenes(host, session, file.substr(0, file.size() - std::string_view(kPage).size()));
-    return true;
+    std::string why;
+    fillscenes(host, session, file.substr(0, file.size() - std::string_view(kPage).size()), &why);
+    if (problem) *problem = why;
+    return why.empty();
 }
 
-void fillscenes(Host& host, Session& session, std::string_view dir) {
+void fillscenes(Host& host, Session& session, std::string_view dir, std::string* problem) {
     session.AllScenesRef.clear();
+    const std::string file = std::string(dir) + kPage;
     std::string text;
     try {
         // no larger than a download may bring
-        text = host.readFile(std::string(dir) + kPage, HttpLimits{}.maxBodyBytes);
+        text = host.readFile(file, HttpLimits{}.maxBodyBytes);
+    } catch (const FileTooLarge& large) {
+        const std::string mib = std::to_string(large.limit() >> 20);
+        const std::string shown = asWritten(file);
+        if (problem)
+            *problem = session.french() ? "Fichier " + shown + " de plus de " + mib +
+                                              " Mio : non lu, référentiel Aerhub non chargé"
+                                        : "File " + shown + " larger than " + mib +
+                                              " MiB: not read, Aerhub repository not loaded";
+        return;
     } catch (const FileError&) {
+        if (problem)
+            *problem = session.french()
+                           ? "Fichier " + asWritten(file) + " illisible : référentiel Aerhub non chargé"
+                           : "File " + asWritten(file) + " unreadable: Aerhub repository not loaded";
         return;
     }
     session.AllScenesRef = parseSceneryPage(text);

@@ -14,8 +14,9 @@ namespace voltisk {
 std::vector<SceneRef> parseSceneryPage(std::string_view text);
 
 // Parses Dir + "\\scenery.html" into AllScenesRef ("fill scenes"), emptying it first. An
-// unreadable file leaves the table empty.
-void fillscenes(Host& host, Session& session, std::string_view dir);
+// unreadable file leaves the table empty; `problem`, when given, then gets why, in the session's
+// language (a file larger than a download may bring says that bound).
+void fillscenes(Host& host, Session& session, std::string_view dir, std::string* problem = nullptr);
 
 // "Aerhub landscapes repository loaded: " (or the French prefix) and the file's date and time.
 std::string referenceStatusLine(Host& host, const Session& session);
@@ -23,8 +24,9 @@ std::string referenceStatusLine(Host& host, const Session& session);
 // user's data folder (where a download goes when the program's folder cannot be written);
 // empty when there is none.
 std::string referenceFile(Host& host, const Session& session);
-// Parses the page referenceFile names into AllScenesRef; false when there is none.
-bool loadReference(Host& host, Session& session);
+// Parses the page referenceFile names into AllScenesRef; false when there is none. `problem`
+// as fillscenes'.
+bool loadReference(Host& host, Session& session, std::string* problem = nullptr);
 
 // Whether the program in `programDir` is the copy the Windows installer put there (it notes its
 // folder under HKCU\Software\Voltisk\Installer). Such a copy keeps its data in the user's data

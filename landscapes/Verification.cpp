@@ -198,11 +198,13 @@ void LandscapeCheck::airports() const {
                                    "* Searching airport files in Landscapes"));
     bool complete = true;
     bool checked = true;
+    bool tooLarge = false;
     if (folders.top().fileExists(name + ".apt")) {
         AirportsRead read;
         complete = ChercheAirports(host, session, report, ui, base + "\\Landscapes\\", name,
                                    &folders.listing("Airports"), &read);
         checked = read.checked;
+        tooLarge = read.tooLarge;
         for (const Airport& airport : read.airports)
             if (!airport.complete())
                 fault("aéroport " + airport.name + " incomplet", "airport " + airport.name + " incomplete");
@@ -213,7 +215,11 @@ void LandscapeCheck::airports() const {
         fault(name + ".apt absent", name + ".apt missing");
     }
     // without the working copy no airport was looked at: no finding either way
-    if (!checked)
+    const std::string mib = std::to_string(kLargestAirportFile >> 20);
+    if (tooLarge)
+        report.appendLine(fr ? "   * Aéroports non vérifiés : " + name + ".apt de plus de " + mib + " Mio"
+                             : "   * Airports not checked: " + name + ".apt larger than " + mib + " MiB");
+    else if (!checked)
         report.appendLine(session.pick("   * Aéroports non vérifiés : pas de copie de travail du fichier",
                                        "   * Airports not checked: no working copy of the file"));
     else

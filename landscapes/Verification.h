@@ -37,6 +37,7 @@ struct Airport {
 // What the airport check read, for a caller that needs more than the report.
 struct AirportsRead {
     bool checked = false;    // the working copy was made and read to its end
+    bool tooLarge = false;   // not checked: the file holds more than kLargestAirportFile
     std::string workingCopy; // its path
     std::vector<Airport> airports;
 };
@@ -79,7 +80,7 @@ void VerifAutreFichier(const FolderListing& landscape, Report& report, const std
 // The airport check ("ChercheAirports": look for airports): every airport of the landscape's
 // ".apt" file needs its two object files. False when an airport lacks one; true also when the
 // working copy could not be made or the file is larger than kLargestAirportFile (a message box
-// says so, and `read->checked` stays false). The
+// says which, and `read->checked` stays false). The
 // files are looked up in `airportFolder`, the listing of the landscape's "Airports" folder, or
 // in one made here. `read`, when given, gets every airport with its objects.
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
@@ -89,10 +90,11 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
 // name), as its bytes in the Windows code page; nullopt at the end. A short last record reads
 // its missing bytes as empty.
 std::optional<std::string> nextAirportName(InputFile& file);
-// Copies `source` into the working copy piece by piece and rewinds it for reading; false when
-// the source cannot be read, holds more than `limit` bytes (counted as they are read) or the
-// copy cannot be written.
-bool CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit);
+// Copies `source` into the working copy piece by piece and rewinds it for reading: Copied, or
+// why not: the source cannot be read, holds more than `limit` bytes (counted as they are read),
+// or the copy cannot be written.
+enum class CopyOutcome { Copied, Unreadable, TooLarge, Unwritable };
+CopyOutcome CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit);
 // Far more than any landscape's airports (72 bytes each).
 inline constexpr size_t kLargestAirportFile = size_t{16} << 20;
 

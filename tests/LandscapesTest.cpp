@@ -1,4 +1,6 @@
+#include "app/startup/StartUp.h"
 #include "host/ActionHost.h"
+#include "host/common/StallWatch.h"
 #include "host/wine/CurlHttp.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Reference.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -213,6 +216,37 @@ TEST(Reference, ASlowServerIsGivenUpOnAfterTheWholeExchangeBound) {
     HttpAnswer answer = curlHttpGet(server.url(), limits);
     EXPECT_FALSE(answer.complete);
     EXPECT_LT(answer.body.size(), 1200u) << "given up on before the server stopped dripping";
+}
+
+// A wait for the next byte runs out when nothing has come for its whole length, never because
+// bytes come slowly: a byte every 5 s is an answer, which only the whole exchange's bound ends.
+TEST(Reference, AWaitRunsOutOnSilenceNotOnSlowness) {
+    using std::chrono::seconds;
+    const StallWatch::Clock::time_point start{};
+    struct Look {
+        int second;
+        uint64_t moved;
+        bool ranOut;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Look> looks;
+    };
+    std::vector<Look> trickle;
+    for (int s = 0; s <= 600; ++s)
+        trickle.push_back({s, static_cast<uint64_t>(s / 5), false});
+    const std::vector<Case> cases = {
+        {"nothing at all", {{0, 0, false}, {89, 0, false}, {90, 0, true}}},
+        {"a byte every 5 s for ten minutes", trickle},
+        {"bytes, then silence",
+         {{10, 500, false}, {100, 9000, false}, {189, 9000, false}, {190, 9000, true}, {191, 9100, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StallWatch watch(seconds(90), start);
+        for (const Look& look : c.looks)
+            EXPECT_EQ(watch.ranOut(look.moved, start + seconds(look.second)), look.ranOut) << look.second;
+    }
 }
 
 // A download has two bounds: each network wait, and the whole download, attempts and pauses
@@ -444,6 +478,44 @@ TEST(Reference, TheNewerOfTwoPagesIsRead) {
     ASSERT_TRUE(loadReference(host, s));
     ASSERT_EQ(s.AllScenesRef.size(), 1u);
     EXPECT_EQ(s.AllScenesRef[0].Name, "New");
+}
+
+// A page too large to be the community's list (copied by hand, say), or one that cannot be read:
+// the start-up says so in both languages instead of showing every landscape without a reference.
+TEST(Reference, APageThatCannotBeReadIsSaid) {
+    struct Case {
+        const char* what;
+        std::function<void(PrefixBuilder&)> put;
+        std::string en, fr;
+    };
+    const std::string file = "C:\\Tools\\Voltisk\\scenery.html";
+    const std::vector<Case> cases = {
+        {"over the download's bound",
+         [&](PrefixBuilder& b) {
+             b.file(file, page({{"AA3", "[1.0]"}}, std::string(9 << 20, ' ') + "</body>\n"));
+         },
+         "File " + file + " larger than 8 MiB: not read, Aerhub repository not loaded",
+         "Fichier " + file + " de plus de 8 Mio : non lu, référentiel Aerhub non chargé"},
+        {"a folder of that name", [&](PrefixBuilder& b) { b.dir(file); },
+         "File " + file + " unreadable: Aerhub repository not loaded",
+         "Fichier " + file + " illisible : référentiel Aerhub non chargé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPrefix p;
+        p.build().standardWindows("0409");
+        p.build().setString(RegRoot::CurrentUser, "Software\\Condor2", "InstallDir", "C:\\Condor2");
+        c.put(p.build());
+        for (const auto& [language, line] : {std::pair{"EN", c.en}, std::pair{"FR", c.fr}}) {
+            Session s;
+            LinesReport report;
+            const StartUpOutcome out = startUp(p.host(), s, report, {}, language);
+            EXPECT_FALSE(out.referenceLoaded);
+            EXPECT_TRUE(s.AllScenesRef.empty());
+            ASSERT_FALSE(report.lines.empty());
+            EXPECT_EQ(report.lines.back(), line);
+        }
+    }
 }
 
 TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {

@@ -602,13 +602,19 @@ TEST(Verification, FilesWithoutEndAndNoWorkingCopyAreSaidNotChecked) {
         const char* landscape;
         const char* temp; // TEMP; a file where the folder should be stands for a full disk
         std::vector<std::string> lines;
+        std::string message; // the message box, if any
     } cases[] = {
+        // each bounded read says its bound
         {"Endless",
          "C:\\users\\pilot\\Temp",
          {"Installed version :    - File Endless.ini larger than 1 MiB: not read",
-          "   * Airports not checked: no working copy of the file"}},
-        {"Plain", "C:\\users\\pilot\\Temp\\full", {"   * Airports not checked: no working copy of the file"}},
-        {"Plain", "C:\\users\\pilot\\Temp", {"   +  All airports are complete"}},
+          "   * Airports not checked: Endless.apt larger than 16 MiB"},
+         "File Endless.apt larger than 16 MiB: not read"},
+        {"Plain",
+         "C:\\users\\pilot\\Temp\\full",
+         {"   * Airports not checked: no working copy of the file"},
+         "Fichier C:\\users\\pilot\\Temp\\full\\airportemp.apt Non accessible"},
+        {"Plain", "C:\\users\\pilot\\Temp", {"   +  All airports are complete"}, ""},
     };
     for (const Case& c : cases) {
         TestPrefix p;
@@ -637,6 +643,8 @@ TEST(Verification, FilesWithoutEndAndNoWorkingCopyAreSaidNotChecked) {
         if (c.lines.back().find("not checked") != std::string::npos) {
             EXPECT_EQ(all.find("All airports are complete"), std::string::npos) << all;
         }
+        EXPECT_EQ(ui.messages,
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
 }
 

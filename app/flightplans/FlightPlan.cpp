@@ -257,7 +257,12 @@ void PlanCheck::verification(VerificationFindings& own) {
     const std::string what = session.CheckContents ? pick("Vérification minimum avec contrôle du contenu",
                                                           "Minimum check with contents")
                                                    : pick("Vérification minimum", "Minimum check");
-    if (!check.landscapeChecked) {
+    if (!check.landscapeChecked && findings->airports->tooLarge) {
+        const std::string mib = std::to_string(kLargestAirportFile >> 20);
+        bad(Shortfall::LandscapeUnchecked,
+            what + " incomplète : aéroports non vérifiés, " + folder + ".apt de plus de " + mib + " Mio",
+            what + " incomplete: airports not checked, " + folder + ".apt larger than " + mib + " MiB");
+    } else if (!check.landscapeChecked) {
         const std::string& copy = findings->airports->workingCopy;
         bad(Shortfall::LandscapeUnchecked,
             what + " incomplète : aéroports non vérifiés, copie de travail " + copy + " non accessible",

@@ -26,7 +26,9 @@ StartUpOutcome startUp(Host& host, Session& session, Report& report,
     if (!language.empty()) session.UiLanguage = language;
     if (!placesLookedIn.empty()) report.appendLine(noSimulatorPrefixLine(session, placesLookedIn));
     if (outcome.error) return outcome;
-    outcome.referenceLoaded = loadReference(host, session);
+    std::string unread; // a page there that could not be read is said, never left out in silence
+    outcome.referenceLoaded = loadReference(host, session, &unread);
+    if (!unread.empty()) report.appendLine(unread);
     try {
         outcome.installations = findInstallations(host);
         session.Simulator = simulator.value_or(startingGeneration(outcome.installations));

@@ -2,9 +2,11 @@
 #include "host/common/HttpRequest.h"
 
 #include "host/Cancellation.h"
+#include "host/common/StallWatch.h"
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <dlfcn.h>
 #include <memory>
 #include <string>
@@ -65,9 +67,18 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     body->text->append(data, n);
     return n;
 }
+// What libcurl's progress calls look at: the pilot's stop, and how long the transfer has waited
+// for its next byte.
+struct Watch {
+    const Cancellation* cancel;
+    StallWatch stall;
+};
 // libcurl asks this many times a second while waiting, and more often while data flows.
-int keepGoing(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const Cancellation*>(user)->cancelled() ? 1 : 0; // 1 ends the transfer
+int keepGoing(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* watch = static_cast<Watch*>(user);
+    if (watch->cancel && watch->cancel->cancelled()) return 1; // 1 ends the transfer
+    const auto moved = static_cast<uint64_t>(received) + static_cast<uint64_t>(sent);
+    return watch->stall.ranOut(moved, StallWatch::Clock::now()) ? 1 : 0;
 }
 } // namespace
 
@@ -93,28 +104,31 @@ HttpAnswer curlHttpGet(std::string_view url, const HttpLimits& limits) {
     lib->easy_setopt(c, CURLOPT_PROXY, "");
     lib->easy_setopt(c, CURLOPT_NOPROXY, "*");
     lib->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    // each wait, to connect and for the next byte, is bounded (not the average rate: a byte every
+    // few seconds is an answer, which only the whole exchange's bound ends)
     lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 1000L * limits.waitSeconds);
-    lib->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    lib->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.waitSeconds));
     lib->easy_setopt(c, CURLOPT_TIMEOUT_MS, 1000L * limits.wholeExchangeSeconds);
     lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     lib->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     Body body{&answer.body, limits.maxBodyBytes};
     lib->easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    if (limits.cancel) {
-        lib->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, keepGoing);
-        lib->easy_setopt(c, CURLOPT_XFERINFODATA, limits.cancel);
-        lib->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    }
+    Watch watch{limits.cancel,
+                StallWatch(std::chrono::seconds(limits.waitSeconds), StallWatch::Clock::now())};
+    lib->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, keepGoing);
+    lib->easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+    lib->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     CURLcode result = lib->easy_perform(c);
     long status = 0;
     lib->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    double connected = 0;
+    lib->easy_getinfo(c, CURLINFO_CONNECT_TIME, &connected);
     answer.status = static_cast<int>(status);
     answer.answered = status != 0;
     answer.complete = result == CURLE_OK;
-    // the connection's or a piece's wait (the whole exchange is bounded by the caller's cancel)
-    answer.waitRanOut = result == CURLE_OPERATION_TIMEDOUT;
+    // the connection's wait, or the wait for the next byte (the whole exchange is the caller's
+    // to bound and to name)
+    answer.waitRanOut = watch.stall.ranOut() || (result == CURLE_OPERATION_TIMEDOUT && connected <= 0);
     return answer;
 }
 
