@@ -82,6 +82,31 @@ std::string manifestText(const std::vector<ManifestEntry>& entries) {
     return text;
 }
 
+std::optional<ManifestEntry> parseManifestLine(std::string_view line) {
+    const bool escaped = !line.empty() && line[0] == '\\';
+    if (escaped) line.remove_prefix(1);
+    if (line.size() < 67 || !isHash(line.substr(0, 64)) || line[64] != ' ' ||
+        (line[65] != ' ' && line[65] != '*'))
+        return std::nullopt;
+    std::string path(line.substr(66));
+    if (escaped) {
+        std::string plain;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (path[i] != '\\' || i + 1 == path.size()) {
+                plain += path[i];
+                continue;
+            }
+            const char next = path[++i];
+            plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+        path = plain;
+    }
+    std::string hash(line.substr(0, 64));
+    std::transform(hash.begin(), hash.end(), hash.begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? char(c + 32) : c; });
+    return ManifestEntry{std::move(path), std::move(hash)};
+}
+
 std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, size_t* badLine) {
     std::vector<ManifestEntry> entries;
     size_t number = 0;
@@ -92,36 +117,48 @@ std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, s
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
-        const bool escaped = line[0] == '\\';
-        if (escaped) line.remove_prefix(1);
-        if (line.size() < 67 || !isHash(line.substr(0, 64)) || line[64] != ' ' ||
-            (line[65] != ' ' && line[65] != '*')) {
+        std::optional<ManifestEntry> entry = parseManifestLine(line);
+        if (!entry) {
             if (badLine) *badLine = number;
             return std::nullopt;
         }
-        std::string path(line.substr(66));
-        if (escaped) {
-            std::string plain;
-            for (size_t i = 0; i < path.size(); ++i) {
-                if (path[i] != '\\' || i + 1 == path.size()) {
-                    plain += path[i];
-                    continue;
-                }
-                const char next = path[++i];
-                plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-            }
-            path = plain;
-        }
-        std::string hash(line.substr(0, 64));
-        std::transform(hash.begin(), hash.end(), hash.begin(),
-                       [](char c) { return c >= 'A' && c <= 'F' ? char(c + 32) : c; });
-        entries.push_back({std::move(path), std::move(hash)});
+        entries.push_back(std::move(*entry));
     }
     return entries;
 }
 
+std::optional<ManifestEntry> ManifestLines::next() {
+    constexpr size_t kPiece = 64 << 10;
+    while (m_badLine == 0) {
+        size_t end = m_pending.find('\n');
+        // a line cut by the piece's end: more of it first, as long as it can still be one
+        while (end == std::string::npos && !m_ended && m_pending.size() <= kLongestLine) {
+            const std::string piece = m_file.read(kPiece);
+            if (piece.empty()) m_ended = true;
+            m_pending += piece;
+            end = m_pending.find('\n', m_pending.size() - piece.size());
+        }
+        if (end == std::string::npos && m_pending.empty()) return std::nullopt; // the end
+        std::string_view line(m_pending.data(), end == std::string::npos ? m_pending.size() : end);
+        ++m_line;
+        if (line.size() > kLongestLine) {
+            m_badLine = m_line;
+            return std::nullopt;
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::optional<ManifestEntry> entry;
+        const bool blank = line.empty();
+        if (!blank) entry = parseManifestLine(line);
+        m_pending.erase(0, end == std::string::npos ? m_pending.size() : end + 1);
+        if (blank) continue;
+        if (!entry) m_badLine = m_line;
+        return entry;
+    }
+    return std::nullopt;
+}
+
 bool checkManifest(Host& host, const Session& session, Report& report, const std::string& name,
-                   const std::vector<ManifestEntry>& manifest, const std::string& source) {
+                   ManifestLines& manifest, const std::string& source) {
     const bool fr = session.french();
     const std::string dir = landscapeDir(session, name);
     report.appendLine(fr ? "Scène: \"" + name + "\" sélectionnée" : "Scenery: \"" + name + "\" selected");
@@ -131,10 +168,6 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
     std::map<std::string, std::string> present;
     for (const std::string& path : landscapeFilePaths(host, session, name))
         present.emplace(foldCase(path), path);
-    std::vector<std::string> paths;
-    for (const ManifestEntry& e : manifest)
-        paths.push_back(windowsPath(dir, e.path));
-    const std::vector<std::string> hashes = host.sha256Files(paths);
     size_t differences = 0, same = 0;
     auto line = [&](const std::string& path, const char* frWhat, const char* enWhat) {
         std::string shown = name + "\\" + path;
@@ -142,16 +175,32 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
         report.appendLine(fr ? "   - Fichier " + shown + " " + frWhat : "   - File " + shown + " " + enWhat);
         ++differences;
     };
-    for (size_t i = 0; i < manifest.size(); ++i) {
-        const ManifestEntry& e = manifest[i];
-        const bool there = present.erase(foldCase(e.path)) > 0;
-        if (!there || hashes[i].empty())
-            line(e.path, there ? "illisible" : "non présent", there ? "unreadable" : "missing");
-        else if (hashes[i] != e.sha256)
-            line(e.path, "modifié", "changed");
-        else
-            ++same;
+    // the files a batch of lines names, hashed together: the disk kept busy, the memory bounded
+    constexpr size_t kBatch = 1024;
+    std::vector<ManifestEntry> batch;
+    auto checkBatch = [&] {
+        std::vector<std::string> paths;
+        for (const ManifestEntry& e : batch)
+            paths.push_back(windowsPath(dir, e.path));
+        const std::vector<std::string> hashes = host.sha256Files(paths);
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const ManifestEntry& e = batch[i];
+            const bool there = present.erase(foldCase(e.path)) > 0;
+            if (!there || hashes[i].empty())
+                line(e.path, there ? "illisible" : "non présent", there ? "unreadable" : "missing");
+            else if (hashes[i] != e.sha256)
+                line(e.path, "modifié", "changed");
+            else
+                ++same;
+        }
+        batch.clear();
+    };
+    while (std::optional<ManifestEntry> entry = manifest.next()) {
+        batch.push_back(std::move(*entry));
+        if (batch.size() == kBatch) checkBatch();
     }
+    if (manifest.badLine() != 0) return false;
+    checkBatch();
     for (const auto& [folded, path] : present)
         line(path, "en trop", "in excess");
     const std::string count = std::to_string(same);

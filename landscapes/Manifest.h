@@ -30,13 +30,38 @@ std::vector<ManifestEntry> landscapeManifest(Host& host, const Session& session,
 // line starting with a backslash, as sha256sum does.
 std::string manifestText(const std::vector<ManifestEntry>& entries);
 
-// Reads such a text (an asterisk instead of the second space, for binary mode, is taken too);
-// nullopt, with the number of the first bad line in `badLine`, when a line is no manifest line.
+// One line of such a text, its line end taken off (an asterisk instead of the second space, for
+// binary mode, is taken too); nullopt when it is no manifest line.
+std::optional<ManifestEntry> parseManifestLine(std::string_view line);
+// Every line of such a text; nullopt, with the number of the first bad line in `badLine`, when a
+// line is no manifest line.
 std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, size_t* badLine = nullptr);
 
-// Checks the landscape against a manifest read from `source` (the name shown): one line per
-// changed, missing and excess file, then the outcome. Returns true when everything matches.
+// A manifest read from its file as it comes, a line at a time: what it holds is never kept
+// whole, so that a manifest of any size is read in the same memory.
+class ManifestLines {
+  public:
+    explicit ManifestLines(InputFile& file) : m_file(file) {}
+    // The next entry; nullopt at the end, or at a line that is no manifest line (badLine() then
+    // gives its number, from 1).
+    std::optional<ManifestEntry> next();
+    size_t badLine() const { return m_badLine; }
+    // Longer than any path Windows can hold, with its hash: no manifest line.
+    static constexpr size_t kLongestLine = 4 * 32768 + 70;
+
+  private:
+    InputFile& m_file;
+    std::string m_pending; // read and not yet taken
+    size_t m_line = 0;
+    size_t m_badLine = 0;
+    bool m_ended = false;
+};
+
+// Checks the landscape against a manifest read from `source` (the name shown), its files hashed a
+// batch at a time as the lines come: one line per changed, missing and excess file, then the
+// outcome. Returns true when everything matches; a line that is no manifest line ends the check
+// there (manifest.badLine() says which), and false is returned.
 bool checkManifest(Host& host, const Session& session, Report& report, const std::string& name,
-                   const std::vector<ManifestEntry>& manifest, const std::string& source);
+                   ManifestLines& manifest, const std::string& source);
 
 } // namespace voltisk

@@ -2,6 +2,7 @@
 // spellings of tile names answered as the host answers them.
 #include "host/text/Text.h"
 #include "landscapes/Dds.h"
+#include "landscapes/Manifest.h"
 #include "landscapes/TileFolder.h"
 #include "landscapes/Verification.h"
 #include "tests/support/FailingHost.h"
@@ -294,4 +295,73 @@ TEST(Content, SoundFilesAndSetsWithoutAMajoritySize) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(verifyTiles("EN", 1, true, c.spoil), c.expected) << c.what;
+}
+
+namespace {
+// A file that gives at most `step` bytes a read, as a pipe or a slow disk may.
+class TrickleFile : public InputFile {
+  public:
+    TrickleFile(std::string bytes, size_t step) : m_bytes(std::move(bytes)), m_step(step) {}
+    std::string read(size_t count) override {
+        const std::string piece = m_bytes.substr(m_at, std::min(count, m_step));
+        m_at += piece.size();
+        return piece;
+    }
+    bool atEnd() override { return m_at >= m_bytes.size(); }
+
+  private:
+    std::string m_bytes;
+    size_t m_step;
+    size_t m_at = 0;
+};
+} // namespace
+
+// A release manifest read as it comes: the same entries as a whole reading, whatever the pieces
+// it comes in and however many lines it has; a line longer than any can be, or one that is no
+// manifest line, stops it with its number.
+TEST(Manifest, LinesAreReadAsTheyComeInPiecesOfAnySize) {
+    const std::string hash(64, 'a');
+    std::string text;
+    for (int k = 0; k < 3000; ++k) // over 300 KB: many of the reader's pieces
+        text += hash + (k % 7 ? "  " : " *") + "Textures/t" + std::to_string(k) + ".dds" +
+                (k % 3 ? "\n" : "\r\n");
+    text += "\n\\" + hash + "  a\\nline\\\\break\n" + hash + "  last line without its end";
+    const auto whole = parseManifest(text);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->size(), 3002u);
+    EXPECT_EQ((*whole)[3000].path, "a\nline\\break");
+    for (const size_t step : {size_t{1}, size_t{7}, size_t{4096}, size_t{1} << 20}) {
+        SCOPED_TRACE(step);
+        TrickleFile file(text, step);
+        ManifestLines lines(file);
+        std::vector<ManifestEntry> read;
+        while (auto entry = lines.next())
+            read.push_back(*entry);
+        EXPECT_EQ(lines.badLine(), 0u);
+        ASSERT_EQ(read.size(), whole->size());
+        for (size_t k = 0; k < read.size(); ++k) {
+            EXPECT_EQ(read[k].path, (*whole)[k].path) << k;
+            EXPECT_EQ(read[k].sha256, (*whole)[k].sha256) << k;
+        }
+    }
+    struct Bad {
+        const char* what;
+        std::string text;
+        size_t line;
+    };
+    const Bad bad[] = {
+        {"no manifest line", hash + "  ok\nnot a manifest\n", 2},
+        {"a line with no end, as an endless file of zeros gives",
+         hash + "  ok\n" + std::string(1 << 20, '\0'), 2},
+        {"a line longer than any path", hash + "  " + std::string(ManifestLines::kLongestLine, 'x') + "\n",
+         1},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        TrickleFile file(b.text, 65536);
+        ManifestLines lines(file);
+        while (lines.next()) {
+        }
+        EXPECT_EQ(lines.badLine(), b.line);
+    }
 }

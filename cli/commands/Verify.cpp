@@ -20,19 +20,21 @@ int verifyWithManifest(Context& c, const std::string& file, const std::vector<st
         c.err << "voltisk-cli: " << visibleControls(file) << " cannot be read\n";
         return 1;
     }
-    size_t badLine = 0;
-    const auto manifest = parseManifest(c.host.readFile(path), &badLine);
-    if (!manifest) {
-        c.err << "voltisk-cli: " << visibleControls(file) << ": line " << badLine << " is no manifest line\n";
-        return 1;
-    }
     const std::optional<std::string> name = c.installedLandscape(names[0]);
     if (!name) return 1;
+    // read as it comes: a manifest of any size in the same memory
+    const std::unique_ptr<InputFile> opened = c.host.openForReading(path);
+    ManifestLines manifest(*opened);
     c.startProgress();
     Json lines = Json::array();
     StreamReport report = c.report(lines);
-    const bool same = checkManifest(c.counted, c.session, report, *name, *manifest, file);
+    const bool same = checkManifest(c.counted, c.session, report, *name, manifest, file);
     c.endProgress();
+    if (manifest.badLine() != 0) {
+        c.err << "voltisk-cli: " << visibleControls(file) << ": line " << manifest.badLine()
+              << " is no manifest line\n";
+        return 1;
+    }
     if (c.json()) c.reportDocument(lines, same ? "ok" : "findings");
     return same ? 0 : 3;
 }
