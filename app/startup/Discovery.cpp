@@ -65,7 +65,7 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     auto orDashes = [](const std::string& v) { return v.empty() ? std::string("---") : v; };
     std::string installDir = key->readString("InstallDir");
     if (const auto units = beyondAnyPath(installDir)) {
-        installDir = {}; // its memory given back at once
+        std::string().swap(installDir); // its memory given back at once (an assignment would keep it)
         page.installDir = refusedPath(session, *units);
     } else {
         page.installDir = orDashes(installDir);
@@ -138,7 +138,7 @@ std::vector<FoundInstallation> findInstallations(Host& host) {
             } catch (const RegistryError&) {
                 // said by the readings of the generation shown, where they meet it
             }
-            if (beyondAnyPath(installDir)) installDir.clear();
+            if (beyondAnyPath(installDir)) std::string().swap(installDir); // its memory given back
             found.push_back({profile->generation, std::move(installDir)});
         }
     return found;

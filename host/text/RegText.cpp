@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace voltisk {
 
@@ -60,6 +61,98 @@ std::string escapeWineRegText(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// The UTF-16 units of a quoted string with its escapes, from `i` (after the opening quote) to the
+// closing quote: each unit, and each run of plain UTF-8, given to `sink`. The index after the
+// closing quote; nullopt when the text ends before it.
+template <class Sink> std::optional<size_t> decodeQuoted(std::string_view text, size_t i, Sink& sink) {
+    auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '"') return i + 1;
+        if (c != '\\') {
+            // plain bytes: a UTF-8 run up to the next special character
+            size_t end = text.find_first_of("\"\\", i);
+            if (end == std::string_view::npos) end = text.size();
+            sink.run(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (++i >= text.size()) return std::nullopt;
+        c = text[i++];
+        switch (c) {
+        case 'a':
+            sink.unit(u'\a');
+            break;
+        case 'b':
+            sink.unit(u'\b');
+            break;
+        case 'e':
+            sink.unit(char16_t(27));
+            break;
+        case 'f':
+            sink.unit(u'\f');
+            break;
+        case 'n':
+            sink.unit(u'\n');
+            break;
+        case 'r':
+            sink.unit(u'\r');
+            break;
+        case 't':
+            sink.unit(u'\t');
+            break;
+        case 'v':
+            sink.unit(u'\v');
+            break;
+        case 'x': {
+            unsigned v = 0;
+            int digits = 0;
+            while (digits < 4 && i < text.size() && hexValue(text[i]) >= 0) {
+                v = v * 16 + hexValue(text[i++]);
+                ++digits;
+            }
+            sink.unit(digits == 0 ? u'x' : static_cast<char16_t>(v));
+            break;
+        }
+        default:
+            if (c >= '0' && c <= '7') {
+                unsigned v = c - '0';
+                for (int k = 0; k < 2 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++k)
+                    v = v * 8 + (text[i++] - '0');
+                sink.unit(static_cast<char16_t>(v));
+            } else {
+                sink.unit(static_cast<char16_t>(static_cast<unsigned char>(c)));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// How many units a quoted string decodes to.
+struct UnitCount {
+    size_t units = 0;
+    void unit(char16_t) { ++units; }
+    void run(std::string_view utf8) {
+        for (size_t i = 0; i < utf8.size();)
+            units += decodeUtf8(utf8, i) >= 0x10000 ? 2 : 1;
+    }
+};
+// The units themselves.
+struct UnitStore {
+    std::u16string& units;
+    void unit(char16_t u) { units += u; }
+    void run(std::string_view utf8) { units += utf8ToUtf16(utf8); }
+};
+
+} // namespace
+
 bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
     if (pos >= text.size() || text[pos] != '"') return false;
     // most strings hold no escape: taken as they are when they are UTF-8, without going through
@@ -71,81 +164,17 @@ bool parseWineQuoted(std::string_view text, size_t& pos, std::string& utf8Out) {
         pos = close + 1;
         return true;
     }
+    // counted first, so that a value of many megabytes is held once in each form, never in
+    // buffers grown by doubling
+    UnitCount count;
+    if (!decodeQuoted(text, pos + 1, count)) return false;
     std::u16string units;
-    size_t i = pos + 1;
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '"') {
-            utf8Out = utf16ToUtf8(units);
-            pos = i + 1;
-            return true;
-        }
-        if (c != '\\') {
-            // plain bytes: decode a UTF-8 run up to the next special character
-            size_t end = text.find_first_of("\"\\", i);
-            if (end == std::string_view::npos) end = text.size();
-            units += utf8ToUtf16(text.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        if (++i >= text.size()) return false;
-        c = text[i++];
-        switch (c) {
-        case 'a':
-            units += u'\a';
-            break;
-        case 'b':
-            units += u'\b';
-            break;
-        case 'e':
-            units += char16_t(27);
-            break;
-        case 'f':
-            units += u'\f';
-            break;
-        case 'n':
-            units += u'\n';
-            break;
-        case 'r':
-            units += u'\r';
-            break;
-        case 't':
-            units += u'\t';
-            break;
-        case 'v':
-            units += u'\v';
-            break;
-        case 'x': {
-            unsigned v = 0;
-            int digits = 0;
-            while (digits < 4 && i < text.size() && hexValue(text[i]) >= 0) {
-                v = v * 16 + hexValue(text[i++]);
-                ++digits;
-            }
-            if (digits == 0)
-                units += u'x';
-            else
-                units += static_cast<char16_t>(v);
-            break;
-        }
-        default:
-            if (c >= '0' && c <= '7') {
-                unsigned v = c - '0';
-                for (int k = 0; k < 2 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++k)
-                    v = v * 8 + (text[i++] - '0');
-                units += static_cast<char16_t>(v);
-            } else {
-                units += static_cast<char16_t>(static_cast<unsigned char>(c));
-            }
-        }
-    }
-    return false;
+    units.reserve(count.units);
+    UnitStore store{units};
+    const std::optional<size_t> after = decodeQuoted(text, pos + 1, store);
+    utf8Out = utf16ToUtf8(units);
+    pos = *after;
+    return true;
 }
 
 namespace {

@@ -297,6 +297,8 @@ const std::vector<std::pair<std::string, RegValue>>& WineRegistryHive::Key::valu
             const std::string_view text = m_hive->sectionBytes(begin, end);
             parseSection(text, 0, text.size(), m_values, positions);
         }
+        // the values hold what they need: a section's bytes read for them are not kept twice
+        m_hive->dropLargeWindow();
     }
     return m_values;
 }
@@ -649,6 +651,8 @@ std::string_view WineRegistryHive::bytesAt(size_t offset, size_t length) const {
                       (offset + length <= m_windowAt + m_window.size() || m_windowShort);
     if (!held) {
         const size_t want = std::min(std::max(length, kRead), m_size - offset);
+        // a window once grown for a huge value is given back, not kept for small reads
+        if (m_window.capacity() > std::max(4 * want, kLargeWindow)) std::string().swap(m_window);
         m_window.resize(want);
         size_t got = 0;
         while (got < want) {
@@ -668,6 +672,13 @@ std::string_view WineRegistryHive::bytesAt(size_t offset, size_t length) const {
 
 // Bytes of the file from `offset` on, as many as the last read holds (a new read when it holds
 // fewer than a line's worth), none at its end.
+void WineRegistryHive::dropLargeWindow() const {
+    if (m_window.capacity() <= kLargeWindow) return;
+    std::string().swap(m_window);
+    m_windowAt = 0;
+    m_windowShort = false;
+}
+
 std::string_view WineRegistryHive::heldFrom(size_t offset) const {
     constexpr size_t kLine = 512;
     const size_t held = m_windowAt + m_window.size();

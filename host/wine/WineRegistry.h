@@ -100,6 +100,9 @@ class WineRegistryHive {
     bool readBranch(const Key& key) const;
     void readWhole() const; // small files, and a file seen out of order: from then on held whole
     std::string_view bytesAt(size_t offset, size_t length) const;
+    // A window larger than kLargeWindow (grown for a huge value) is given back.
+    void dropLargeWindow() const;
+    static constexpr size_t kLargeWindow = size_t{1} << 20;
     std::string_view heldFrom(size_t offset) const;
 
     std::string_view sectionBytes(size_t begin, size_t end) const;
