@@ -458,6 +458,92 @@ TEST(ReportPane, LinesOfBothColoursGoInAsTheyCameWhateverTheFlushes) {
 // Editing takes the lines, their colours and the caret into the editor, and what the pilot typed
 // back into the view; lines that come meanwhile go in after it; both follow the end unless the
 // pilot scrolled up.
+// A report too long to lay into the editor at once is prepared a slice at a time while the view
+// stays as it was: lines that come meanwhile are taken too, the editor takes over with the view's
+// caret and selection once it holds every line, and Escape or a clear gives the preparation up
+// (here every report is prepared so, whatever the machine's speed).
+TEST(ReportPane, ALongReportIsPreparedASliceAtATime) {
+    for (const char* ending : {"finished", "given up with Escape", "given up by a clear"}) {
+        SCOPED_TRACE(ending);
+        ReportView view;
+        view.resize(300, 120);
+        ReportPane pane(&view);
+        pane.setFillSlices(0, 0);
+        std::vector<bool> modes;
+        pane.onModeChange([&](bool editing) { modes.push_back(editing); });
+        pane.clear();
+        view.show();
+        QStringList want;
+        for (int i = 0; i < 5000; ++i) {
+            const bool red = i % 1000 == 0;
+            pane.setRed(red);
+            pane.appendLine(i % 700 == 0 ? "" : "line " + std::to_string(i));
+            want << (red ? "red:" : "") + (i % 700 == 0 ? QString() : "line " + QString::number(i));
+        }
+        pane.flush();
+        view.placeCaret({10, 2});
+        view.placeCaret({11, 3}, true);
+        view.setFocus();
+        pane.setEditing(true);
+        EXPECT_TRUE(pane.preparing());
+        EXPECT_FALSE(pane.editing());
+        EXPECT_TRUE(view.isVisible());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the pilot sees it works";
+        pane.setRed(true);
+        pane.appendLine("while preparing");
+        want << "red:while preparing";
+        QCoreApplication::processEvents(); // a slice or two
+        if (std::string(ending) == "given up with Escape") {
+            QTest::keyClick(&view, Qt::Key_Escape);
+            EXPECT_FALSE(pane.preparing());
+            EXPECT_FALSE(pane.editing());
+            EXPECT_FALSE(pane.editor()->isVisible());
+            EXPECT_EQ(paneLines(pane), want) << "the view holds every line still";
+        } else if (std::string(ending) == "given up by a clear") {
+            pane.clear();
+            EXPECT_FALSE(pane.preparing());
+            EXPECT_FALSE(pane.editing());
+            EXPECT_EQ(view.lineCount(), 0);
+        } else {
+            while (pane.preparing())
+                QCoreApplication::processEvents();
+            ASSERT_TRUE(pane.editing());
+            EXPECT_TRUE(pane.editor()->isVisible());
+            EXPECT_EQ(pane.editor()->geometry(), view.rect());
+            EXPECT_TRUE(pane.editor()->hasFocus());
+            EXPECT_EQ(paneLines(pane), want);
+            EXPECT_EQ(pane.editor()->textCursor().selectedText(),
+                      QString("ne 10") + QChar::ParagraphSeparator + "lin");
+            EXPECT_EQ(modes, (std::vector<bool>{false, true}));
+        }
+        EXPECT_EQ(QApplication::overrideCursor() != nullptr, false) << "no busy cursor left";
+    }
+}
+
+// A line of millions of characters would take the editor seconds to lay out: such a report stays
+// read only, and the pane says which line.
+TEST(ReportPane, ALineTooLongToEditLeavesTheReportReadOnly) {
+    ReportView view;
+    view.resize(300, 120);
+    ReportPane pane(&view);
+    std::pair<int, int> refused{-1, -1};
+    pane.onEditingRefused([&](int line, int length) { refused = {line, length}; });
+    pane.clear();
+    pane.appendLine("first");
+    pane.appendLine(std::string(ReportPane::kLongestEditedLine + 1, 'x'));
+    pane.appendLine("last");
+    pane.setEditing(true);
+    EXPECT_FALSE(pane.editing());
+    EXPECT_FALSE(pane.preparing());
+    EXPECT_EQ(refused, std::make_pair(1, ReportPane::kLongestEditedLine + 1));
+    ReportView plain;
+    ReportPane fits(&plain);
+    fits.clear();
+    fits.appendLine(std::string(ReportPane::kLongestEditedLine, 'x'));
+    fits.setEditing(true);
+    EXPECT_TRUE(fits.editing()) << "a line as long as allowed is edited";
+}
+
 TEST(ReportPane, WhatThePilotEditedIsKeptAndMoreLinesComeAfterIt) {
     ReportView view;
     view.resize(300, 120);

@@ -20,14 +20,26 @@ ReportPage::ReportPage(WindowParts parts) : QObject(&parts.window), m_parts(part
     m_parts.ui.SaveSpeed->setIcon(pictures::icon("folder-arrow"));
     m_parts.ui.PPSpeed->setIcon(pictures::icon("documents"));
     m_parts.report.onModeChange([this](bool) { showReportMode(); });
+    m_parts.report.onEditingRefused([this](int line, int length) {
+        const std::string n = std::to_string(line + 1), l = std::to_string(length);
+        showReportMode(m_parts.session.french()
+                           ? "Lecture seule : la ligne " + n + " a " + l +
+                                 " caractères, trop pour la modifier ici (le rapport s'enregistre tel quel)"
+                           : "Read-only: line " + n + " has " + l +
+                                 " characters, too many to edit it here (the report saves as it is)");
+    });
 }
 
-void ReportPage::showReportMode() {
+void ReportPage::showReportMode(const std::string& refusal) {
     const bool editing = m_parts.report.editing();
     const QString text =
-        q(editing ? m_parts.session.pick("Modification : Échap pour revenir à la lecture",
-                                         "Editing: Esc to go back to reading")
-                  : m_parts.session.pick("Lecture seule : F2 pour modifier", "Read-only: F2 to edit"));
+        !refusal.empty() ? q(refusal)
+        : editing        ? q(m_parts.session.pick("Modification : Échap pour revenir à la lecture",
+                                                  "Editing: Esc to go back to reading"))
+        : m_parts.report.preparing()
+            ? q(m_parts.session.pick("Préparation de la modification… (Échap pour y renoncer)",
+                                     "Preparing to edit… (Esc to give up)"))
+            : q(m_parts.session.pick("Lecture seule : F2 pour modifier", "Read-only: F2 to edit"));
     m_parts.ui.ReportMode->setText(text);
     ReportView* view = m_parts.ui.MemoReport;
     view->setAccessibleDescription(text);

@@ -5,12 +5,16 @@
 #include "host/text/Text.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // A click into the view or F2 start editing, Escape in the editor stops it; the editor keeps the
@@ -25,11 +29,21 @@ class ModeKeys : public QObject {
             m_pane.editor()->setGeometry(m_view.rect());
         if (watched == m_view.viewport()) return viewEvent(event);
         if (watched == m_pane.editor()) editorKey(event);
-        if (watched == &m_view && event->type() == QEvent::KeyPress) {
+        if (watched == &m_view &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!m_pane.editing() && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            // Escape while the editor is being prepared gives it up, before the window's Escape
+            // (which stops an action) sees it
+            if (m_pane.preparing() && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) m_pane.setEditing(false);
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress && !m_pane.editing() && !m_pane.preparing() &&
+                key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
                 m_pane.setEditing(true);
-                m_pane.editor()->setFocus(Qt::OtherFocusReason); // the keys that follow edit
+                if (m_pane.editing())
+                    m_pane.editor()->setFocus(Qt::OtherFocusReason); // the keys that follow edit
                 return true;
             }
         }
@@ -40,8 +54,11 @@ class ModeKeys : public QObject {
     bool viewEvent(QEvent* event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (m_pane.editing() || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            if (m_pane.editing() || m_pane.preparing() ||
+                static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
                 return false;
+            // a long report is prepared meanwhile: the view places its caret at the click, which
+            // the editor takes over
             m_pane.setEditing(true);
             [[fallthrough]];
         case QEvent::MouseMove:
@@ -115,51 +132,132 @@ std::array<QObject*, 3> ReportPane::watchedByModeKeys() const {
 }
 
 ReportPane::~ReportPane() {
+    if (m_preparing) QApplication::restoreOverrideCursor();
     flush();
     for (QObject* watched : watchedByModeKeys())
         watched->removeEventFilter(m_modeKeys.get());
 }
 
 void ReportPane::setEditing(bool editing) {
-    if (editing == m_editing) return;
-    m_editing = editing;
-    // an editor takes a second for a few hundred thousand lines: the pilot sees it is working
-    constexpr int kLinesToWaitFor = 50000;
-    const bool slow = m_view->lineCount() + m_editor->blockCount() > kLinesToWaitFor;
-    if (slow) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (editing)
+    if (!editing && m_preparing) {
+        stopPreparing();
+        return;
+    }
+    if (editing == m_editing || (editing && m_preparing)) return;
+    if (editing) {
+        m_view->showAppended();
+        if (const ReportView::Longest longest = m_view->longestLine(); longest.length > kLongestEditedLine) {
+            if (m_refused) m_refused(longest.line, longest.length);
+            return;
+        }
         startEditing();
-    else
-        stopEditing();
+        return;
+    }
+    m_editing = false;
+    // going back takes a second for a few hundred thousand changed lines: the pilot sees it works
+    constexpr int kLinesToWaitFor = 50000;
+    const bool slow = m_editor->blockCount() > kLinesToWaitFor;
+    if (slow) QApplication::setOverrideCursor(Qt::WaitCursor);
+    stopEditing();
     if (slow) QApplication::restoreOverrideCursor();
-    if (m_modeChanged) m_modeChanged(editing);
+    if (m_modeChanged) m_modeChanged(false);
 }
 
 void ReportPane::startEditing() {
     m_view->showAppended();
-    const bool focused = m_view->hasFocus();
-    QTextDocument* document = m_editor->document();
+    m_focused = m_view->hasFocus();
     m_editor->setFont(m_view->font());
     m_editor->setPalette(m_view->palette());
-    m_editor->setPlainText(m_view->text(u"\n"));
-    // the red lines, a run of them at a time
+    m_editor->clear();
+    m_filled = 0;
+    if (fillEditor(m_firstSliceMs)) {
+        finishEditing();
+        return;
+    }
+    // a long one is prepared behind the view, a slice at a time, the window answering between:
+    // the editor is shown already, at its size but beside the view (where nothing of it is seen),
+    // so that taking over is a move, and not a new layout of every line at its first show
+    m_preparing = true;
+    m_editor->setGeometry(m_view->rect().translated(m_view->width() + 1, 0));
+    m_editor->show();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (m_modeChanged) m_modeChanged(false); // the caption says it is being prepared
+    if (!m_fillTimer) {
+        m_fillTimer = std::make_unique<QTimer>();
+        m_fillTimer->setSingleShot(true);
+        m_fillTimer->setInterval(0);
+        QObject::connect(m_fillTimer.get(), &QTimer::timeout, m_fillTimer.get(), [this] {
+            if (!m_preparing) return;
+            if (!fillEditor(m_sliceMs)) {
+                m_fillTimer->start();
+                return;
+            }
+            m_preparing = false;
+            QApplication::restoreOverrideCursor();
+            finishEditing();
+        });
+    }
+    m_fillTimer->start();
+}
+
+bool ReportPane::fillEditor(int budgetMs) {
+    QElapsedTimer slice;
+    slice.start();
+    QTextDocument* document = m_editor->document();
     QTextCharFormat red;
     red.setForeground(Qt::red);
-    for (int n = 0; n < m_view->lineCount();) {
-        if (!m_view->isRed(n)) {
-            ++n;
-            continue;
+    // lines that come meanwhile go into the view, and on into the editor from there
+    m_view->showAppended();
+    constexpr int kLinesAtOnce = 2048;
+    while (m_filled < m_view->lineCount()) {
+        const int from = m_filled, to = std::min(m_view->lineCount(), from + kLinesAtOnce);
+        QString text;
+        for (int n = from; n < to; ++n) {
+            if (n > from) text += QChar(u'\n');
+            text += m_view->line(n);
         }
-        int last = n;
-        while (last + 1 < m_view->lineCount() && m_view->isRed(last + 1))
-            ++last;
-        QTextCursor cursor(document->findBlockByNumber(n));
-        const QTextBlock end = document->findBlockByNumber(last);
-        cursor.setPosition(end.position() + end.length() - 1, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(red);
-        cursor.mergeBlockCharFormat(red); // an empty red line is red where its text would go
-        n = last + 1;
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        if (from > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(text, QTextCharFormat());
+        // the red lines, a run of them at a time
+        for (int n = from; n < to;) {
+            if (!m_view->isRed(n)) {
+                ++n;
+                continue;
+            }
+            int last = n;
+            while (last + 1 < to && m_view->isRed(last + 1))
+                ++last;
+            QTextCursor run(document->findBlockByNumber(n));
+            const QTextBlock end = document->findBlockByNumber(last);
+            run.setPosition(end.position() + end.length() - 1, QTextCursor::KeepAnchor);
+            run.mergeCharFormat(red);
+            run.mergeBlockCharFormat(red); // an empty red line is red where its text would go
+            n = last + 1;
+        }
+        cursor.endEditBlock();
+        m_filled = to;
+        // (a budget of nothing is a chunk, and the window answered before the editor takes over)
+        if (slice.elapsed() >= budgetMs) return m_filled == m_view->lineCount() && budgetMs > 0;
     }
+    return true;
+}
+
+void ReportPane::stopPreparing() {
+    m_preparing = false;
+    if (m_fillTimer) m_fillTimer->stop();
+    QApplication::restoreOverrideCursor();
+    m_editor->hide();
+    m_editor->clear(); // the view holds the lines, and was shown throughout
+    if (m_modeChanged) m_modeChanged(false);
+}
+
+void ReportPane::finishEditing() {
+    m_editing = true;
+    const bool focused = m_focused || m_view->hasFocus();
+    QTextDocument* document = m_editor->document();
     document->setModified(false);
     // the caret, the selection and the scrolling as they were
     const auto position = [&](ReportView::Spot spot) {
@@ -176,6 +274,7 @@ void ReportPane::startEditing() {
     followScroll(m_view, m_editor);
     m_view->setFocusProxy(m_editor);
     if (focused) m_editor->setFocus(Qt::OtherFocusReason);
+    if (m_modeChanged) m_modeChanged(true);
 }
 
 void ReportPane::stopEditing() {
@@ -204,7 +303,8 @@ void ReportPane::stopEditing() {
 
 void ReportPane::appendLine(std::string_view line) {
     // control characters of names and file contents shown as the companion shows them, so that
-    // the pane and a saved report read alike and nothing is hidden
+    // the pane and a saved report read alike and nothing is hidden (while the editor is prepared,
+    // into the view, from which it takes them)
     if (!m_editing) {
         if (m_startsBlank) m_view->appendLine({}, false);
         m_startsBlank = false;
@@ -255,6 +355,7 @@ void ReportPane::flushIntoEditor() {
 }
 
 void ReportPane::clear() {
+    if (m_preparing) stopPreparing(); // what it would have edited is gone
     flush();
     m_view->clear();
     m_editor->clear();

@@ -11,6 +11,7 @@
 
 class QObject;
 class QPlainTextEdit;
+class QTimer;
 class ReportView;
 
 // The report pane: whole lines appended at its end, cleared, copied and read back for saving.
@@ -51,15 +52,39 @@ class ReportPane : public voltisk::Report {
     };
     std::vector<Line> lines();
 
+    // Editing begins at once where the editor can take the report within a slice of time; a
+    // longer report is laid into it a slice at a time while the view stays as it was and the
+    // window answers (preparing(); Escape, or setEditing(false), gives up), and the editor takes
+    // over with the view's caret, selection and scrolling once it holds every line.
     void setEditing(bool editing);
     bool editing() const { return m_editing; }
-    // Told each time the pane goes from reading to editing or back.
+    bool preparing() const { return m_preparing; }
+    // Told each time the pane goes from reading to editing or back, and when it begins to prepare
+    // the editor.
     void onModeChange(std::function<void(bool editing)> changed) { m_modeChanged = std::move(changed); }
+    // A line longer than this is laid out by the editor in one piece, seconds for millions of
+    // characters: a report holding one is read only (a path is 32 767 characters at most).
+    static constexpr int kLongestEditedLine = 1 << 16;
+    // How long the editor is filled before the first answer to the window, and then in each
+    // slice (tests ask for nothing at once, so that every report is prepared a slice at a time).
+    void setFillSlices(int firstMs, int sliceMs) {
+        m_firstSliceMs = firstMs;
+        m_sliceMs = sliceMs;
+    }
+    // Told when editing is asked for and refused: which line is too long, and its length.
+    void onEditingRefused(std::function<void(int line, int length)> refused) {
+        m_refused = std::move(refused);
+    }
     // The editor laid over the view while the pilot edits.
     QPlainTextEdit* editor() const { return m_editor; }
 
   private:
     void startEditing();
+    // Lays the view's lines from the next one on into the editor, a slice of `budgetMs` at most;
+    // true once every line is there.
+    bool fillEditor(int budgetMs);
+    void finishEditing();
+    void stopPreparing();
     void stopEditing();
     void flushIntoEditor();
     std::array<QObject*, 3> watchedByModeKeys() const; // the view, its viewport and the editor
@@ -69,12 +94,19 @@ class ReportPane : public voltisk::Report {
     std::unique_ptr<QObject> m_modeKeys; // the click and the keys that change the mode
     bool m_editing = false;
     std::function<void(bool)> m_modeChanged;
+    std::function<void(int, int)> m_refused;
     // while editing, the lines gathered since the last flush, in runs of the same colour
     struct Run {
         QString text; // lines joined by paragraph separators
         bool red = false;
     };
     std::vector<Run> m_pending;
+    bool m_preparing = false; // the editor is being filled, the view shown meanwhile
+    int m_filled = 0;         // the view's lines in the editor so far
+    bool m_focused = false;   // the view had the focus when editing was asked for
+    std::unique_ptr<QTimer> m_fillTimer;
+    int m_firstSliceMs = 8; // a slice of a frame: a report of thousands of lines is in the editor at once
+    int m_sliceMs = 6;
     bool m_red = false;
     bool m_startsBlank = true; // the pane's initial empty line, gone after the first clear
 };

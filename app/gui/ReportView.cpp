@@ -220,6 +220,8 @@ QString ReportView::line(int n) const {
 void ReportView::appendLine(std::string_view utf8, bool red) {
     const Measure measure = measured(utf8);
     m_widest = std::max(m_widest, measure.width);
+    if (static_cast<int>(measure.units) > m_longest.length)
+        m_longest = {lineCount(), static_cast<int>(measure.units)};
     // a caret or anchor at the end stays at the end, as an editor's does when text is added there
     const Spot end = endSpot();
     constexpr size_t kChunk = 1 << 20;
@@ -300,6 +302,7 @@ void ReportView::clear() {
     m_lines = {};
     m_shown = 0;
     m_widest = 0;
+    m_longest = {};
     m_cursor = m_anchor = {};
     m_wantedX = -1;
     updateScrollRanges();

@@ -46,6 +46,12 @@ class ReportView : public QAbstractScrollArea {
     void clear();
 
     int lineCount() const { return static_cast<int>(m_lines.size()); }
+    // The longest line: its number and its length in UTF-16 units ({-1, 0} when there is none).
+    struct Longest {
+        int line = -1;
+        int length = 0;
+    };
+    Longest longestLine() const { return m_longest; }
     QString line(int n) const;
     bool isRed(int n) const { return m_lines[static_cast<size_t>(n)].red; }
     // Every line, joined by the separator.
@@ -135,6 +141,7 @@ class ReportView : public QAbstractScrollArea {
     std::deque<Line> m_lines;
     int m_shown = 0; // the lines the scroll range and the screen reader know of
     qreal m_widest = 0;
+    Longest m_longest;
     Spot m_cursor;
     Spot m_anchor;
     qreal m_wantedX = -1; // where Up and Down keep the cursor, once it moved up or down
