@@ -405,8 +405,8 @@ TEST(WineRegistry, SearchedFileReadsOnlyAroundTheKeysAsked) {
     EXPECT_EQ(hive.find("Software\\Classes\\cndr2"), nullptr);
     EXPECT_EQ(hive.subkeys(*hive.find("Software\\Condor2")).size(), 1u);
     EXPECT_NE(hive.find("Software\\Classes\\Interface\\{559999}"), nullptr);
-    // a few reads around each key, not the file
-    EXPECT_LT(hive.bytesRead(), 512u * 1024) << size << " bytes in the file";
+    // the file read through once for the order of its key lines, then a few reads around each key
+    EXPECT_LT(hive.bytesRead(), size + 512u * 1024) << size << " bytes in the file";
 }
 
 TEST(WineRegistry, AFileOutOfWinesOrderIsReadWhole) {
@@ -424,7 +424,17 @@ TEST(WineRegistry, AFileOutOfWinesOrderIsReadWhole) {
     for (auto it = sections.rbegin(); it != sections.rend(); ++it)
         reversed += *it;
     std::string appended = ordered + "\n[Software\\\\Classes\\\\cndr2] 1\n@=\"added by hand\"\n";
-    for (const std::string* text : {&reversed, &appended}) {
+    // a key written twice in the middle, its second copy with another value (Wine takes the last,
+    // as a whole reading does), and a key moved into the middle, where a bisection would not look
+    const size_t middle = sections.size() / 2;
+    std::string twice = ordered.substr(0, body), moved = ordered.substr(0, body);
+    for (size_t k = 0; k < sections.size(); ++k) {
+        twice += sections[k];
+        if (k == middle) twice += "\n[Software\\\\Condor2] 1\n\"Size\"=\"written again\"\n";
+        if (k != 0) moved += sections[k];
+        if (k == middle) moved += sections[0];
+    }
+    for (const std::string* text : {&reversed, &appended, &twice, &moved}) {
         const fs::path file = dir.path() / "system.reg";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
         WineRegistryHive searched, whole;
@@ -435,9 +445,10 @@ TEST(WineRegistry, AFileOutOfWinesOrderIsReadWhole) {
                 << path;
         EXPECT_FALSE(searched.searched());
     }
+    std::ofstream(dir.path() / "system.reg", std::ios::binary | std::ios::trunc) << appended;
     WineRegistryHive hive;
     hive.loadFile((dir.path() / "system.reg").string(), 0);
-    const auto* added = hive.find("Software\\Classes\\cndr2"); // asked first: the end of the file shows it
+    const auto* added = hive.find("Software\\Classes\\cndr2");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->value("")->text, "added by hand");
 }

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -366,14 +368,158 @@ void WineRegistryHive::loadFile(const std::string& nativePath, size_t searchedFr
     }
     m_searched = true;
     m_bodyStart = end + 1;
-    // Keys written at the end by hand or by another program would be out of Wine's order there
-    LineRun run;
-    const size_t tail = m_size > kWindow ? m_size - kWindow : m_bodyStart;
-    for (auto line = keyLineFrom(tail, m_size); line; line = keyLineFrom(line->end, m_size))
-        if (!run.read(*line)) {
-            readWhole();
-            break;
+    // Bisecting finds what a whole reading finds only in a file whose every key line follows the
+    // one before it in Wine's order: a key written twice, or out of place (by hand, by another
+    // program), would be found otherwise than Wine finds it. The key lines are checked once, and
+    // a file out of order is read whole.
+    if (!inWineOrder()) readWhole();
+}
+
+namespace {
+// How the names of two key lines compare in Wine's order, told from their bytes where they are
+// plain ASCII names joined by "\\\\" (nearly every line of a real file); Unknown where only
+// a full reading of both can tell.
+KeyOrder rawKeyOrder(std::string_view a, std::string_view b) {
+    auto down = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    size_t i = 0;
+    const size_t n = std::min(a.size(), b.size());
+    while (i < n) {
+        // most of two neighbours is the same bytes: passed over eight at a time
+        while (i + 8 <= n && std::memcmp(a.data() + i, b.data() + i, 8) == 0)
+            i += 8;
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i == n) break;
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) return KeyOrder::Unknown;
+        if (x == '\\' || y == '\\') {
+            // one name ends where the other goes on: the one that ends comes first; a single
+            // backslash is an escape, which needs the full reading
+            const bool aEnds = x == '\\' && i + 1 < a.size() && a[i + 1] == '\\';
+            const bool bEnds = y == '\\' && i + 1 < b.size() && b[i + 1] == '\\';
+            if (aEnds && y != '\\') return KeyOrder::Before;
+            if (bEnds && x != '\\') return KeyOrder::After;
+            return KeyOrder::Unknown;
         }
+        if (down(x) == down(y)) { // the same letter in another case
+            ++i;
+            continue;
+        }
+        // folded down and up, the two must stand in the same order (see keyOrder)
+        if ((down(x) < down(y)) != (up(x) < up(y))) return KeyOrder::Unknown;
+        return down(x) < down(y) ? KeyOrder::Before : KeyOrder::After;
+    }
+    if (a.size() == b.size()) return KeyOrder::Within; // the same key twice
+    // one name is the other's start: the shorter, or the parent, comes first
+    return a.size() < b.size() ? KeyOrder::Before : KeyOrder::After;
+}
+} // namespace
+
+bool WineRegistryHive::followsInOrder(std::string_view before, std::string_view line) {
+    const size_t was = before.find(']'), close = line.find(']');
+    const KeyOrder raw = was == std::string_view::npos || close == std::string_view::npos
+                             ? KeyOrder::Unknown
+                             : rawKeyOrder(before.substr(1, was - 1), line.substr(1, close - 1));
+    if (raw == KeyOrder::After || raw == KeyOrder::Within) return false;
+    if (raw != KeyOrder::Unknown) return true;
+    // the full reading of both: escapes, names beyond ASCII, a root
+    LineRun run;
+    run.read(KeyLineAt{0, 0, std::string(before)});
+    return run.read(KeyLineAt{0, 0, std::string(line)});
+}
+
+WineRegistryHive::OrderedPart WineRegistryHive::orderedPart(size_t begin, size_t end) const {
+    constexpr size_t kPiece = 256 << 10; // read into the cache, and scanned there
+    // a piece after what was left of the piece before (a key line that began in it); the bytes
+    // are read into it as they are, never zeroed first
+    const auto buffer = std::make_unique_for_overwrite<char[]>(2 * kPiece);
+    size_t held = 0;
+    OrderedPart part;
+    auto take = [&](std::string_view line) {
+        if (!part.first.empty() && !followsInOrder(part.last, line)) return false;
+        if (part.first.empty()) part.first.assign(line);
+        part.last.assign(line);
+        return true;
+    };
+    // whether the byte before `begin` ends a line
+    char before = '\n';
+    if (begin > m_bodyStart && ::pread(m_fd, &before, 1, static_cast<off_t>(begin - 1)) != 1) before = 0;
+    bool lineStart = before == '\n';
+    size_t at = begin; // of the next byte to read
+    while (at < m_size) {
+        const size_t bufferAt = at - held; // the file offset of buffer[0]
+        if (bufferAt >= end) break;        // every line that begins in the part was taken
+        ssize_t got = 0;
+        do
+            got = ::pread(m_fd, buffer.get() + held, kPiece, static_cast<off_t>(at));
+        while (got < 0 && errno == EINTR);
+        if (got <= 0) break;
+        at += static_cast<size_t>(got);
+        part.read += static_cast<size_t>(got);
+        const std::string_view bytes(buffer.get(), held + static_cast<size_t>(got));
+        const bool last = at >= m_size;
+        // the key lines are those that begin with "["
+        size_t from = 0, keep = bytes.size();
+        for (;;) {
+            const size_t open = bytes.find('[', from);
+            if (open == std::string_view::npos || bufferAt + open >= end) break;
+            if (open == 0 ? !lineStart : bytes[open - 1] != '\n') { // a "[" within a value
+                from = open + 1;
+                continue;
+            }
+            const size_t lineEnd = bytes.find('\n', open);
+            if (lineEnd == std::string_view::npos && !last && bytes.size() - open < kPiece) {
+                keep = open; // the rest of the key line comes with the next piece
+                break;
+            }
+            std::string_view line =
+                bytes.substr(open, lineEnd == std::string_view::npos ? bytes.npos : lineEnd - open);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            // (a "key line" of megabytes is none, and is passed over)
+            if (line.size() < kPiece && !take(line)) {
+                part.ordered = false;
+                return part;
+            }
+            if (lineEnd == std::string_view::npos) break;
+            from = lineEnd;
+        }
+        lineStart = keep == bytes.size() ? bytes.back() == '\n'
+                    : keep == 0          ? lineStart
+                                         : bytes[keep - 1] == '\n';
+        held = bytes.size() - keep;
+        std::memmove(buffer.get(), buffer.get() + keep, held);
+    }
+    return part;
+}
+
+bool WineRegistryHive::inWineOrder() const {
+    // the file in parts read side by side (reading and scanning tens of megabytes is the time of
+    // the whole check), each part's lines in order, and each part's last line before the next's
+    // first
+    constexpr size_t kLeastPart = 4 << 20;
+    const size_t body = m_size - m_bodyStart;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::clamp<size_t>(body / kLeastPart, 1, std::min<size_t>(cores, 4));
+    std::vector<OrderedPart> parts(count);
+    std::vector<std::thread> others;
+    auto bounds = [&](size_t k) { return m_bodyStart + body / count * k; };
+    for (size_t k = 1; k < count; ++k)
+        others.emplace_back(
+            [&, k] { parts[k] = orderedPart(bounds(k), k + 1 == count ? m_size : bounds(k + 1)); });
+    parts[0] = orderedPart(m_bodyStart, count == 1 ? m_size : bounds(1));
+    for (std::thread& other : others)
+        other.join();
+    for (const OrderedPart& part : parts)
+        m_bytesRead += part.read;
+    const OrderedPart* previous = nullptr;
+    for (const OrderedPart& part : parts) {
+        if (!part.ordered) return false;
+        if (part.first.empty()) continue;
+        if (previous && !followsInOrder(previous->last, part.first)) return false;
+        previous = &part;
+    }
+    return true;
 }
 
 // The whole file into memory of its own whose pages are made at once: page by page, a prefix's

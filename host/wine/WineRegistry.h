@@ -71,7 +71,7 @@ class WineRegistryHive {
     std::vector<const Key*> subkeys(const Key& key) const;
 
     // Whether the file is being searched rather than held whole, and the bytes read from it so
-    // far (its header included).
+    // far (its header included; a searched file's key lines are read through once, for their order).
     bool searched() const { return m_searched; }
     size_t bytesRead() const { return m_bytesRead; }
 
@@ -99,6 +99,18 @@ class WineRegistryHive {
     size_t sectionEnd(size_t from) const;
     bool readBranch(const Key& key) const;
     void readWhole() const; // small files, and a file seen out of order: from then on held whole
+    // Whether every key line of the file follows the one before it in Wine's order, none twice.
+    bool inWineOrder() const;
+    // The key lines that begin in [begin, end): whether each follows the one before it, and the
+    // first and the last of them.
+    struct OrderedPart {
+        bool ordered = true;
+        std::string first, last;
+        size_t read = 0; // bytes
+    };
+    OrderedPart orderedPart(size_t begin, size_t end) const;
+    // Whether key line `line` may follow `before` in Wine's order (both whole, "[" first).
+    static bool followsInOrder(std::string_view before, std::string_view line);
     std::string_view bytesAt(size_t offset, size_t length) const;
     // A window larger than kLargeWindow (grown for a huge value) is given back.
     void dropLargeWindow() const;
