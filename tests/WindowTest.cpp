@@ -893,6 +893,7 @@ std::unique_ptr<Host> hostOn(const std::string& prefix) {
     o.http = [](std::string_view) { return HttpAnswer{}; };
     o.launch = [](const std::vector<std::string>&) {};
     o.pause = [](int) {};
+    o.clock = [] { return DateTime{2026, 12, 15, 13, 45, 10}; }; // reports of two runs compare
     return std::make_unique<WinePrefixHost>(o);
 }
 
