@@ -3,15 +3,42 @@
 #include "host/text/Text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace voltisk {
 
+namespace {
+// The characters that break a line or turn the text's direction where a terminal shows them:
+// the line and paragraph separators, the bidirectional marks, embeddings, overrides and isolates.
+// Their length in bytes where one starts at `i`, else 0.
+size_t layoutControlAt(const std::string& text, size_t i) {
+    if (i + 2 < text.size() && text[i] == '\xE2' && text[i + 1] == '\x80') {
+        const auto c = static_cast<unsigned char>(text[i + 2]);
+        if (c == 0x8E || c == 0x8F || (c >= 0xA8 && c <= 0xAE)) return 3; // U+200E/F, U+2028 to U+202E
+    }
+    if (i + 2 < text.size() && text[i] == '\xE2' && text[i + 1] == '\x81') {
+        const auto c = static_cast<unsigned char>(text[i + 2]);
+        if (c >= 0xA6 && c <= 0xA9) return 3; // U+2066 to U+2069
+    }
+    if (i + 1 < text.size() && text[i] == '\xD8' && text[i + 1] == '\x9C') return 2; // U+061C
+    return 0;
+}
+bool holdsLayoutControls(const std::string& text) {
+    for (size_t i = text.find_first_of("\xE2\xD8"); i != std::string::npos;
+         i = text.find_first_of("\xE2\xD8", i + 1))
+        if (layoutControlAt(text, i)) return true;
+    return false;
+}
+} // namespace
+
 // A cell as people read it: as it is (a Windows path keeps its single backslashes), unless it
-// holds a TAB, a line break or another control character, C0, DEL or C1 (names on Linux may),
-// which would break the row or drive the terminal; such a cell is written in the $'...' form
-// GNU ls uses for such names.
+// holds a TAB, a line break or another control character, C0, DEL or C1 (names on Linux may), or
+// a line separator or a mark that turns the text's direction, which would break the row, drive
+// the terminal or show the cells in another order; such a cell is written in the $'...' form GNU
+// ls uses for such names (\u2028 for a line separator, as bash reads it).
 std::string shownCell(const std::string& cell) {
-    const bool plain = cell.find('\t') == std::string::npos && !hasControls(cell);
+    const bool plain =
+        cell.find('\t') == std::string::npos && !hasControls(cell) && !holdsLayoutControls(cell);
     if (plain) return cell;
     std::string quoted = "$'";
     for (size_t i = 0; i < cell.size(); ++i) {
@@ -19,6 +46,14 @@ std::string shownCell(const std::string& cell) {
         const auto u = static_cast<unsigned char>(c);
         if (isC1Control(cell, i)) { // as its two bytes
             quoted += hexEscape(u) + hexEscape(static_cast<unsigned char>(cell[++i]));
+            continue;
+        }
+        if (const size_t length = layoutControlAt(cell, i)) {
+            size_t at = i;
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(decodeUtf8(cell, at)));
+            quoted += std::string("\\u") + digits;
+            i += length - 1;
             continue;
         }
         switch (c) {

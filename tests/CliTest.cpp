@@ -437,9 +437,17 @@ TEST(CliNames, TabsAndLineBreaksInANameStayInsideTheirCell) {
     b.file("C:\\Condor2\\Landscapes\\Plain\\Plain.ini", "[General]\nVersion=2\n");
     const std::string odd = "It's\x01odd";
     b.file("C:\\Condor2\\Landscapes\\" + odd + "\\" + odd + ".ini", "[General]\nVersion=3\n");
+    // a line separator and a right-to-left override, which a terminal would obey
+    const std::string turned = "Line\u2028break \u202Egnorw\u2069";
+    b.file("C:\\Condor2\\Landscapes\\" + turned + "\\" + turned + ".ini", "[General]\nVersion=4\n");
     b.write();
     Result scenes = run(dir.path() / "p", "pilot", {"landscapes"});
-    EXPECT_EQ(std::count(scenes.out.begin(), scenes.out.end(), '\n'), 3) << scenes.out;
+    EXPECT_EQ(std::count(scenes.out.begin(), scenes.out.end(), '\n'), 4) << scenes.out;
+    EXPECT_NE(scenes.out.find("$'Line\\u2028break \\u202Egnorw\\u2069'\t4\t"), std::string::npos)
+        << scenes.out;
+    // and --json keeps the name exact
+    Result json = run(dir.path() / "p", "pilot", {"--json", "landscapes"});
+    EXPECT_NE(json.out.find("\"" + turned + "\""), std::string::npos) << json.out;
     EXPECT_NE(scenes.out.find("$'Tab\\there\\nand\\rthere'\t"), std::string::npos) << scenes.out;
     EXPECT_NE(scenes.out.find("$'It\\'s\\x01odd'\t"), std::string::npos) << scenes.out;
     EXPECT_NE(scenes.out.find("Plain\t2\t"), std::string::npos) << scenes.out;
