@@ -427,14 +427,19 @@ TEST(WineRegistry, AFileOutOfWinesOrderIsReadWhole) {
     // a key written twice in the middle, its second copy with another value (Wine takes the last,
     // as a whole reading does), and a key moved into the middle, where a bisection would not look
     const size_t middle = sections.size() / 2;
-    std::string twice = ordered.substr(0, body), moved = ordered.substr(0, body);
+    std::string twice = ordered.substr(0, body), moved = ordered.substr(0, body), drawnOut = twice;
     for (size_t k = 0; k < sections.size(); ++k) {
         twice += sections[k];
         if (k == middle) twice += "\n[Software\\\\Condor2] 1\n\"Size\"=\"written again\"\n";
+        // the same, its key line drawn out beyond any piece the order is checked in
+        if (k == middle)
+            drawnOut +=
+                "\n[Software\\\\Condor2] 1" + std::string(300 << 10, ' ') + "\n\"Size\"=\"written again\"\n";
+        drawnOut += sections[k];
         if (k != 0) moved += sections[k];
         if (k == middle) moved += sections[0];
     }
-    for (const std::string* text : {&reversed, &appended, &twice, &moved}) {
+    for (const std::string* text : {&reversed, &appended, &twice, &moved, &drawnOut}) {
         const fs::path file = dir.path() / "system.reg";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << *text;
         WineRegistryHive searched, whole;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -417,7 +418,11 @@ KeyOrder rawKeyOrder(std::string_view a, std::string_view b) {
 } // namespace
 
 bool WineRegistryHive::followsInOrder(std::string_view before, std::string_view line) {
-    const size_t was = before.find(']'), close = line.find(']');
+    return followsInOrder(before, before.find(']'), line, line.find(']'));
+}
+
+bool WineRegistryHive::followsInOrder(std::string_view before, size_t was, std::string_view line,
+                                      size_t close) {
     const KeyOrder raw = was == std::string_view::npos || close == std::string_view::npos
                              ? KeyOrder::Unknown
                              : rawKeyOrder(before.substr(1, was - 1), line.substr(1, close - 1));
@@ -430,16 +435,23 @@ bool WineRegistryHive::followsInOrder(std::string_view before, std::string_view 
 }
 
 WineRegistryHive::OrderedPart WineRegistryHive::orderedPart(size_t begin, size_t end) const {
-    constexpr size_t kPiece = 256 << 10; // read into the cache, and scanned there
-    // a piece after what was left of the piece before (a key line that began in it); the bytes
-    // are read into it as they are, never zeroed first
-    const auto buffer = std::make_unique_for_overwrite<char[]>(2 * kPiece);
+    // read into the processor's cache, and scanned there; far longer than any key line Wine writes
+    // (a name is at most 255 characters, each at most 6 bytes escaped)
+    constexpr size_t kPiece = 64 << 10;
+    // a piece after what was left of the piece before (a key line that began in it); on the
+    // stack, as memory asked of the system costs each part's thread page faults under a lock
+    // the others wait on; read into as it is, never zeroed
+    std::array<char, 2 * kPiece> storage;
+    char* const buffer = storage.data();
     size_t held = 0;
     OrderedPart part;
+    size_t lastClose = std::string_view::npos; // where part.last's name ends
     auto take = [&](std::string_view line) {
-        if (!part.first.empty() && !followsInOrder(part.last, line)) return false;
+        const size_t close = line.find(']');
+        if (!part.first.empty() && !followsInOrder(part.last, lastClose, line, close)) return false;
         if (part.first.empty()) part.first.assign(line);
         part.last.assign(line);
+        lastClose = close;
         return true;
     };
     // whether the byte before `begin` ends a line
@@ -452,12 +464,12 @@ WineRegistryHive::OrderedPart WineRegistryHive::orderedPart(size_t begin, size_t
         if (bufferAt >= end) break;        // every line that begins in the part was taken
         ssize_t got = 0;
         do
-            got = ::pread(m_fd, buffer.get() + held, kPiece, static_cast<off_t>(at));
+            got = ::pread(m_fd, buffer + held, kPiece, static_cast<off_t>(at));
         while (got < 0 && errno == EINTR);
         if (got <= 0) break;
         at += static_cast<size_t>(got);
         part.read += static_cast<size_t>(got);
-        const std::string_view bytes(buffer.get(), held + static_cast<size_t>(got));
+        const std::string_view bytes(buffer, held + static_cast<size_t>(got));
         const bool last = at >= m_size;
         // the key lines are those that begin with "["
         size_t from = 0, keep = bytes.size();
@@ -476,8 +488,9 @@ WineRegistryHive::OrderedPart WineRegistryHive::orderedPart(size_t begin, size_t
             std::string_view line =
                 bytes.substr(open, lineEnd == std::string_view::npos ? bytes.npos : lineEnd - open);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            // (a "key line" of megabytes is none, and is passed over)
-            if (line.size() < kPiece && !take(line)) {
+            // a key line beyond the piece is none Wine wrote: rather than be passed over (it may
+            // name a key again), it has the file read whole
+            if (line.size() >= kPiece || !take(line)) {
                 part.ordered = false;
                 return part;
             }
@@ -488,7 +501,7 @@ WineRegistryHive::OrderedPart WineRegistryHive::orderedPart(size_t begin, size_t
                     : keep == 0          ? lineStart
                                          : bytes[keep - 1] == '\n';
         held = bytes.size() - keep;
-        std::memmove(buffer.get(), buffer.get() + keep, held);
+        std::memmove(buffer, buffer + keep, held);
     }
     return part;
 }
@@ -497,10 +510,14 @@ bool WineRegistryHive::inWineOrder() const {
     // the file in parts read side by side (reading and scanning tens of megabytes is the time of
     // the whole check), each part's lines in order, and each part's last line before the next's
     // first
-    constexpr size_t kLeastPart = 4 << 20;
+    constexpr size_t kLeastPart = 2 << 20;
     const size_t body = m_size - m_bodyStart;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::clamp<size_t>(body / kLeastPart, 1, std::min<size_t>(cores, 4));
+    // the processors this process may run on (taskset, a container's share), not the machine's
+    cpu_set_t allowed;
+    const size_t cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                             ? static_cast<size_t>(CPU_COUNT(&allowed))
+                             : std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::clamp<size_t>(body / kLeastPart, 1, std::min<size_t>(cores, 8));
     std::vector<OrderedPart> parts(count);
     std::vector<std::thread> others;
     auto bounds = [&](size_t k) { return m_bodyStart + body / count * k; };

@@ -111,6 +111,9 @@ class WineRegistryHive {
     OrderedPart orderedPart(size_t begin, size_t end) const;
     // Whether key line `line` may follow `before` in Wine's order (both whole, "[" first).
     static bool followsInOrder(std::string_view before, std::string_view line);
+    // The same, told where each line's first "]" is (npos: none).
+    static bool followsInOrder(std::string_view before, size_t beforeClose, std::string_view line,
+                               size_t lineClose);
     std::string_view bytesAt(size_t offset, size_t length) const;
     // A window larger than kLargeWindow (grown for a huge value) is given back.
     void dropLargeWindow() const;
