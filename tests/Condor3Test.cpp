@@ -441,7 +441,9 @@ TEST(Condor3, LandscapesAreJudgedAsItsLoaderReadsThem) {
                 const Outcome r = runOn(l.p.host(), args);
                 const std::vector<std::string>& bad = content ? c.bad : c.withoutContent.value_or(c.bad);
                 EXPECT_EQ(r.status, bad.empty() ? 0 : 3) << how << "\n" << r.out << r.err;
-                if (level[0] == '3') EXPECT_EQ(badLines(r.out), bad) << how << "\n" << r.out;
+                if (level[0] == '3') {
+                    EXPECT_EQ(badLines(r.out), bad) << how << "\n" << r.out;
+                }
                 EXPECT_EQ(r.out.find(".tdm"), std::string::npos) << how;
                 // what no public source gives a rule for is said to be unchecked, never judged
                 EXPECT_TRUE(r.has("   * World\\Objects not checked: its rules are not known")) << how;
