@@ -79,6 +79,15 @@ struct Context {
         : host(h), out(o), err(e), platform(p), output(o, form) {}
 
     bool json() const { return output.json(); }
+    // How cells are written for people: the session's language, the regional decimal separator.
+    CellForm cellForm() { return {session.french(), host.regional().decimalSeparator}; }
+    template <class Row> Sheet sheet(Columns<Row> columns, const std::vector<Row>& rows) {
+        return sheetOf(columns, rows, cellForm());
+    }
+    // A list: rows for people, objects for scripts.
+    template <class Row> void table(Columns<Row> columns, const std::vector<Row>& rows) {
+        output.table(sheet(columns, rows));
+    }
     // once the command's arguments are known good
     void startProgress();
     void endProgress();

@@ -96,51 +96,6 @@ void printRow(std::ostream& out, const std::vector<std::string>& cells) {
 
 } // namespace
 
-std::string columnTitle(std::string_view column, bool french) {
-    struct Title {
-        std::string_view column, fr, en;
-    };
-    static constexpr Title kTitles[] = {
-        {"path", "Chemin", "Path"},
-        {"tool", "Outil", "Tool"},
-        {"installDir", "Installation", "Installation"},
-        {"directory", "Répertoire", "Directory"},
-        {"elements", "Éléments", "Elements"},
-        {"countInstall", "Nb install.", "Count install"},
-        {"countUser", "Nb util.", "Count user"},
-        {"sizeInstall", "Taille install.", "Size install"},
-        {"sizeUser", "Taille util.", "Size user"},
-        {"sizeTotal", "Total", "Total"},
-        {"machine", "Machine", "Machine"},
-        {"type", "Type", "Type"},
-        {"class", "Classe", "Class"},
-        {"origin", "Origine", "Origin"},
-        {"presence", "Présence", "Presence"},
-        {"skins", "Livrées", "Skins"},
-        {"size", "Taille", "Size"},
-        {"name", "Nom", "Name"},
-        {"installedVersion", "Version installée", "Installed version"},
-        {"referenceVersion", "Version réf.", "Reference version"},
-        {"terrain", "Terrain", "Terrain"},
-        {"airport", "Aéroports", "Airports"},
-        {"textures", "Textures", "Textures"},
-        {"date", "Date", "Date"},
-        {"drive", "Lecteur", "Drive"},
-        {"sha256", "SHA-256", "SHA-256"},
-        {"capacityGiB", "Capacité (Gio)", "Capacity (GiB)"},
-        {"usedGiB", "Utilisé (Gio)", "Used (GiB)"},
-        {"simulatorGiB", "Simulateur (Gio)", "Simulator (GiB)"},
-        {"file", "Fichier", "File"},
-        {"landscape", "Scène", "Landscape"},
-        {"glider", "Planeur", "Glider"},
-        {"status", "État", "Status"},
-        {"kind", "Nature", "Kind"},
-    };
-    for (const Title& t : kTitles)
-        if (t.column == column) return std::string(french ? t.fr : t.en);
-    return std::string(column);
-}
-
 namespace {
 // Whether a cell holds a path: a Windows one, or a Linux one (the prefixes).
 bool isPath(const std::string& text) {
@@ -237,16 +192,27 @@ void Output::print(const Json& document) {
     m_out << jsonText(document);
 }
 
-void Output::rows(const std::vector<std::string_view>& columns,
-                  const std::vector<std::vector<std::string>>& rows) {
+namespace {
+Json jsonOf(const Cell& cell) {
+    return std::visit([](const auto& value) { return Json(value); }, cell);
+}
+} // namespace
+
+void Output::rows(const Sheet& sheet) {
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < sheet.keys.size(); ++k)
+        if (!sheet.scriptsOnly[k]) titles.push_back(sheet.titles[k]);
+    for (const std::vector<Cell>& cells : sheet.cells) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (!sheet.scriptsOnly[k]) row.push_back(cellText(cells[k]));
+    }
     if (!m_form.terminal) {
         for (const auto& row : rows)
             printRow(m_out, row);
         return;
     }
-    std::vector<std::string> titles;
-    for (std::string_view column : columns)
-        titles.push_back(columnTitle(column, m_form.french));
     printAligned(m_out, titles, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
 }
 
@@ -259,20 +225,22 @@ void Output::fields(const std::vector<std::vector<std::string>>& rows) {
     printAligned(m_out, {}, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
 }
 
-void Output::table(const std::vector<std::string_view>& columns,
-                   const std::vector<std::vector<std::string>>& rows) {
-    if (!m_form.json) {
-        this->rows(columns, rows);
-        return;
-    }
+Json Output::objects(const Sheet& sheet) {
     Json array = Json::array();
-    for (const auto& row : rows) {
+    for (const std::vector<Cell>& cells : sheet.scriptCells) {
         Json object = Json::object();
-        for (size_t k = 0; k < row.size(); ++k)
-            object[k < columns.size() ? std::string(columns[k]) : "column" + std::to_string(k + 1)] = row[k];
+        for (size_t k = 0; k < cells.size(); ++k)
+            object[std::string(sheet.keys[k])] = jsonOf(cells[k]);
         array.push_back(std::move(object));
     }
-    print(array);
+    return array;
+}
+
+void Output::table(const Sheet& sheet) {
+    if (m_form.json)
+        print(objects(sheet));
+    else
+        rows(sheet);
 }
 
 void Output::reportDocument(const Json& lines, const std::vector<std::string>& messages,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/Columns.h"
 #include "cli/Json.h"
 
 #include <ostream>
@@ -31,16 +32,17 @@ class Output {
     void setFrench(bool french) { m_form.french = french; }
 
     void print(const Json& document);
-    // Rows for people: TAB-separated, or aligned under the titles of `columns` on a terminal.
-    void rows(const std::vector<std::string_view>& columns,
-              const std::vector<std::vector<std::string>>& rows);
+    // A list for people: its cells joined by TAB, or aligned under its titles on a terminal; the
+    // columns for scripts alone left out.
+    void rows(const Sheet& sheet);
     // Facts, a key and its value each: TAB-separated, or aligned without a header on a terminal
     // (the keys are the same in every language; a header in the interface's would stand over
     // them in another).
     void fields(const std::vector<std::vector<std::string>>& rows);
-    // A table: rows of cells for people, an array of objects named by `columns` for scripts.
-    void table(const std::vector<std::string_view>& columns,
-               const std::vector<std::vector<std::string>>& rows);
+    // A list for scripts: an array of objects, one a row, named by the columns' keys.
+    static Json objects(const Sheet& sheet);
+    // A list: rows for people, or its objects for scripts.
+    void table(const Sheet& sheet);
     // A report's lines for scripts, with the messages shown on the way and the outcome.
     void reportDocument(const Json& lines, const std::vector<std::string>& messages,
                         std::string_view outcome);
@@ -50,8 +52,6 @@ class Output {
     Form m_form;
 };
 
-// A column's title over aligned rows, by its name in --json.
-std::string columnTitle(std::string_view column, bool french);
 // A cell as a row shows it: as it is, or in the $'...' form when it holds a control character.
 std::string shownCell(const std::string& cell);
 // Rows under a header line (none where `titles` is empty), each column as wide as its widest

@@ -44,9 +44,63 @@ std::span<const BaseDirectory> baseDirectories(const SimulatorProfile& profile) 
 }
 } // namespace
 
-std::vector<Row> directoryRows(Host& host, const Session& session) {
-    const std::string decimal = host.regional().decimalSeparator;
-    std::vector<Row> rows;
+namespace {
+using C = Column<DirectoryRow>;
+using R = const DirectoryRow&;
+using F = const CellForm&;
+std::string sizeText(int64_t bytes, F f) {
+    return FormatByteSize(bytes, f.french ? "FR" : "EN", f.decimal);
+}
+const C kColumns[] = {
+    {.key = "directory",
+     .title = {"Répertoire", "Directory"},
+     .width = {.width = 69, .minimum = 80, .maximum = 110, .sized = true},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return r.name; }},
+    {.key = "elements",
+     .title = {"Éléments", "Elements"},
+     .caption = {"Eléments", "Element"},
+     .width = {.width = 90, .minimum = 70, .maximum = 90},
+     .cell = [](R r, F f) -> Cell { return std::string(r.elements.in(f.french)); }},
+    {.key = "countInstall",
+     .title = {"Nb install.", "Count install"},
+     .caption = {"nb éléments  répertoire installation", "nb elements  in install dir."},
+     .width = {.width = 200, .minimum = 70, .maximum = 250},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return std::to_string(r.installCount); }},
+    {.key = "countUser",
+     .title = {"Nb util.", "Count user"},
+     .caption = {"nb éléments répertoire utilisateur", "nb elements in user dir."},
+     .width = {.width = 200, .minimum = 70, .maximum = 250},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return std::to_string(r.userCount); }},
+    {.key = "sizeInstall",
+     .title = {"Taille install.", "Size install"},
+     .caption = {"Taille Condor", "Size Condor"},
+     .width = {.width = 86, .minimum = 80, .maximum = 110},
+     .align = Align::Right,
+     .cell = [](R r, F f) -> Cell { return sizeText(r.installSize, f); }},
+    {.key = "sizeUser",
+     .title = {"Taille util.", "Size user"},
+     .caption = {"Taille Util.", "Size User"},
+     .width = {.width = 80, .minimum = 80, .maximum = 110},
+     .align = Align::Right,
+     .cell = [](R r, F f) -> Cell { return sizeText(r.userSize, f); }},
+    {.key = "sizeTotal",
+     .title = {"Total", "Total"},
+     .caption = {"Taille totale", "Total Size"},
+     .width = {125},
+     .align = Align::Centre,
+     .cell = [](R r, F f) -> Cell { return sizeText(r.installSize + r.userSize, f); }},
+};
+} // namespace
+
+Columns<DirectoryRow> directoryColumns() {
+    return kColumns;
+}
+
+std::vector<DirectoryRow> directoryRows(Host& host, const Session& session) {
+    std::vector<DirectoryRow> rows;
     for (const BaseDirectory& dir : baseDirectories(session.profile())) {
         const std::string sub = std::string("\\") + dir.name;
         auto count = [&](const std::string& root) {
@@ -61,14 +115,12 @@ std::vector<Row> directoryRows(Host& host, const Session& session) {
             Find(host, root + dir.sizedSubdirectory, findTotal);
             return findTotal;
         };
-        int32_t installCount = count(session.InstallDir);
-        int32_t userCount = count(session.UserDir);
-        int64_t userSize = size(session.UserDir);
-        int64_t installSize = size(session.InstallDir);
-        rows.push_back({dir.name, session.pick(dir.elementFr, dir.elementEn), std::to_string(installCount),
-                        std::to_string(userCount), FormatByteSize(installSize, session.UiLanguage, decimal),
-                        FormatByteSize(userSize, session.UiLanguage, decimal),
-                        FormatByteSize(installSize + userSize, session.UiLanguage, decimal)});
+        DirectoryRow row{dir.name, {dir.elementFr, dir.elementEn}};
+        row.installCount = count(session.InstallDir);
+        row.userCount = count(session.UserDir);
+        row.userSize = size(session.UserDir);
+        row.installSize = size(session.InstallDir);
+        rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -76,4 +76,39 @@ DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
     return chart;
 }
 
+namespace {
+using C = Column<DiskRow>;
+using R = const DiskRow&;
+using F = const CellForm&;
+const C kColumns[] = {
+    {.key = "drive", .title = {"Lecteur", "Drive"}, .cell = [](R r, F) -> Cell { return r.drive; }},
+    {.key = "capacityGiB",
+     .title = {"Capacité (Gio)", "Capacity (GiB)"},
+     .align = Align::Right,
+     .cell = [](R r, F) -> Cell { return r.capacityGiB; }},
+    {.key = "usedGiB",
+     .title = {"Utilisé (Gio)", "Used (GiB)"},
+     .align = Align::Right,
+     .cell = [](R r, F) -> Cell { return r.usedGiB; }},
+    {.key = "simulatorGiB",
+     .title = {"Simulateur (Gio)", "Simulator (GiB)"},
+     .align = Align::Right,
+     .cell = [](R r, F) -> Cell { return r.simulatorGiB; }},
+};
+} // namespace
+
+Columns<DiskRow> diskColumns() {
+    return kColumns;
+}
+
+std::vector<DiskRow> diskRows(const DiskChart& chart) {
+    std::vector<DiskRow> rows;
+    for (size_t k = 0; k < chart.DriveTable.size(); ++k) {
+        const DriveInfo& d = chart.DriveTable[k];
+        rows.push_back({d.root, d.capacityGiB, d.capacityGiB - d.freeGiB,
+                        static_cast<int64_t>(chart.simulatorUse[k].y)});
+    }
+    return rows;
+}
+
 } // namespace voltisk

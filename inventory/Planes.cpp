@@ -51,11 +51,11 @@ const std::array<AircraftInfo, 41> AircraftTable = {{
 }};
 
 namespace {
-// Condor 3's aircraft as its Planes folder holds them: each in Planes\<name> with its description
+// Condor 3's aircraft as its Planes folder holds them: each in Planes\\<name> with its description
 // <name>.txt (public installation studies). What that file says of the aircraft's type and class
 // is not publicly known: those cells say "---", as do its skins.
-std::vector<Row> foundPlaneRows(Host& host, const Session& session, const std::string& decimal) {
-    std::vector<Row> rows;
+std::vector<AircraftRow> foundPlaneRows(Host& host, const Session& session) {
+    std::vector<AircraftRow> rows;
     const std::string planes = session.InstallDir + "\\Planes";
     std::vector<std::string> names;
     host.enumerate(planes + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
@@ -63,37 +63,88 @@ std::vector<Row> foundPlaneRows(Host& host, const Session& session, const std::s
     });
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return foldCase(a) < foldCase(b); });
+    constexpr Words kUnknown{"---", "---"};
     for (const std::string& name : names) {
         const std::string folder = planes + "\\" + name;
         const bool described = host.fileExists(folder + "\\" + name + ".txt");
         int64_t findTotal = 0;
         Find(host, folder, findTotal);
-        rows.push_back({name, "---", "---", "---",
-                        described          ? session.pick("Présent", "Present")
-                        : session.french() ? "Incomplet : " + name + ".txt absent"
-                                           : "Incomplete: " + name + ".txt missing",
-                        "---", FormatByteSize(findTotal, session.UiLanguage, decimal)});
+        rows.push_back({name, kUnknown, kUnknown, "---",
+                        described ? AircraftRow::Presence::Present : AircraftRow::Presence::Incomplete,
+                        std::nullopt, findTotal});
     }
     return rows;
 }
+
+using C = Column<AircraftRow>;
+using R = const AircraftRow&;
+using F = const CellForm&;
+std::string presenceText(R r, F f) {
+    switch (r.presence) {
+    case AircraftRow::Presence::Present:
+        return f.french ? "Présent" : "Present";
+    case AircraftRow::Presence::Absent:
+        return "Absent";
+    case AircraftRow::Presence::Incomplete:
+        return f.french ? "Incomplet : " + r.machine + ".txt absent"
+                        : "Incomplete: " + r.machine + ".txt missing";
+    }
+    return {};
+}
+const C kColumns[] = {
+    {.key = "machine",
+     .title = {"Machine", "Machine"},
+     .caption = {"Appareil", "Machine"},
+     .width = {150},
+     .cell = [](R r, F) -> Cell { return r.machine; }},
+    {.key = "type",
+     .title = {"Type", "Type"},
+     .width = {150},
+     .cell = [](R r, F f) -> Cell { return std::string(r.type.in(f.french)); }},
+    {.key = "class",
+     .title = {"Classe", "Class"},
+     .width = {120},
+     .cell = [](R r, F f) -> Cell { return std::string(r.aircraftClass.in(f.french)); }},
+    {.key = "origin",
+     .title = {"Origine", "Origin"},
+     .width = {100},
+     .cell = [](R r, F) -> Cell { return r.origin; }},
+    {.key = "presence",
+     .title = {"Présence", "Presence"},
+     .width = {80},
+     .cell = [](R r, F f) -> Cell { return presenceText(r, f); }},
+    {.key = "skins",
+     .title = {"Livrées", "Skins"},
+     .caption = {"Nb skins", "Nb skins"},
+     .width = {70},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return r.skins ? std::to_string(*r.skins) : "---"; }},
+    {.key = "size",
+     .title = {"Taille", "Size"},
+     .width = {209},
+     .cell = [](R r, F f) -> Cell {
+         return r.size ? FormatByteSize(*r.size, f.french ? "FR" : "EN", f.decimal) : "---";
+     }},
+};
 } // namespace
 
-std::vector<Row> planeRows(Host& host, const Session& session) {
-    const std::string decimal = host.regional().decimalSeparator;
-    if (session.profile().aircraftFromFolders) return foundPlaneRows(host, session, decimal);
-    std::vector<Row> rows;
+Columns<AircraftRow> aircraftColumns() {
+    return kColumns;
+}
+
+std::vector<AircraftRow> planeRows(Host& host, const Session& session) {
+    if (session.profile().aircraftFromFolders) return foundPlaneRows(host, session);
+    std::vector<AircraftRow> rows;
     for (const AircraftInfo& plane : AircraftTable) {
-        Row row{plane.folder, session.pick(plane.typeFr, plane.typeEn),
-                session.pick(plane.classFr, plane.classEn), plane.origin};
+        AircraftRow row{
+            plane.folder, {plane.typeFr, plane.typeEn}, {plane.classFr, plane.classEn}, plane.origin};
         const std::string folder = session.InstallDir + "\\Planes\\" + plane.folder;
         if (host.directoryExists(folder)) {
-            row.push_back(session.pick("Présent", "Present"));
-            row.push_back(std::to_string(CountMatchingFiles(host, folder + "\\skins", "*.dds") + 1));
+            row.presence = AircraftRow::Presence::Present;
+            row.skins = CountMatchingFiles(host, folder + "\\skins", "*.dds") + 1;
             int64_t findTotal = 0;
             Find(host, folder + "\\skins", findTotal);
-            row.push_back(FormatByteSize(findTotal, session.UiLanguage, decimal));
-        } else {
-            row.insert(row.end(), {"Absent", "---", "---"});
+            row.size = findTotal;
         }
         rows.push_back(std::move(row));
     }

@@ -66,39 +66,94 @@ const InfoSceneryEntry* pairedEntry(const Session& session, size_t n, const std:
 } // namespace
 
 namespace {
-// What the installed version's cell says when there is no version to read.
-constexpr const char* kIniMissing[] = {".ini absent", ".ini missing"};
-constexpr const char* kIniUnreadable[] = {".ini illisible", ".ini unreadable"};
 // What follows a version the simulator's planner does not list (a plain integer, for Condor 3:
 // dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3).
-constexpr const char* kNotListed[] = {" (non listée par le planificateur)", " (not listed by the planner)"};
+constexpr Words kNotListed{" (non listée par le planificateur)", " (not listed by the planner)"};
 
-std::string versionCell(const Session& session, std::string version) {
-    const LandscapeLoader* loader = session.profile().loader;
-    if (loader && loader->hidesPlainIntegerVersions && isPlainIntegerVersion(version))
-        version += session.pick(kNotListed[0], kNotListed[1]);
-    return version;
+std::string versionText(const CatalogueRow& row, bool french) {
+    switch (row.ini) {
+    case CatalogueRow::Ini::Missing:
+        return french ? ".ini absent" : ".ini missing";
+    case CatalogueRow::Ini::Unreadable:
+        return french ? ".ini illisible" : ".ini unreadable";
+    case CatalogueRow::Ini::Read:
+        break;
+    }
+    return row.notListed ? row.version + std::string(kNotListed.in(french)) : row.version;
 }
 
-// The version a cell shows, without what versionCell adds.
-std::string_view cellVersion(std::string_view cell) {
-    for (const char* mark : kNotListed)
-        if (endsWith(cell, mark)) return cell.substr(0, cell.size() - std::string_view(mark).size());
-    return cell;
+std::string presence(bool there, const CellForm& form) {
+    return there ? "OK" : form.french ? "Absent" : "Missing";
 }
+
+using C = Column<CatalogueRow>;
+using R = const CatalogueRow&;
+using F = const CellForm&;
+const C kColumns[] = {
+    {.key = "name",
+     .title = {"Nom", "Name"},
+     .caption = {"Nom scène", "Name"},
+     .width = {.width = 75, .minimum = 100, .sized = true},
+     .cell = [](R r, F) -> Cell { return r.name; }},
+    {.key = "installedVersion",
+     .title = {"Version installée", "Installed version"},
+     .caption = {"Ver. installée", "Ver. installed"},
+     .width = {81},
+     .cell = [](R r, F f) -> Cell { return versionText(r, f.french); }},
+    {.key = "referenceVersion",
+     .title = {"Version réf.", "Reference version"},
+     .caption = {"Ver. Aerhub", "Ver. Aerhub"},
+     .width = {98},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return r.reference; }},
+    {.key = "terrain",
+     .title = {"Terrain", "Terrain"},
+     .width = {52},
+     .align = Align::Centre,
+     .cell = [](R r, F f) -> Cell { return presence(r.terrain, f); }},
+    {.key = "airport",
+     .title = {"Aéroports", "Airports"},
+     .caption = {"Airport", "Airport"},
+     .width = {52},
+     .align = Align::Centre,
+     .cell = [](R r, F f) -> Cell { return presence(r.airports, f); }},
+    {.key = "textures",
+     .title = {"Textures", "Textures"},
+     .width = {59},
+     .align = Align::Centre,
+     .cell = [](R r, F f) -> Cell { return presence(r.textures, f); }},
+    {.key = "date",
+     .title = {"Date", "Date"},
+     .width = {.width = 39, .sized = true},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return r.date; }},
+    {.key = "size",
+     .title = {"Taille", "Size"},
+     .width = {.width = 42, .sized = true},
+     .align = Align::Right,
+     .cell = [](R r, F f) -> Cell { return FormatByteSize2(r.size, f.french ? "FR" : "EN"); }},
+    {.key = "drive",
+     .title = {"Lecteur", "Drive"},
+     .caption = {"Drive", "Drive"},
+     .width = {42},
+     .align = Align::Centre,
+     .cell = [](R r, F) -> Cell { return r.drive; }},
+    {.key = "type", .title = {"Type", "Type"}, .width = {324}, .cell = [](R r, F) -> Cell { return r.type; }},
+};
 } // namespace
 
+Columns<CatalogueRow> catalogueColumns() {
+    return kColumns;
+}
+
 std::optional<std::string> outdatedReason(const Session& session, const CatalogueRow& row) {
-    if (row.size() < 2) return std::nullopt;
-    const SceneRef* ref = session.findReference(row[0]);
-    const std::string installed(cellVersion(row[1]));
-    for (const char* const* texts : {kIniMissing, kIniUnreadable})
-        if (installed == texts[0] || installed == texts[1]) return std::nullopt;
+    if (row.ini != CatalogueRow::Ini::Read) return std::nullopt;
+    const SceneRef* ref = session.findReference(row.name);
     // a reference row without a version gives nothing to compare with
-    if (!ref || trimControl(ref->Version).empty() || trimControl(ref->Version) == trimControl(installed))
+    if (!ref || trimControl(ref->Version).empty() || trimControl(ref->Version) == trimControl(row.version))
         return std::nullopt;
     return session.pick("Version du référentiel Aerhub : ", "Aerhub repository version: ") + ref->Version +
-           session.pick(", installée : ", ", installed: ") + installed;
+           session.pick(", installée : ", ", installed: ") + row.version;
 }
 
 std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interaction& ui) {
@@ -110,7 +165,7 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
     RecupInfosScenes(host, session, landscapes, &ui);
 
     std::vector<CatalogueRow> rows;
-    const std::string missing = session.pick("Absent", "Missing");
+    const LandscapeLoader* loader = session.profile().loader;
     // The second pass walks the folder again: what the scan shows is what is there now.
     size_t n = 0;
     host.enumerate(landscapes + "\\*", attr::AllSpecialKinds, [&](const DirEntry& e) {
@@ -120,33 +175,33 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
         const std::string dir = landscapes + "\\" + name;
         const std::string ini = dir + "\\" + name + ".ini";
         CatalogueRow row;
-        row.push_back(name);
+        row.name = name;
         const bool hasIni = host.fileExists(ini);
         if (!hasIni) {
-            row.push_back(session.pick(kIniMissing[0], kIniMissing[1]));
+            row.ini = CatalogueRow::Ini::Missing;
         } else {
             try {
-                row.push_back(versionCell(session, host.readIniKey(ini, "General", "Version")));
+                row.version = host.readIniKey(ini, "General", "Version");
+                row.notListed =
+                    loader && loader->hidesPlainIntegerVersions && isPlainIntegerVersion(row.version);
             } catch (const FileError&) {
-                row.push_back(session.pick(kIniUnreadable[0], kIniUnreadable[1]));
+                row.ini = CatalogueRow::Ini::Unreadable;
             }
         }
-        row.push_back(referenceCell(session, name));
-        row.push_back(host.fileExists(dir + "\\" + name + ".trn") ? "OK" : missing);
-        row.push_back(host.directoryExists(dir + "\\Airports") ? "OK" : missing);
-        row.push_back(host.directoryExists(dir + "\\Textures") ? "OK" : missing);
+        row.reference = referenceCell(session, name);
+        row.terrain = host.fileExists(dir + "\\" + name + ".trn");
+        row.airports = host.directoryExists(dir + "\\Airports");
+        row.textures = host.directoryExists(dir + "\\Textures");
         auto date = hasIni ? host.modificationTime(ini) : std::nullopt;
-        row.push_back(date ? host.formatDatePattern(*date) : "-");
+        row.date = date ? host.formatDatePattern(*date) : "-";
         // the directory RecupInfosScenes measured moments ago, in this same action
         const InfoSceneryEntry* entry = pairedEntry(session, n, name);
-        int64_t findTotal = 0;
         if (entry && entry->Name == name)
-            findTotal = entry->Size;
+            row.size = entry->Size;
         else
-            Find(host, dir, findTotal);
-        row.push_back(FormatByteSize2(findTotal, session.UiLanguage));
-        row.push_back(entry ? entry->Drive : "");
-        row.push_back(entry ? entry->LinkKind : "");
+            Find(host, dir, row.size);
+        row.drive = entry ? entry->Drive : "";
+        row.type = entry ? entry->LinkKind : "";
         rows.push_back(std::move(row));
         ++n;
     });

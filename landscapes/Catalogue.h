@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/Columns.h"
 #include "app/model/Interaction.h"
 #include "app/model/Session.h"
 #include "host/Host.h"
@@ -35,8 +36,25 @@ std::vector<std::string> landscapeNames(Host& host, const Session& session);
 // "Réf. absente".
 std::string referenceCell(const Session& session, const std::string& name);
 
-// One row of the catalogue: the visible cells, column 1 onward.
-using CatalogueRow = std::vector<std::string>;
+// One landscape of the catalogue, as found.
+struct CatalogueRow {
+    std::string name;
+    // what was read of the ".ini"'s [General] Version
+    enum class Ini { Read, Missing, Unreadable } ini = Ini::Read;
+    std::string version;
+    bool notListed = false; // a version the simulator's planner does not list
+    std::string reference;  // the reference list's version, or "Réf. absente"
+    bool terrain = false;   // <name>.trn
+    bool airports = false;  // the Airports folder
+    bool textures = false;  // the Textures folder
+    std::string date;       // of the ".ini", in the regional pattern; "-" when there is none
+    int64_t size = 0;       // bytes, as Find measures them
+    std::string drive;      // "C:", or the share a link leads to
+    std::string type;       // "Directory", or the listing's link marker
+};
+
+// The catalogue's columns, for the window's list, the companion's rows and its JSON.
+Columns<CatalogueRow> catalogueColumns();
 
 // Lists every landscape directory of InstallDir\Landscapes, refreshing InfoScenery.
 // Each landscape is measured once: its row shows the size InfoScenery holds for it.

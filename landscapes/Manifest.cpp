@@ -212,4 +212,19 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
     return differences == 0;
 }
 
+namespace {
+const Column<ManifestEntry> kManifestColumns[] = {
+    {.key = "path",
+     .title = {"Chemin", "Path"},
+     .cell = [](const ManifestEntry& e, const CellForm&) -> Cell { return e.path; }},
+    {.key = "sha256",
+     .title = {"SHA-256", "SHA-256"},
+     .cell = [](const ManifestEntry& e, const CellForm&) -> Cell { return e.sha256; }},
+};
+} // namespace
+
+Columns<ManifestEntry> manifestColumns() {
+    return kManifestColumns;
+}
+
 } // namespace voltisk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/Columns.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
 #include "host/Host.h"
@@ -17,6 +18,8 @@ struct ManifestEntry {
     std::string path;
     std::string sha256; // 64 lower-case hexadecimal digits
 };
+// A manifest as a list: path, sha256.
+Columns<ManifestEntry> manifestColumns();
 
 // Every file below Landscapes\<name> (links to folders are not followed), sorted by path.
 std::vector<std::string> landscapeFilePaths(Host& host, const Session& session, const std::string& name);

@@ -7,6 +7,7 @@
 #include "host/text/Text.h"
 #include "tests/support/LookCount.h"
 #include "tests/support/PathRecordingHost.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/RealFiles.h"
 
@@ -729,12 +730,12 @@ TEST(FlightPlan, ThePlansAreFoundWhereTheSimulatorKeepsThem) {
     i.session.LastPlayer = "Ann Lefèvre";
     const std::vector<CheckedPlan> checked = checkFoundFlightPlans(i.p.host(), i.session, i.ui);
     ASSERT_EQ(checked.size(), found.size());
-    EXPECT_EQ(flightPlanRow(checked[0], i.session),
-              (std::vector<std::string>{user + "\\Pilots\\Lefèvre_Ann\\FLIGHTPLAN.FPL", "AA3", "ASK21",
-                                        "ready", "last pilot's retained plan"}));
-    for (const CheckedPlan& plan : checked) {
-        if (plan.found.path.find("Round 1") != std::string::npos) {
-            EXPECT_EQ(flightPlanRow(plan, i.session)[3], "landscape missing");
+    const std::vector<Cells> rows = shownRows(planColumns(), checked, CellForm{i.session.french()});
+    EXPECT_EQ(rows[0], (Cells{user + "\\Pilots\\Lefèvre_Ann\\FLIGHTPLAN.FPL", "AA3", "ASK21", "ready",
+                              "last pilot's retained plan"}));
+    for (size_t k = 0; k < checked.size(); ++k) {
+        if (checked[k].found.path.find("Round 1") != std::string::npos) {
+            EXPECT_EQ(rows[k][3], "landscape missing");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "host/text/Text.h"
 #include "inventory/Inventories.h"
 #include "tests/support/LookCount.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ TEST(Directories, RowsInBothLanguages) {
     s.InstallDir = "C:\\Condor2";
     s.UserDir = "C:\\users\\pilot\\Documents\\Condor";
     s.UiLanguage = "EN";
-    const std::vector<Row> english = {
+    auto directories = [&] { return shownRows(host, s, directoryColumns(), directoryRows(host, s)); };
+    const std::vector<Cells> english = {
         {"FlightPlans", ".fpl", "2", "0", "2.98 KB", "0", "2.98 KB"},
         {"FlightTracks", ".ftr", "0", "0", "0", "0", "0"},
         {"Landscapes", "folders", "3", "0", "2.93 KB", "0", "2.93 KB"},
@@ -50,14 +52,14 @@ TEST(Directories, RowsInBothLanguages) {
         {"Replays", ".rpy", "0", "1", "0", "4 KB", "4 KB"},
         {"ScreenShots", ".jpg, .bmp", "5", "0", "5", "0", "5"},
     };
-    EXPECT_EQ(directoryRows(host, s), english);
+    EXPECT_EQ(directories(), english);
     s.UiLanguage = "FR";
-    auto french = directoryRows(host, s);
+    auto french = directories();
     EXPECT_EQ(french[2][1], "répertoires");
     EXPECT_EQ(french[0][4], "2.98 Ko");
     s.UserDir.clear();
     s.InstallDir = "C:\\Missing";
-    for (const Row& row : directoryRows(host, s)) {
+    for (const Cells& row : directories()) {
         EXPECT_EQ(row[2], "0");
         EXPECT_EQ(row[6], "0");
     }
@@ -77,18 +79,19 @@ TEST(Planes, PresenceSkinsAndLanguage) {
     Session s;
     s.InstallDir = "C:\\Condor2";
     s.UiLanguage = "EN";
-    auto rows = planeRows(host, s);
+    auto planes = [&] { return shownRows(host, s, aircraftColumns(), planeRows(host, s)); };
+    auto rows = planes();
     ASSERT_EQ(rows.size(), 41u);
-    EXPECT_EQ(rows[0], (Row{"Blanik", "Glider", "School", "Base", "Present", "1", "0"}));
-    EXPECT_EQ(rows[7], (Row{"LS8neo", "Glider", "Standard", "Option", "Present", "1", "0"}));
-    EXPECT_EQ(rows[14], (Row{"ASK21", "Glider", "School", "Option", "Present", "4", "3 KB"}));
-    EXPECT_EQ(rows[37], (Row{"Textures", "Resources", "-", "Base", "Absent", "---", "---"}));
+    EXPECT_EQ(rows[0], (Cells{"Blanik", "Glider", "School", "Base", "Present", "1", "0"}));
+    EXPECT_EQ(rows[7], (Cells{"LS8neo", "Glider", "Standard", "Option", "Present", "1", "0"}));
+    EXPECT_EQ(rows[14], (Cells{"ASK21", "Glider", "School", "Option", "Present", "4", "3 KB"}));
+    EXPECT_EQ(rows[37], (Cells{"Textures", "Resources", "-", "Base", "Absent", "---", "---"}));
     s.UiLanguage = "FR";
-    rows = planeRows(host, s);
-    EXPECT_EQ(rows[14], (Row{"ASK21", "Planeur", "Ecole", "Option", "Présent", "4", "3 Ko"}));
+    rows = planes();
+    EXPECT_EQ(rows[14], (Cells{"ASK21", "Planeur", "Ecole", "Option", "Présent", "4", "3 Ko"}));
     EXPECT_EQ(rows[6][2], "Biplace 20m");
     s.InstallDir = "C:\\Nothing";
-    for (const Row& row : planeRows(host, s))
+    for (const Cells& row : planes())
         EXPECT_EQ(row[4], "Absent");
 }
 

@@ -6,6 +6,7 @@
 #include "landscapes/Reference.h"
 #include "landscapes/Verification.h"
 #include "tests/support/SceneryPage.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +59,8 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     s.UiLanguage = "EN";
     s.AllScenesRef = {{"aa3", "9"}, {"AA3", "2.1.3"}, {"AA3", "second"}};
     RecordingInteraction ui;
-    auto rows = listLandscapes(host, s, ui);
-    std::map<std::string, CatalogueRow> byName;
+    auto rows = shownRows(host, s, catalogueColumns(), listLandscapes(host, s, ui));
+    std::map<std::string, Cells> byName;
     for (auto& r : rows)
         byName[r[0]] = r;
     ASSERT_EQ(rows.size(), 3u);
@@ -68,11 +69,11 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     const std::string today =
         host.formatDatePattern(*host.modificationTime("C:\\Condor2\\Landscapes\\AA3\\AA3.ini"));
     EXPECT_EQ(byName["AA3"],
-              (CatalogueRow{"AA3", "1.0", "2.1.3", "OK", "OK", "OK", today, "005 KB", "C:", "Directory"}));
-    EXPECT_EQ(byName["Alps"], (CatalogueRow{"Alps", "1.0", "Réf. absente", "OK", "OK", "Missing", today, "23",
-                                            "D:", "SYMLINKD"}));
-    EXPECT_EQ(byName["NoIni"], (CatalogueRow{"NoIni", ".ini missing", "Réf. absente", "Missing", "Missing",
-                                             "Missing", "-", "0", "C:", "Directory"}));
+              (Cells{"AA3", "1.0", "2.1.3", "OK", "OK", "OK", today, "005 KB", "C:", "Directory"}));
+    EXPECT_EQ(byName["Alps"],
+              (Cells{"Alps", "1.0", "Réf. absente", "OK", "OK", "Missing", today, "23", "D:", "SYMLINKD"}));
+    EXPECT_EQ(byName["NoIni"], (Cells{"NoIni", ".ini missing", "Réf. absente", "Missing", "Missing",
+                                      "Missing", "-", "0", "C:", "Directory"}));
     ASSERT_EQ(s.InfoSceneryCount(), 3u);
     const auto alps = std::find_if(s.InfoScenery.begin(), s.InfoScenery.end(),
                                    [](const InfoSceneryEntry& e) { return e.Name == "Alps"; });
@@ -82,7 +83,15 @@ TEST(Catalogue, RowsWithLinksReferenceAndHiddenFolders) {
     auto again = listLandscapes(host, s, ui);
     EXPECT_EQ(again.size(), 3u) << "a second press rebuilds, it does not add";
     s.UiLanguage = "FR";
-    EXPECT_EQ(listLandscapes(host, s, ui)[0].size(), 10u);
+    const auto french = shownRows(host, s, catalogueColumns(), listLandscapes(host, s, ui));
+    EXPECT_EQ(french.size(), 3u);
+    for (const Cells& row : french) {
+        EXPECT_EQ(row.size(), 10u);
+        if (row[0] == "NoIni") {
+            EXPECT_EQ(row, (Cells{"NoIni", ".ini absent", "Réf. absente", "Absent", "Absent", "Absent", "-",
+                                  "0", "C:", "Directory"}));
+        }
+    }
 }
 
 // A landscape at another version than the reference list's, and why, from its catalogue row.
@@ -90,25 +99,36 @@ TEST(Catalogue, OutdatedLandscapes) {
     Session s;
     s.UiLanguage = "EN";
     s.AllScenesRef = {{"AA3", "2.1.4"}, {"Alps", " 3.0 "}, {"Kras", "1.0"}, {"Bare", " "}};
+    using Ini = CatalogueRow::Ini;
+    auto row = [](std::string name, std::string version, std::string reference, Ini ini = Ini::Read) {
+        CatalogueRow r;
+        r.name = std::move(name);
+        r.version = std::move(version);
+        r.reference = std::move(reference);
+        r.ini = ini;
+        return r;
+    };
     struct Case {
         CatalogueRow row;
         std::optional<std::string> reason;
     };
     const Case cases[] = {
-        {{"AA3", "2.1.3", "2.1.4"}, "Aerhub repository version: 2.1.4, installed: 2.1.3"},
-        {{"Alps", "3.0", " 3.0 "}, std::nullopt},             // the same, blanks aside
-        {{"Slovenia3", "1.4", "Réf. absente"}, std::nullopt}, // the list does not name it
-        {{"Kras", ".ini missing", "1.0"}, std::nullopt},      // no version to compare
-        {{"Kras", ".ini unreadable", "1.0"}, std::nullopt},
-        {{"Kras", "", "1.0"}, "Aerhub repository version: 1.0, installed: "},
-        {{"aa3", "2.1.3", "Réf. absente"}, std::nullopt}, // names compare exactly, as the column does
-        {{"Bare", "1.0", " "}, std::nullopt},             // the list names it without a version
+        {row("AA3", "2.1.3", "2.1.4"), "Aerhub repository version: 2.1.4, installed: 2.1.3"},
+        {row("Alps", "3.0", " 3.0 "), std::nullopt},             // the same, blanks aside
+        {row("Slovenia3", "1.4", "Réf. absente"), std::nullopt}, // the list does not name it
+        {row("Kras", "", "1.0", Ini::Missing), std::nullopt},    // no version to compare
+        {row("Kras", "", "1.0", Ini::Unreadable), std::nullopt},
+        {row("Kras", "", "1.0"), "Aerhub repository version: 1.0, installed: "},
+        // a version that reads like the cell of a missing ".ini" is a version
+        {row("Kras", ".ini missing", "1.0"), "Aerhub repository version: 1.0, installed: .ini missing"},
+        {row("aa3", "2.1.3", "Réf. absente"), std::nullopt}, // names compare exactly, as the column does
+        {row("Bare", "1.0", " "), std::nullopt},             // the list names it without a version
     };
     for (const Case& c : cases)
-        EXPECT_EQ(outdatedReason(s, c.row), c.reason) << c.row[0] << " " << c.row[1];
+        EXPECT_EQ(outdatedReason(s, c.row), c.reason) << c.row.name << " " << c.row.version;
     s.UiLanguage = "FR";
-    EXPECT_EQ(outdatedReason(s, {"Kras", ".ini absent", "1.0"}), std::nullopt);
-    EXPECT_EQ(outdatedReason(s, {"AA3", "2.1.3", "2.1.4"}),
+    EXPECT_EQ(outdatedReason(s, row("Kras", "", "1.0", Ini::Missing)), std::nullopt);
+    EXPECT_EQ(outdatedReason(s, row("AA3", "2.1.3", "2.1.4")),
               std::optional<std::string>("Version du référentiel Aerhub : 2.1.4, installée : 2.1.3"));
 }
 
@@ -549,8 +569,8 @@ TEST(DirStandIn, WritesWhatDirWritesAndThePairingFollowsNames) {
     s.InstallDir = "C:\\C2";
     RecordingInteraction ui;
     std::map<std::string, std::vector<std::string>> driveAndKind;
-    for (const auto& row : listLandscapes(host, s, ui))
-        driveAndKind[row[0]] = {row[8], row[9]};
+    for (const CatalogueRow& row : listLandscapes(host, s, ui))
+        driveAndKind[row.name] = {row.drive, row.type};
     EXPECT_EQ(driveAndKind["Linked"], (std::vector<std::string>{"D:", "SYMLINKD"}));
     ASSERT_TRUE(driveAndKind.count("Outside"));
     EXPECT_EQ(driveAndKind["Outside"][1], "SYMLINKD");
@@ -569,7 +589,7 @@ TEST(Reference, ADownloadShowsInTheNextCatalogue) {
     s.ProgramDir = "C:\\Tools\\Voltisk\\";
     p.build().dir("C:\\Tools\\Voltisk");
     RecordingInteraction ui;
-    EXPECT_EQ(listLandscapes(host, s, ui)[0][2], "Réf. absente");
+    EXPECT_EQ(listLandscapes(host, s, ui)[0].reference, "Réf. absente");
     ASSERT_TRUE(downloadReference(host, s, ui, server.url()));
-    EXPECT_EQ(listLandscapes(host, s, ui)[0][2], "2.1.3");
+    EXPECT_EQ(listLandscapes(host, s, ui)[0].reference, "2.1.3");
 }

@@ -2,6 +2,7 @@
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
 #include "tests/support/LookCount.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestPrefix.h"
 
 #include <gtest/gtest.h>
@@ -588,7 +589,7 @@ TEST(Verification, AnUnreadableIniGivesALineAndTheRunGoesOn) {
             << all;
         EXPECT_EQ(report.lines.back(),
                   s.french() ? "   - Fichier Pipe.bmp absent " : "   - File Pipe.bmp missing ");
-        auto rows = listLandscapes(host, s, ui);
+        auto rows = shownRows(host, s, catalogueColumns(), listLandscapes(host, s, ui));
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][1], s.french() ? ".ini illisible" : ".ini unreadable");
     }

@@ -2,6 +2,7 @@
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/InventoryPages.h"
 #include "app/gui/LandscapesPage.h"
+#include "app/gui/ListColumns.h"
 #include "app/gui/Pictures.h"
 #include "app/gui/PrefixMenu.h"
 #include "app/gui/ReportPage.h"
@@ -10,6 +11,7 @@
 #include "app/gui/TMain.h"
 #include "app/gui/UiTexts.h"
 #include "host/wine/PrefixSearch.h"
+#include "landscapes/Catalogue.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/DemoPrefix.h"
 #include "ui_TMain.h"
@@ -302,6 +304,40 @@ TEST(Window, CaptionsAreAlignedAsTheirColumns) {
     }
 }
 
+// Each list shows the captions of its table's columns, in the language chosen, and the same
+// rows the companion lists (the same cells, from the same table).
+TEST(Window, ListsShowTheirTablesCaptionsAndCells) {
+    TestPrefix p;
+    installation(p);
+    p.build().file("C:\\Condor2\\Landscapes\\AA3\\AA3.ini", "[General]\nVersion=2.0\n");
+    Window w(p);
+    auto& ui = w.ui();
+    w.window->ENbtn1Click();
+    w.window->landscapes().LoadClick();
+    for (bool french : {true, false}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        french ? w.window->FRbtnClick() : w.window->ENbtn1Click();
+        for (const ListLayout& layout : listLayouts()) {
+            auto* list = w.window->findChild<QTreeWidget*>(layout.list);
+            ASSERT_NE(list, nullptr) << layout.list;
+            ASSERT_EQ(list->columnCount(), static_cast<int>(layout.captions.size()) + 1) << layout.list;
+            EXPECT_EQ(list->headerItem()->text(0), "") << layout.list;
+            for (size_t c = 0; c < layout.captions.size(); ++c)
+                EXPECT_EQ(list->headerItem()->text(static_cast<int>(c + 1)).toStdString(),
+                          std::string(layout.captions[c].in(french)))
+                    << layout.list << " column " << c + 1;
+        }
+    }
+    ASSERT_EQ(ui.ListScenes->topLevelItemCount(), 1);
+    Session s = w.window->session();
+    RecordingInteraction recorded;
+    const auto rows = shownRows(catalogueColumns(), listLandscapes(p.host(), s, recorded), CellForm{false});
+    ASSERT_EQ(rows.size(), 1u);
+    for (size_t c = 0; c < rows[0].size(); ++c)
+        EXPECT_EQ(ui.ListScenes->topLevelItem(0)->text(static_cast<int>(c + 1)).toStdString(), rows[0][c])
+            << "column " << c + 1;
+}
+
 TEST(Window, LanguageSwitchChangesCaptionsNotLines) {
     TestPrefix p;
     installation(p);
@@ -393,12 +429,6 @@ TEST(Window, EveryTextOfTheLanguageTableHasItsControl) {
         case UiProperty::TabCaption:
             EXPECT_GE(ui.PageOnglets->indexOf(qobject_cast<QWidget*>(object)), 0) << what;
             break;
-        case UiProperty::Column: {
-            auto* list = qobject_cast<QTreeWidget*>(object);
-            ASSERT_TRUE(list) << what;
-            EXPECT_LT(t.column, list->columnCount()) << what;
-            break;
-        }
         case UiProperty::ChartTitle:
         case UiProperty::AxisTitle:
             EXPECT_EQ(object, ui.OccupationDisks) << what;

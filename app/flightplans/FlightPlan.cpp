@@ -499,7 +499,7 @@ void PlanCheck::verdict() {
         return;
     }
     report.appendLine(pick("   - Pas prêt : ", "   - Not ready: ") +
-                      shortfallsText(check.shortfalls, session));
+                      shortfallsText(check.shortfalls, session.french()));
 }
 
 } // namespace
@@ -605,11 +605,11 @@ const ShortfallWords& wordsOf(Shortfall shortfall) {
 }
 } // namespace
 
-std::string shortfallsText(const std::vector<Shortfall>& shortfalls, const Session& session) {
+std::string shortfallsText(const std::vector<Shortfall>& shortfalls, bool french) {
     std::string text;
     for (Shortfall s : shortfalls) {
         const ShortfallWords& words = wordsOf(s);
-        text += (text.empty() ? "" : ", ") + std::string(session.pick(words.fr, words.en));
+        text += (text.empty() ? "" : ", ") + std::string(french ? words.fr : words.en);
     }
     return text;
 }
@@ -714,16 +714,16 @@ std::string_view planKindKey(PlanKind kind) {
     return "";
 }
 
-std::string planKindText(PlanKind kind, const Session& session) {
+std::string planKindText(PlanKind kind, bool french) {
     switch (kind) {
     case PlanKind::LastPilot:
-        return session.pick("plan retenu du dernier pilote", "last pilot's retained plan");
+        return french ? "plan retenu du dernier pilote" : "last pilot's retained plan";
     case PlanKind::Pilot:
-        return session.pick("plan retenu d'un pilote", "a pilot's retained plan");
+        return french ? "plan retenu d'un pilote" : "a pilot's retained plan";
     case PlanKind::Saved:
-        return session.pick("plan enregistré", "saved plan");
+        return french ? "plan enregistré" : "saved plan";
     case PlanKind::Race:
-        return session.pick("course en réseau", "network race");
+        return french ? "course en réseau" : "network race";
     }
     return "";
 }
@@ -902,11 +902,42 @@ std::string skippedText(SkippedPlan::Why why, const Session& session) {
     return {};
 }
 
-std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session) {
-    const FlightPlanCheck& check = plan.check;
-    return {plan.found.path, check.plan ? check.plan->landscape : "", check.plan ? check.plan->glider : "",
-            check.ready() ? session.pick("prêt", "ready") : shortfallsText(check.shortfalls, session),
-            planKindText(plan.found.kind, session)};
+namespace {
+using C = Column<CheckedPlan>;
+using R = const CheckedPlan&;
+using F = const CellForm&;
+const C kColumns[] = {
+    {.key = "file", .title = {"Fichier", "File"}, .cell = [](R r, F) -> Cell { return r.found.path; }},
+    {.key = "landscape",
+     .title = {"Scène", "Landscape"},
+     .cell = [](R r, F) -> Cell { return r.check.plan ? r.check.plan->landscape : ""; }},
+    {.key = "glider",
+     .title = {"Planeur", "Glider"},
+     .cell = [](R r, F) -> Cell { return r.check.plan ? r.check.plan->glider : ""; }},
+    {.key = "status",
+     .title = {"État", "Status"},
+     .cell = [](R r, F f) -> Cell {
+         if (r.check.ready()) return f.french ? "prêt" : "ready";
+         return shortfallsText(r.check.shortfalls, f.french);
+     }},
+    {.key = "kind",
+     .title = {"Nature", "Kind"},
+     .cell = [](R r, F f) -> Cell { return planKindText(r.found.kind, f.french); },
+     .forScripts = [](R r) -> Cell { return std::string(planKindKey(r.found.kind)); }},
+    {.key = "ready", .scriptsOnly = true, .cell = [](R r, F) -> Cell { return r.check.ready(); }},
+    {.key = "shortfalls",
+     .scriptsOnly = true,
+     .cell = [](R r, F) -> Cell {
+         std::vector<std::string> keys;
+         for (Shortfall s : r.check.shortfalls)
+             keys.emplace_back(shortfallKey(s));
+         return keys;
+     }},
+};
+} // namespace
+
+Columns<CheckedPlan> planColumns() {
+    return kColumns;
 }
 
 } // namespace voltisk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/Columns.h"
 #include "app/model/Interaction.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
@@ -76,7 +77,7 @@ enum class Shortfall {
 };
 // The shortfalls in a few words each, in the session's language, joined by commas ("scène absente,
 // planeur absent").
-std::string shortfallsText(const std::vector<Shortfall>& shortfalls, const Session& session);
+std::string shortfallsText(const std::vector<Shortfall>& shortfalls, bool french);
 // Its name for scripts ("landscapeMissing").
 std::string_view shortfallKey(Shortfall shortfall);
 
@@ -159,7 +160,7 @@ enum class PlanKind {
     Race,      // RaceResults\*.fpl, a network race's plan beside its results
 };
 std::string_view planKindKey(PlanKind kind); // for scripts: "lastPilot"
-std::string planKindText(PlanKind kind, const Session& session);
+std::string planKindText(PlanKind kind, bool french);
 
 struct FoundPlan {
     std::string path;
@@ -201,7 +202,8 @@ struct CheckedPlan {
 std::vector<CheckedPlan> checkFoundFlightPlans(Host& host, const Session& session, Interaction& ui,
                                                std::vector<SkippedPlan>* skipped = nullptr,
                                                OtherInstallations* others = nullptr);
-// A row of the list: file, landscape, glider, "ready" or what is missing, and the kind.
-std::vector<std::string> flightPlanRow(const CheckedPlan& plan, const Session& session);
+// The list of plans: file, landscape, glider, "ready" or what is missing, and the kind; for
+// scripts also whether it is ready and the keys of what it lacks.
+Columns<CheckedPlan> planColumns();
 
 } // namespace voltisk

@@ -42,27 +42,34 @@ void InventoryPages::DirectoryLoad() {
     if (m_parts.actionRunning()) return;
     m_parts.ui.RepertUtil->setText(q(m_parts.session.UserDir));
     m_parts.ui.RepertInst->setText(q(m_parts.session.InstallDir));
-    auto rows = std::make_shared<std::vector<Row>>();
-    m_parts.startAction([rows, session = m_parts.session](
-                            Host& host, Report&, Interaction&) { *rows = directoryRows(host, session); },
-                        [this, rows] {
-                            fillList(m_parts.ui.ListRepertoires, *rows);
-                            m_parts.fitting.fitColumns(m_parts.ui.ListRepertoires);
-                        });
+    // the rows, and the form their cells are written in (the regional separator is the host's)
+    auto found = std::make_shared<std::pair<std::vector<DirectoryRow>, CellForm>>();
+    m_parts.startAction(
+        [found, session = m_parts.session](Host& host, Report&, Interaction&) {
+            found->first = directoryRows(host, session);
+            found->second = {session.french(), host.regional().decimalSeparator};
+        },
+        [this, found] {
+            fillList(m_parts.ui.ListRepertoires, directoryColumns(), found->first, found->second);
+            m_parts.fitting.fitColumns(m_parts.ui.ListRepertoires);
+        });
 }
 
 void InventoryPages::FillPlanes() {
-    auto rows = std::make_shared<std::vector<Row>>();
-    m_parts.startAction([rows, session = m_parts.session](Host& host, Report&,
-                                                          Interaction&) { *rows = planeRows(host, session); },
-                        [this, rows] {
-                            QTreeWidget* list = m_parts.ui.ListPlanes;
-                            fillList(list, *rows);
-                            list->setSortingEnabled(true);
-                            // kept sorted by the blank item column: no arrow to show
-                            list->header()->setSortIndicatorShown(false);
-                            m_parts.fitting.fitColumns(list);
-                        });
+    auto found = std::make_shared<std::pair<std::vector<AircraftRow>, CellForm>>();
+    m_parts.startAction(
+        [found, session = m_parts.session](Host& host, Report&, Interaction&) {
+            found->first = planeRows(host, session);
+            found->second = {session.french(), host.regional().decimalSeparator};
+        },
+        [this, found] {
+            QTreeWidget* list = m_parts.ui.ListPlanes;
+            fillList(list, aircraftColumns(), found->first, found->second);
+            list->setSortingEnabled(true);
+            // kept sorted by the blank item column: no arrow to show
+            list->header()->setSortIndicatorShown(false);
+            m_parts.fitting.fitColumns(list);
+        });
 }
 
 void InventoryPages::PageOngletsChange() {

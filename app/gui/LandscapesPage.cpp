@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 using namespace voltisk;
 
 LandscapesPage::LandscapesPage(WindowParts parts) : QObject(&parts.window), m_parts(parts) {
@@ -73,14 +75,20 @@ void LandscapesPage::LoadClick() {
     if (m_parts.actionRunning()) return;
     m_parts.ui.ListScenes->setSelectionMode(QAbstractItemView::SingleSelection);
     // the rows, and the landscapes' links and sizes they were made with
-    auto found = std::make_shared<std::pair<std::vector<CatalogueRow>, Session>>(std::vector<CatalogueRow>{},
-                                                                                 m_parts.session);
+    // the rows, and the landscapes' links and sizes they were made with
+    struct Found {
+        std::vector<CatalogueRow> rows;
+        Session session;
+    };
+    auto found = std::make_shared<Found>(Found{{}, m_parts.session});
     m_parts.startAction([found](Host& host, Report&,
-                                Interaction& ui) { found->first = listLandscapes(host, found->second, ui); },
+                                Interaction& ui) { found->rows = listLandscapes(host, found->session, ui); },
                         [this, found] {
                             QTreeWidget* list = m_parts.ui.ListScenes;
-                            m_parts.session.InfoScenery = std::move(found->second.InfoScenery);
-                            fillList(list, found->first, true);
+                            m_parts.session.InfoScenery = std::move(found->session.InfoScenery);
+                            m_rows = std::move(found->rows);
+                            m_form = {m_parts.session.french()};
+                            fillList(list, catalogueColumns(), m_rows, m_form, true);
                             if (m_toTick) {
                                 for (int i = 0; i < list->topLevelItemCount(); ++i)
                                     if (m_toTick->count(s(list->topLevelItem(i)->text(1))))
@@ -116,10 +124,9 @@ void LandscapesPage::SpeedButton2Click() {
             showReferenceStatus();
             // the rows listed already take their reference versions from the new list
             QTreeWidget* list = m_parts.ui.ListScenes;
-            for (int i = 0; i < list->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = list->topLevelItem(i);
-                item->setText(3, q(referenceCell(m_parts.session, s(item->text(1)))));
-            }
+            for (CatalogueRow& row : m_rows)
+                row.reference = referenceCell(m_parts.session, row.name);
+            showReferenceColumn();
             markOutdatedLandscapes();
             if (list->topLevelItemCount() > 0) m_parts.fitting.fitColumns(list);
         });
@@ -127,6 +134,29 @@ void LandscapesPage::SpeedButton2Click() {
 
 void LandscapesPage::clear() {
     m_parts.ui.ListScenes->clear();
+    m_rows.clear();
+}
+
+namespace {
+// The catalogue's column of the reference versions, and its place in the list (after the tick).
+const Column<CatalogueRow>& referenceColumn() {
+    const Columns<CatalogueRow> columns = catalogueColumns();
+    return *std::find_if(columns.begin(), columns.end(),
+                         [](const auto& column) { return column.key == "referenceVersion"; });
+}
+int referenceColumnInList() {
+    return static_cast<int>(&referenceColumn() - catalogueColumns().data()) + 1;
+}
+} // namespace
+
+void LandscapesPage::showReferenceColumn() {
+    QTreeWidget* list = m_parts.ui.ListScenes;
+    const int column = referenceColumnInList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (rowOf(item) < m_rows.size())
+            item->setText(column, q(cellText(referenceColumn().cell(m_rows[rowOf(item)], m_form))));
+    }
 }
 
 std::set<std::string> LandscapesPage::tickedNames() const {
@@ -159,18 +189,17 @@ void LandscapesPage::tickAllLandscapes(Qt::CheckState state) {
 void LandscapesPage::markOutdatedLandscapes() {
     QTreeWidget* list = m_parts.ui.ListScenes;
     const QBrush plain = list->palette().text();
+    const int column = referenceColumnInList();
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
-        CatalogueRow row;
-        for (int c = 1; c < list->columnCount(); ++c)
-            row.push_back(s(item->text(c)));
-        const std::optional<std::string> reason = outdatedReason(m_parts.session, row);
-        QFont font = item->font(3);
+        if (rowOf(item) >= m_rows.size()) continue;
+        const std::optional<std::string> reason = outdatedReason(m_parts.session, m_rows[rowOf(item)]);
+        QFont font = item->font(column);
         font.setBold(reason.has_value());
-        item->setFont(3, font);
-        item->setForeground(3, reason ? QBrush(QColor(0xb3, 0x4d, 0x00)) : plain); // a dark orange
-        item->setToolTip(3, reason ? q(*reason) : QString());
-        item->setData(3, Qt::AccessibleDescriptionRole, reason ? q(*reason) : QString());
+        item->setFont(column, font);
+        item->setForeground(column, reason ? QBrush(QColor(0xb3, 0x4d, 0x00)) : plain); // a dark orange
+        item->setToolTip(column, reason ? q(*reason) : QString());
+        item->setData(column, Qt::AccessibleDescriptionRole, reason ? q(*reason) : QString());
     }
 }
 

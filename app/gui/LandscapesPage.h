@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/WindowParts.h"
+#include "landscapes/Catalogue.h"
 
 #include <QObject>
 
@@ -8,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 // The landscapes page: the catalogue of the installed landscapes beside the community's
 // reference list, their verification at the chosen level, and the reference list's status in
@@ -22,6 +24,8 @@ class LandscapesPage : public QObject {
     // A landscape at another version than the reference list's: its reference cell in the
     // warning colour, the reason as its tool tip and as what a screen reader says of it.
     void markOutdatedLandscapes();
+    // The reference versions of the rows listed, as the reference list now gives them.
+    void showReferenceColumn();
     void tickAllLandscapes(Qt::CheckState state);
     // Empties the list (another prefix or generation).
     void clear();
@@ -49,4 +53,6 @@ class LandscapesPage : public QObject {
     std::map<std::string, std::set<std::string>> m_kept; // the ticks of each installation listed
     std::set<std::string> m_lastTicked;                  // those of the list before the switch
     std::optional<std::set<std::string>> m_toTick;       // ticked when the list is next filled
+    std::vector<voltisk::CatalogueRow> m_rows;           // what the list shows, by rowOf()
+    voltisk::CellForm m_form;                            // how its cells were written
 };

@@ -1,87 +1,106 @@
 #include "app/gui/ListColumns.h"
 
-#include "app/gui/QtText.h"
+#include "inventory/Inventories.h"
+#include "landscapes/Catalogue.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
 
 namespace {
 using Column = LayoutFitting::Column;
+using voltisk::Align;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const ColumnLayout kHidden{{.width = 1, .hidden = true}, kLeft};
+const ColumnLayout kTick{{.width = 0, .sized = true}, kLeft};
+
+Qt::Alignment alignmentOf(Align align) {
+    switch (align) {
+    case Align::Centre:
+        return Qt::AlignCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+        break;
+    }
+    return kLeft;
+}
+
+template <class Row> ListLayout layoutOf(const char* list, ColumnLayout first, voltisk::Columns<Row> table) {
+    ListLayout layout{list, {first}, {}};
+    for (const voltisk::Column<Row>& column : table) {
+        if (column.scriptsOnly) continue;
+        const voltisk::ColumnWidth& w = column.width;
+        layout.columns.push_back({{w.width, w.minimum, w.maximum, w.sized}, alignmentOf(column.align)});
+        layout.captions.push_back(column.shownCaption());
+    }
+    return layout;
+}
 
 // The fitting widens what the fonts at hand would cut, within each column's bounds, and sizes
 // some to their contents.
-const std::vector<ListLayout> kLists = {
-    {"ListRepertoires",
-     {kHidden,
-      {{.width = 69, .minimum = 80, .maximum = 110, .sized = true}, kCentre},
-      {{.width = 90, .minimum = 70, .maximum = 90}, kLeft},
-      {{.width = 200, .minimum = 70, .maximum = 250}, kCentre},
-      {{.width = 200, .minimum = 70, .maximum = 250}, kCentre},
-      {{.width = 86, .minimum = 80, .maximum = 110}, kRight},
-      {{.width = 80, .minimum = 80, .maximum = 110}, kRight},
-      {{.width = 125}, kCentre}}},
-    {"ListPlanes",
-     {kHidden,
-      {{150}, kLeft},
-      {{150}, kLeft},
-      {{120}, kLeft},
-      {{100}, kLeft},
-      {{80}, kLeft},
-      {{70}, kCentre},
-      {{209}, kLeft}}},
-    {"ListScenes",
-     {{{.width = 0, .sized = true}, kLeft},
-      {{.width = 75, .minimum = 100, .sized = true}, kLeft},
-      {{81}, kLeft},
-      {{98}, kCentre},
-      {{52}, kCentre},
-      {{52}, kCentre},
-      {{59}, kCentre},
-      {{.width = 39, .sized = true}, kCentre},
-      {{.width = 42, .sized = true}, kRight},
-      {{42}, kCentre},
-      {{324}, kLeft}}},
-};
+const std::vector<ListLayout>& lists() {
+    static const std::vector<ListLayout> kLists = {
+        layoutOf("ListRepertoires", kHidden, voltisk::directoryColumns()),
+        layoutOf("ListPlanes", kHidden, voltisk::aircraftColumns()),
+        layoutOf("ListScenes", kTick, voltisk::catalogueColumns()),
+    };
+    return kLists;
+}
+
+const ListLayout* layoutOf(const QTreeWidget* list) {
+    for (const ListLayout& layout : lists())
+        if (list->objectName() == layout.list) return &layout;
+    return nullptr;
+}
 } // namespace
 
 std::span<const ListLayout> listLayouts() {
-    return kLists;
+    return lists();
 }
 
 void setUpListColumns(std::span<QTreeWidget* const> lists, LayoutFitting& fitting) {
     for (QTreeWidget* list : lists) {
+        const ListLayout* layout = layoutOf(list);
+        if (!layout) continue;
+        list->setColumnCount(static_cast<int>(layout->columns.size()));
+        list->headerItem()->setText(0, QString()); // the tick's, or the hidden item column's
         list->header()->setStretchLastSection(true);
         // the blank item column stays practically hidden (the style's minimum is wider)
         list->header()->setMinimumSectionSize(1);
-        for (const ListLayout& layout : kLists) {
-            if (list->objectName() != layout.list) continue;
-            std::vector<Column> columns;
-            for (size_t c = 0; c < layout.columns.size(); ++c) {
-                columns.push_back(layout.columns[c].fit);
-                // left is the header's own: only the others are said
-                if (layout.columns[c].alignment != kLeft)
-                    list->headerItem()->setTextAlignment(static_cast<int>(c), layout.columns[c].alignment);
-            }
-            fitting.setColumns(list, std::move(columns));
+        std::vector<Column> columns;
+        for (size_t c = 0; c < layout->columns.size(); ++c) {
+            columns.push_back(layout->columns[c].fit);
+            // left is the header's own: only the others are said
+            if (layout->columns[c].alignment != kLeft)
+                list->headerItem()->setTextAlignment(static_cast<int>(c), layout->columns[c].alignment);
+        }
+        fitting.setColumns(list, std::move(columns));
+    }
+}
+
+void showListCaptions(std::span<QTreeWidget* const> lists, bool french, std::string_view simulator) {
+    for (QTreeWidget* list : lists) {
+        const ListLayout* layout = layoutOf(list);
+        if (!layout) continue;
+        for (size_t c = 0; c < layout->captions.size(); ++c) {
+            QString text = q(layout->captions[c].in(french));
+            if (simulator != "Condor2") text.replace("Condor2", q(simulator));
+            list->headerItem()->setText(static_cast<int>(c + 1), text);
         }
     }
 }
 
-void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& rows, bool checkable) {
+void fillListCells(QTreeWidget* list, const std::vector<std::vector<std::string>>& rows, bool checkable) {
     list->setUpdatesEnabled(false);
     list->setSortingEnabled(false);
     list->clear();
     QList<QTreeWidgetItem*> items;
     const QTreeWidgetItem* captions = list->headerItem();
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
         auto* item = new QTreeWidgetItem();
-        for (size_t c = 0; c < row.size(); ++c) {
+        item->setData(0, kRowRole, static_cast<qulonglong>(r));
+        for (size_t c = 0; c < rows[r].size(); ++c) {
             const int column = static_cast<int>(c + 1);
-            item->setText(column, q(row[c]));
+            item->setText(column, q(rows[r][c]));
             // aligned as its column's caption
             // (a long caption may wrap, its cells never do)
             if (const int alignment = captions->textAlignment(column) & ~Qt::TextWordWrap)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "app/gui/LayoutFitting.h"
+#include "app/gui/QtText.h"
+#include "app/model/Columns.h"
 
+#include <QTreeWidget>
 #include <Qt>
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
-
-class QTreeWidget;
 
 // One column of a list as the layout gives it: its width and bounds, and the alignment of its
 // caption, which its cells take, as in a report-style list.
@@ -18,19 +20,34 @@ struct ColumnLayout {
 };
 
 // A list of the window, by its object name, with its columns from column 0 (the item column the
-// list keeps practically hidden, or the landscapes' tick).
+// list keeps practically hidden, or the landscapes' tick), then its table's, and their captions.
 struct ListLayout {
     const char* list;
     std::vector<ColumnLayout> columns;
+    std::vector<voltisk::Words> captions; // of column 1 onward
 };
 
-// The layout of the window's three lists: what the window sets up and what its layout test
-// holds it to.
+// The layout of the window's three lists, made from their tables: what the window sets up and
+// what its layout test holds it to.
 std::span<const ListLayout> listLayouts();
 
-// Sets up each list's header and hands its columns to `fitting`.
+// Sets up each list's columns and header and hands its columns to `fitting`.
 void setUpListColumns(std::span<QTreeWidget* const> lists, LayoutFitting& fitting);
+// Puts the captions of one language over the lists; they name Condor 2 where they name the
+// simulator, which takes the name of the generation shown.
+void showListCaptions(std::span<QTreeWidget* const> lists, bool french, std::string_view simulator);
 
-// Replaces a list's rows: cell c of a row goes to column c + 1, aligned as that column's caption;
-// with `checkable` each row has an unticked box.
-void fillList(QTreeWidget* list, const std::vector<std::vector<std::string>>& rows, bool checkable = false);
+// Marks an item with the place of its row in what filled the list, which a sort does not change.
+inline constexpr int kRowRole = Qt::UserRole + 1;
+inline size_t rowOf(const QTreeWidgetItem* item) {
+    return item->data(0, kRowRole).toULongLong();
+}
+
+// Replaces a list's rows: the cell of a row's column c goes to the list's column c + 1, aligned
+// as that column's caption; with `checkable` each row has an unticked box.
+void fillListCells(QTreeWidget* list, const std::vector<std::vector<std::string>>& rows, bool checkable);
+template <class Row>
+void fillList(QTreeWidget* list, voltisk::Columns<Row> columns, const std::vector<Row>& rows,
+              const voltisk::CellForm& form, bool checkable = false) {
+    fillListCells(list, voltisk::shownRows(columns, rows, form), checkable);
+}

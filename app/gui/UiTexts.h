@@ -17,7 +17,6 @@ enum class UiProperty {
     Hint,           // tool tip, and the name a screen reader says for a button that shows only an icon
     AccessibleName, // what a screen reader says for a control that shows no text of its own
     TabCaption,     // the tab of a page
-    Column,         // a list's column title; `column` says which
     ChartTitle,     // first line of a chart's title
     AxisTitle,      // the chart's vertical axis title
     SeriesTitle,    // a chart series' legend entry
@@ -29,12 +28,11 @@ enum class UiProperty {
 struct UiText {
     std::string_view control; // object name
     UiProperty property;
-    int column; // for UiProperty::Column, counted from 0
     std::string_view english;
     std::string_view french;
 };
 
-// Every text that the flag buttons switch.
+// Every text that the flag buttons switch, but the lists' captions, which come with their columns.
 std::span<const UiText> uiTexts();
 // Puts the texts of one language on the window's controls, found by their object names. The
 // texts name Condor 2 ("Condor2"); `simulator` is the name they take for the generation shown.

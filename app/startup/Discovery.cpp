@@ -154,6 +154,38 @@ bool listsGenerations(const std::vector<FoundInstallation>& found) {
                        [](const FoundInstallation& f) { return f.generation != Generation::Condor2; });
 }
 
+namespace {
+const Column<FoundInstallation> kInstallationColumns[] = {
+    {.key = "simulator",
+     .title = {"Simulateur", "Simulator"},
+     .cell = [](const FoundInstallation& f, const CellForm&) -> Cell {
+         return std::string(profileOf(f.generation).name);
+     }},
+    {.key = "installDir",
+     .title = {"Installation", "Installation"},
+     .cell = [](const FoundInstallation& f, const CellForm&) -> Cell { return f.installDir; }},
+};
+} // namespace
+
+Columns<FoundInstallation> installationColumns() {
+    return kInstallationColumns;
+}
+
+namespace {
+using P = const FoundPrefix&;
+const Column<FoundPrefix> kPrefixColumns[] = {
+    {.key = "path", .title = {"Chemin", "Path"}, .cell = [](P p, const CellForm&) -> Cell { return p.path; }},
+    {.key = "tool", .title = {"Outil", "Tool"}, .cell = [](P p, const CellForm&) -> Cell { return p.tool; }},
+    {.key = "installDir",
+     .title = {"Installation", "Installation"},
+     .cell = [](P p, const CellForm&) -> Cell { return p.installDir; }},
+};
+} // namespace
+
+Columns<FoundPrefix> prefixColumns() {
+    return kPrefixColumns;
+}
+
 std::string installationTitle(const FoundInstallation& found) {
     return std::string(profileOf(found.generation).name) + " — " +
            (found.installDir.empty() ? "---" : found.installDir);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/model/Columns.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
+#include "host/FoundPrefix.h"
 #include "host/Host.h"
 
 #include <optional>
@@ -46,6 +48,10 @@ struct FoundInstallation {
     Generation generation;
     std::string installDir; // as its key says, "" when it says none
 };
+// The installations as a list: the simulator's name and its folder.
+Columns<FoundInstallation> installationColumns();
+// The Wine prefixes found as a list: the folder, who keeps it, the simulator's folder.
+Columns<FoundPrefix> prefixColumns();
 
 // Each generation whose user key the registry holds, Condor 2 first.
 std::vector<FoundInstallation> findInstallations(Host& host);

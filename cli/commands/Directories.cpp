@@ -10,8 +10,7 @@ int runDirectories(Context& c) {
     c.startProgress();
     const auto rows = directoryRows(c.counted, c.session);
     c.endProgress(); // the rows take its place
-    c.output.table(
-        {"directory", "elements", "countInstall", "countUser", "sizeInstall", "sizeUser", "sizeTotal"}, rows);
+    c.table(directoryColumns(), rows);
     return 0;
 }
 

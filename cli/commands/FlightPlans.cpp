@@ -30,27 +30,15 @@ int runFlightPlans(Context& c) {
     }
     const bool allReady =
         std::all_of(plans.begin(), plans.end(), [](const CheckedPlan& p) { return p.check.ready(); });
+    const Sheet sheet = c.sheet(planColumns(), plans);
     if (c.json()) {
-        Json array = Json::array();
-        for (const CheckedPlan& plan : plans) {
-            const std::vector<std::string> row = flightPlanRow(plan, c.session);
-            array.push_back(Json{{"file", row[0]},
-                                 {"landscape", row[1]},
-                                 {"glider", row[2]},
-                                 {"status", row[3]},
-                                 {"kind", std::string(planKindKey(plan.found.kind))},
-                                 {"ready", plan.check.ready()},
-                                 {"shortfalls", shortfallKeys(plan.check)}});
-        }
+        Json array = Output::objects(sheet);
         // after the plans, what was left out, each with why
         for (const SkippedPlan& plan : skipped)
             array.push_back(Json{{"file", plan.path}, {"skipped", std::string(skippedKey(plan.why))}});
         c.output.print(array);
     } else {
-        std::vector<std::vector<std::string>> rows;
-        for (const CheckedPlan& plan : plans)
-            rows.push_back(flightPlanRow(plan, c.session));
-        c.output.rows({"file", "landscape", "glider", "status", "kind"}, rows);
+        c.output.rows(sheet);
     }
     return allReady ? 0 : 3;
 }

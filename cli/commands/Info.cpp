@@ -26,14 +26,10 @@ int runInfo(Context& c) {
     // where another generation than Condor 2 is installed: which one is shown, and each installation
     const std::vector<FoundInstallation>& found = c.discovery.installations;
     const bool listed = listsGenerations(found);
-    Json installations = Json::array();
     if (listed) {
         fields.push_back({"Simulator", std::string(c.session.profile().name)});
-        for (const FoundInstallation& f : found) {
+        for (const FoundInstallation& f : found)
             fields.push_back({"Installation", installationTitle(f)});
-            installations.push_back(
-                Json{{"simulator", std::string(profileOf(f.generation).name)}, {"installDir", f.installDir}});
-        }
     }
     Json document = Json::object();
     std::vector<std::vector<std::string>> rows;
@@ -46,7 +42,7 @@ int runInfo(Context& c) {
         else
             rows.push_back({key, std::get<std::string>(value)});
     }
-    if (listed) document["Installations"] = installations;
+    if (listed) document["Installations"] = Output::objects(c.sheet(installationColumns(), found));
     if (c.json())
         c.output.print(document);
     else

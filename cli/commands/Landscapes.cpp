@@ -19,9 +19,7 @@ int runLandscapes(Context& c) {
     c.endProgress();
     if (outdated)
         std::erase_if(rows, [&](const CatalogueRow& row) { return !outdatedReason(c.session, row); });
-    c.output.table({"name", "installedVersion", "referenceVersion", "terrain", "airport", "textures", "date",
-                    "size", "drive", "type"},
-                   rows);
+    c.table(catalogueColumns(), rows);
     return 0;
 }
 

@@ -22,10 +22,7 @@ int runManifest(Context& c) {
         }
     if (unreadable) return 1;
     if (c.json()) {
-        std::vector<std::vector<std::string>> rows;
-        for (const ManifestEntry& e : entries)
-            rows.push_back({e.path, e.sha256});
-        c.output.table({"path", "sha256"}, rows);
+        c.table(manifestColumns(), entries);
     } else {
         c.out << manifestText(entries);
     }

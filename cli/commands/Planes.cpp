@@ -7,8 +7,7 @@ namespace voltisk {
 namespace {
 
 int runPlanes(Context& c) {
-    c.output.table({"machine", "type", "class", "origin", "presence", "skins", "size"},
-                   planeRows(c.counted, c.session));
+    c.table(aircraftColumns(), planeRows(c.counted, c.session));
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // prefixes: the Wine prefixes holding the simulator (Linux), as the window's prefix menu lists them.
+#include "app/startup/Discovery.h"
 #include "cli/commands/Commands.h"
 
 namespace voltisk {
@@ -6,10 +7,7 @@ namespace voltisk {
 namespace {
 
 int runPrefixes(Context& c) {
-    std::vector<std::vector<std::string>> rows;
-    for (const auto& p : c.platform.prefixes())
-        rows.push_back({p.path, p.tool, p.installDir});
-    c.output.table({"path", "tool", "installDir"}, rows);
+    c.table(prefixColumns(), c.platform.prefixes());
     return 0;
 }
 

@@ -1,0 +1,102 @@
+// The lists' column tables: every list names each column once, with its key, its titles in both
+// languages and its cell, and what the companion and the window show comes from there.
+#include "app/flightplans/FlightPlan.h"
+#include "app/startup/Discovery.h"
+#include "inventory/Inventories.h"
+#include "landscapes/Catalogue.h"
+#include "landscapes/Manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace voltisk;
+
+namespace {
+
+// What every table is held to, whatever its rows.
+struct TableFacts {
+    std::string name;
+    bool inWindow = false; // shown as a list of the window: its captions too
+    std::vector<std::string> problems;
+};
+
+template <class Row> TableFacts check(std::string name, Columns<Row> columns, bool inWindow) {
+    TableFacts facts{std::move(name), inWindow, {}};
+    std::set<std::string_view> keys;
+    auto problem = [&](std::string_view key, const std::string& what) {
+        facts.problems.push_back(std::string(key) + ": " + what);
+    };
+    if (columns.empty()) facts.problems.push_back("no columns");
+    for (const Column<Row>& column : columns) {
+        if (column.key.empty()) problem(column.key, "no key");
+        if (!keys.insert(column.key).second) problem(column.key, "key given twice");
+        if (!column.cell) problem(column.key, "no cell");
+        if (column.scriptsOnly) continue;
+        if (column.title.fr.empty()) problem(column.key, "no French title");
+        if (column.title.en.empty()) problem(column.key, "no English title");
+        if (inWindow) {
+            if (column.shownCaption().fr.empty()) problem(column.key, "no French caption");
+            if (column.shownCaption().en.empty()) problem(column.key, "no English caption");
+            if (column.width.width <= 0 && !column.width.sized) problem(column.key, "no width in the window");
+        }
+    }
+    return facts;
+}
+
+} // namespace
+
+TEST(Lists, EveryColumnHasItsKeyTitlesAndCell) {
+    const TableFacts tables[] = {
+        check("catalogue", catalogueColumns(), true), check("directories", directoryColumns(), true),
+        check("aircraft", aircraftColumns(), true),   check("disks", diskColumns(), false),
+        check("plans", planColumns(), false),         check("installations", installationColumns(), false),
+        check("prefixes", prefixColumns(), false),    check("manifest", manifestColumns(), false),
+    };
+    for (const TableFacts& table : tables)
+        EXPECT_EQ(table.problems, std::vector<std::string>{}) << table.name;
+}
+
+TEST(Lists, ASheetGivesPeopleTextAndScriptsTheirValues) {
+    CheckedPlan ready;
+    ready.found = {"C:\\Plans\\a.fpl", PlanKind::LastPilot};
+    ready.check.plan = FlightPlan{};
+    ready.check.plan->landscape = "AA3";
+    CheckedPlan lacking;
+    lacking.found = {"C:\\Plans\\b.fpl", PlanKind::Race};
+    lacking.check.shortfalls = {Shortfall::LandscapeMissing};
+    const Sheet sheet = sheetOf(planColumns(), {ready, lacking}, CellForm{true});
+    const std::vector<std::string> keys(sheet.keys.begin(), sheet.keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "landscape", "glider", "status", "kind", "ready",
+                                              "shortfalls"}));
+    // people read the kind and the status in their language; scripts read keys and values
+    EXPECT_EQ(shownRows(planColumns(), {ready, lacking}, CellForm{true}),
+              (std::vector<std::vector<std::string>>{
+                  {"C:\\Plans\\a.fpl", "AA3", "", "prêt", "plan retenu du dernier pilote"},
+                  {"C:\\Plans\\b.fpl", "", "", "scène absente", "course en réseau"}}));
+    EXPECT_EQ(sheet.scriptCells[0][4], Cell(std::string("lastPilot")));
+    EXPECT_EQ(sheet.scriptCells[0][5], Cell(true));
+    EXPECT_EQ(sheet.scriptCells[1][5], Cell(false));
+    EXPECT_EQ(sheet.scriptCells[1][6], Cell(std::vector<std::string>{"landscapeMissing"}));
+    EXPECT_EQ(sheet.titles[3], "État");
+}
+
+TEST(Lists, CellsAndPlacesAsText) {
+    EXPECT_EQ(cellText(Cell(int64_t{-12})), "-12");
+    EXPECT_EQ(cellText(Cell(true)), "yes");
+    EXPECT_EQ(cellText(Cell(std::vector<std::string>{"a", "b"})), "a, b");
+    struct Case {
+        std::string_view pattern;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"File {1}.ini missing", "File one.ini missing"},
+        {"{2} of {1}", "two of one"},
+        {"{1}{1}", "oneone"},
+        {"{3} is not given", " is not given"},
+        {"{x} {0} { 1} {1", "{x} {0} { 1} {1"}, // only {1} to {9} are places
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fill(c.pattern, {"one", "two"}), c.expected) << c.pattern;
+}
