@@ -5,6 +5,10 @@
 #include "host/text/Ini.h"
 #include "host/text/Text.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
 namespace voltisk {
 
 bool InputFile::skip(uint64_t count) {
@@ -49,13 +53,56 @@ std::string boundText(size_t bytes) {
 }
 } // namespace
 
-FileTooLarge::FileTooLarge(std::string_view path, size_t limit)
-    : FileError("File \"" + std::string(path) + "\" is larger than " + boundText(limit) + ": not read"),
-      m_limit(limit) {}
+FileTooLarge::FileTooLarge(std::string_view path, size_t limit) : FileTooLarge(failure(path, limit)) {}
 
-std::string Host::readIniKey(std::string_view path, std::string_view section, std::string_view key) {
-    if (!fileExists(path)) return {};
-    return iniValue(readFile(path, kLargestIniFile), section, key);
+HostFailure FileTooLarge::failure(std::string_view path, size_t limit) {
+    return {HostFailure::Kind::TooLarge,
+            "File \"" + std::string(path) + "\" is larger than " + boundText(limit) + ": not read", limit};
+}
+
+void raise(const HostFailure& failure) {
+    switch (failure.kind) {
+    case HostFailure::Kind::TooLarge:
+        throw FileTooLarge(failure);
+    case HostFailure::Kind::WrongType:
+        throw RegistryError(failure.reason);
+    case HostFailure::Kind::Absent:
+    case HostFailure::Kind::Unreadable:
+        throw FileError(failure.reason);
+    case HostFailure::Kind::Unwritable:
+    case HostFailure::Kind::Cancelled:
+        break;
+    }
+    throw HostError(failure.reason);
+}
+
+void valueOfFailure(const HostFailure& failure) {
+    const std::string said = "a host call's result was read as a value, but it holds a failure: " +
+                             (failure.reason.empty() ? std::string("absent") : failure.reason);
+#ifdef NDEBUG
+    throw std::logic_error(said);
+#else
+    std::fprintf(stderr, "%s\n", said.c_str());
+    std::abort();
+#endif
+}
+
+void failureOfValue() {
+#ifdef NDEBUG
+    throw std::logic_error("a host call's failure was asked of a result that holds a value");
+#else
+    std::fputs("a host call's failure was asked of a result that holds a value\n", stderr);
+    std::abort();
+#endif
+}
+
+Expected<std::string> Host::readIniKey(std::string_view path, std::string_view section,
+                                       std::string_view key) {
+    if (!fileExists(path)) return std::string();
+    const Expected<std::string> text = readFile(path, kLargestIniFile);
+    if (text.absent()) return std::string(); // gone since
+    if (!text) return text.failure();
+    return iniValue(*text, section, key);
 }
 
 std::string Host::formatDateTime(const DateTime& when) {
@@ -69,12 +116,9 @@ std::string Host::formatDatePattern(const DateTime& when) {
 std::optional<std::pair<int32_t, int32_t>> Host::bmpSize(std::string_view path) {
     int64_t size = fileSize(path);
     if (size < 0) return std::nullopt;
-    try {
-        auto file = openForReading(path);
-        return parseBmpSize(file->read(64), size);
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
+    const Expected<std::unique_ptr<InputFile>> file = openForReading(path);
+    if (!file) return std::nullopt;
+    return parseBmpSize((*file)->read(64), size);
 }
 
 } // namespace voltisk

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "host/Expected.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace voltisk {
 
@@ -89,10 +92,11 @@ class HostError : public std::runtime_error {
 class RegistryError : public HostError {
   public:
     using HostError::HostError;
-    // The error of the value `valueName` ("" for the key's default value).
-    static RegistryError invalidType(std::string_view valueName) {
-        return RegistryError("Invalid data type for registry value \"" +
-                             std::string(valueName.empty() ? "(Default)" : valueName) + "\"");
+    // What reading the value `valueName` as a string gives ("" for the key's default value).
+    static HostFailure invalidType(std::string_view valueName) {
+        return {HostFailure::Kind::WrongType, "Invalid data type for registry value \"" +
+                                                  std::string(valueName.empty() ? "(Default)" : valueName) +
+                                                  "\""};
     }
 };
 
@@ -109,11 +113,18 @@ class FileError : public HostError {
 class FileTooLarge : public FileError {
   public:
     FileTooLarge(std::string_view path, size_t limit);
+    // The failure a host call gave, raised.
+    explicit FileTooLarge(const HostFailure& failure) : FileError(failure.reason), m_limit(failure.limit) {}
     size_t limit() const { return m_limit; }
+    // What a reader of `path` with the bound `limit` gives: its words name the file and the bound.
+    static HostFailure failure(std::string_view path, size_t limit);
 
   private:
     size_t m_limit;
 };
+
+// Total and free bytes of a volume.
+using DiskSpace = std::pair<int64_t, int64_t>;
 
 // One HTTP exchange. `answered` is false when no status line came back at all
 // (no connection, time-out before the answer); `complete` is false when the body was cut.

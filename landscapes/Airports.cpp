@@ -8,18 +8,15 @@ namespace voltisk {
 
 CopyOutcome CopyWholeFile(Host& host, std::string_view source, ScratchFile& destination, size_t limit) {
     constexpr size_t kPiece = 1 << 20;
-    try {
-        auto in = host.openForReading(source);
-        size_t copied = 0;
-        while (true) {
-            std::string piece = in->read(kPiece);
-            if (piece.empty()) break;
-            copied += piece.size();
-            if (copied > limit) return CopyOutcome::TooLarge;
-            if (!destination.write(piece)) return CopyOutcome::Unwritable;
-        }
-    } catch (const FileError&) {
-        return CopyOutcome::Unreadable;
+    const Expected<std::unique_ptr<InputFile>> in = host.openForReading(source);
+    if (!in) return CopyOutcome::Unreadable;
+    size_t copied = 0;
+    while (true) {
+        std::string piece = (*in)->read(kPiece);
+        if (piece.empty()) break;
+        copied += piece.size();
+        if (copied > limit) return CopyOutcome::TooLarge;
+        if (!destination.write(piece)) return CopyOutcome::Unwritable;
     }
     return destination.rewind() ? CopyOutcome::Copied : CopyOutcome::Unwritable;
 }

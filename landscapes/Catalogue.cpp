@@ -180,11 +180,12 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
         if (!hasIni) {
             row.ini = CatalogueRow::Ini::Missing;
         } else {
-            try {
-                row.version = host.readIniKey(ini, "General", "Version");
+            Expected<std::string> version = host.readIniKey(ini, "General", "Version");
+            if (version) {
+                row.version = std::move(version).orThrow();
                 row.notListed =
                     loader && loader->hidesPlainIntegerVersions && isPlainIntegerVersion(row.version);
-            } catch (const FileError&) {
+            } else {
                 row.ini = CatalogueRow::Ini::Unreadable;
             }
         }

@@ -298,18 +298,17 @@ std::optional<std::string> listText(LandscapeFolders& folders, Lines& lines, con
                       file + " missing: " + kind.manyEn + " not checked");
         return std::nullopt;
     }
-    try {
-        return folders.host().readFile(folders.dir() + "\\" + file);
-    } catch (const FileTooLarge& large) {
-        const std::string mib = std::to_string(large.limit() >> 20);
+    Expected<std::string> text = folders.host().readFile(folders.dir() + "\\" + file);
+    if (text) return std::move(text).orThrow();
+    if (text.failure().kind == HostFailure::Kind::TooLarge) {
+        const std::string mib = std::to_string(text.failure().limit >> 20);
         lines.neutral(file + " de plus de " + mib + " Mio, non lu : " + kind.manyFr + " non contrôlées",
                       file + " larger than " + mib + " MiB, not read: " + kind.manyEn + " not checked");
-        return std::nullopt;
-    } catch (const FileError&) {
+    } else {
         lines.neutral(file + " illisible : " + kind.manyFr + " non contrôlées",
                       file + " unreadable: " + kind.manyEn + " not checked");
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 // <L>.tha or <L>.fha: each line's hash against the tile's file.

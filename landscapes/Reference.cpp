@@ -172,14 +172,11 @@ std::string duration(int seconds) {
 } // namespace
 
 bool installedByPackage(Host& host, std::string_view programDir) {
-    try {
-        const auto key = host.openKey(RegRoot::CurrentUser, "Software\\Voltisk\\Installer");
-        const std::string installed = key ? key->readString("InstallDir") : std::string();
-        return !installed.empty() && equalsNoCase(withoutTrailingSeparators(installed),
-                                                  withoutTrailingSeparators(std::string(programDir)));
-    } catch (const HostError&) {
-        return false; // an unreadable note is no installation
-    }
+    const auto key = host.openKey(RegRoot::CurrentUser, "Software\\Voltisk\\Installer");
+    if (!key) return false; // none, or an unreadable note: no installation
+    const std::string installed = (*key)->readString("InstallDir").valueOr({});
+    return !installed.empty() && equalsNoCase(withoutTrailingSeparators(installed),
+                                              withoutTrailingSeparators(std::string(programDir)));
 }
 
 std::string referenceFile(Host& host, const Session& session) {
@@ -214,12 +211,10 @@ bool loadReference(Host& host, Session& session, std::string* problem) {
 void fillscenes(Host& host, Session& session, std::string_view dir, std::string* problem) {
     session.AllScenesRef.clear();
     const std::string file = std::string(dir) + kPage;
-    std::string text;
-    try {
-        // no larger than a download may bring
-        text = host.readFile(file, HttpLimits{}.maxBodyBytes);
-    } catch (const FileTooLarge& large) {
-        const std::string mib = std::to_string(large.limit() >> 20);
+    // no larger than a download may bring
+    const Expected<std::string> text = host.readFile(file, HttpLimits{}.maxBodyBytes);
+    if (!text && text.failure().kind == HostFailure::Kind::TooLarge) {
+        const std::string mib = std::to_string(text.failure().limit >> 20);
         const std::string shown = asWritten(file);
         if (problem)
             *problem = session.french() ? "Fichier " + shown + " de plus de " + mib +
@@ -227,14 +222,15 @@ void fillscenes(Host& host, Session& session, std::string_view dir, std::string*
                                         : "File " + shown + " larger than " + mib +
                                               " MiB: not read, Aerhub repository not loaded";
         return;
-    } catch (const FileError&) {
+    }
+    if (!text) {
         if (problem)
             *problem = session.french()
                            ? "Fichier " + asWritten(file) + " illisible : référentiel Aerhub non chargé"
                            : "File " + asWritten(file) + " unreadable: Aerhub repository not loaded";
         return;
     }
-    session.AllScenesRef = parseSceneryPage(text);
+    session.AllScenesRef = parseSceneryPage(*text);
 }
 
 std::string referenceStatusLine(Host& host, const Session& session) {

@@ -107,15 +107,15 @@ void LandscapeCheck::writeHeader() const {
 void LandscapeCheck::installedVersion() const {
     std::string version;
     if (folders.top().fileExists(name + ".ini")) {
-        try {
-            version = iniValue(host.readFile(dir + "\\" + name + ".ini", Host::kLargestIniFile), "General",
-                               "Version");
-        } catch (const FileTooLarge&) {
+        const Expected<std::string> text = host.readFile(dir + "\\" + name + ".ini", Host::kLargestIniFile);
+        if (text) {
+            version = iniValue(*text, "General", "Version");
+        } else if (text.failure().kind == HostFailure::Kind::TooLarge) {
             const std::string mib = std::to_string(Host::kLargestIniFile >> 20);
             version = fr ? "   - Fichier " + name + ".ini de plus de " + mib + " Mio : non lu"
                          : "   - File " + name + ".ini larger than " + mib + " MiB: not read";
             fault(name + ".ini trop grand", name + ".ini too large");
-        } catch (const FileError&) {
+        } else {
             version =
                 fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
             fault(name + ".ini illisible", name + ".ini unreadable");

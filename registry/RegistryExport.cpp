@@ -74,16 +74,12 @@ ExportedKey ExportRegistryKey(Host& host, const Session& session, std::string_vi
     if (run.exitCode != 0)
         return failed(pick("regedit a échoué (code ", "regedit failed (code ") +
                       std::to_string(run.exitCode) + ")");
-    std::string bytes;
-    try {
-        bytes = host.readFile(fresh);
-    } catch (const FileError&) {
-        return failed(pick("regedit n'a écrit aucun fichier", "regedit wrote no file"));
-    }
-    const std::string text = textFileToUtf8(bytes);
+    const Expected<std::string> bytes = host.readFile(fresh);
+    if (!bytes) return failed(pick("regedit n'a écrit aucun fichier", "regedit wrote no file"));
+    const std::string text = textFileToUtf8(*bytes);
     if (!startsWith(text, "Windows Registry Editor Version 5.00") && !startsWith(text, "REGEDIT4"))
         return failed(pick("regedit n'a pas écrit d'export", "regedit wrote no export"));
-    if (!host.replaceFile(file, bytes))
+    if (!host.replaceFile(file, *bytes))
         return failed(pick("le fichier ne peut pas être écrit (disque plein ?)",
                            "the file cannot be written (is the disk full?)"));
     (void)host.deleteFile(fresh); // the export is in place: the scrap is only untidy
@@ -113,10 +109,13 @@ RegistryExportResult exportRegistry(Host& host, const Session& session, Report& 
         auto said = [&](const char* fr, const char* en) {
             return forGeneration(session.pick(fr, en), profile);
         };
-        if (!host.keyExists(branch.root, forGeneration(branch.testedKey, profile))) {
+        const auto tested = host.openKey(branch.root, forGeneration(branch.testedKey, profile));
+        if (tested.absent()) {
             report.appendLine(said(branch.notFoundFr, branch.notFoundEn));
             continue;
         }
+        // a registry that cannot be read ends the export, said where the action ends
+        if (!tested) raise(tested.failure());
         // a stop asked for from here on comes after this branch: its export is finished and said
         HeldStops held(host);
         const std::string file = dir + forGeneration(branch.fileName, profile) + suffix;

@@ -174,7 +174,7 @@ TEST(ShellActions, DesktopShortcutsAndWorkingDirectory) {
     EXPECT_TRUE(host.fileExists("C:\\users\\Ann\\Desktop\\Condor3-Install.lnk"));
     EXPECT_NE(aboutText(condor3).find("Condor 3"), std::string::npos);
     EXPECT_NE(aboutText(session).find("of a Condor 2 installation"), std::string::npos);
-    std::string link = host.readFile("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk");
+    std::string link = host.readFile("C:\\users\\Ann\\Desktop\\Condor2-Ann.lnk").value();
     std::u16string work = u"C:\\users\\Ann\\Documents\\";
     std::string workBytes;
     putUtf16(workBytes, work);

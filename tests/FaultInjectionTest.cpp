@@ -93,19 +93,13 @@ TEST(FailingHost, EveryRowFailsAsTheTableSays) {
         const char* call;
         std::function<bool(Host&)> failedAsSaid; // true when the call failed the table's way
     };
-    auto throwsFileError = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const FileError&) {
-            return true;
-        }
-        return false;
+    auto unreadable = [](const auto& result) {
+        return !result && result.failure().kind == HostFailure::Kind::Unreadable &&
+               result.failure().reason.find("injected failure") != std::string::npos;
     };
     const std::vector<Row> rows = {
         {"openKey",
-         [&](Host& h) {
-             return throwsFileError([&] { (void)h.openKey(RegRoot::CurrentUser, "Software\\Condor2"); });
-         }},
+         [&](Host& h) { return unreadable(h.openKey(RegRoot::CurrentUser, "Software\\Condor2")); }},
         {"fileExists", [&](Host& h) { return !h.fileExists(exe); }},
         {"directoryExists", [](Host& h) { return !h.directoryExists("C:\\Condor2"); }},
         {"directoryIdentity", [](Host& h) { return !h.directoryIdentity("C:\\Condor2"); }},
@@ -117,8 +111,8 @@ TEST(FailingHost, EveryRowFailsAsTheTableSays) {
          }},
         {"fileSize", [&](Host& h) { return h.fileSize(exe) == -1; }},
         {"modificationTime", [&](Host& h) { return !h.modificationTime(exe); }},
-        {"readFile", [&](Host& h) { return throwsFileError([&] { (void)h.readFile(exe); }); }},
-        {"openForReading", [&](Host& h) { return throwsFileError([&] { (void)h.openForReading(exe); }); }},
+        {"readFile", [&](Host& h) { return unreadable(h.readFile(exe)); }},
+        {"openForReading", [&](Host& h) { return unreadable(h.openForReading(exe)); }},
         {"readStart",
          [&](Host& h) {
              const Expected<std::string> start = h.readStart(exe, 2);
@@ -157,12 +151,9 @@ TEST(FailingHost, EveryRowFailsAsTheTableSays) {
          }},
         {"createShortcut",
          [](Host& h) {
-             try {
+             const Expected<void> made =
                  h.createShortcut("C:\\export\\Condor.lnk", "C:\\Condor2\\Condor.exe", "C:\\Condor2");
-             } catch (const HostError&) {
-                 return true;
-             }
-             return false;
+             return !made && made.failure().kind == HostFailure::Kind::Unwritable;
          }},
         {"toNativePath", [](Host& h) { return h.toNativePath("C:\\Condor2").empty(); }},
         {"fromNativePath",
@@ -174,6 +165,19 @@ TEST(FailingHost, EveryRowFailsAsTheTableSays) {
              return digests.size() == 1 && !digests[0].read;
          }},
     };
+    // every call a test may make fail has its row
+    std::vector<std::string> injectable, covered;
+#define VOLTISK_HOST_CALL(attributes, result, name, parameters, arguments, absent, failed, canFail, watched) \
+    if (canFail) injectable.push_back(#name);
+#define VOLTISK_HOST_WALK VOLTISK_HOST_CALL
+#include "host/HostCalls.def"
+#undef VOLTISK_HOST_WALK
+#undef VOLTISK_HOST_CALL
+    for (const Row& row : rows)
+        covered.push_back(row.call);
+    std::sort(injectable.begin(), injectable.end());
+    std::sort(covered.begin(), covered.end());
+    EXPECT_EQ(covered, injectable) << "a row for each call HostCalls.def lets fail";
     for (const Row& row : rows) {
         FailingHost host(p.host());
         EXPECT_FALSE(row.failedAsSaid(host)) << row.call << " fails with nothing injected";

@@ -212,7 +212,7 @@ TEST(RegeditExport, ADeepKeyIsExportedWithoutAStackFramePerLevel) {
               0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
-    const std::string bytes = host.readFile("C:\\Out\\c.reg");
+    const std::string bytes = host.readFile("C:\\Out\\c.reg").value();
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
@@ -495,11 +495,12 @@ TEST(WinePrefixHost, RegistryReadAheadGivesTheSameKeys) {
     auto& host = p.host();
     host.prefetchRegistry();
     host.prefetchRegistry(); // a second call while reading changes nothing
-    EXPECT_EQ(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2")->readString("InstallDir"),
+    EXPECT_EQ((*host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2"))->readString("InstallDir").value(),
               "C:\\Condor2");
-    EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version")->readString(""), "2.2.0");
-    EXPECT_EQ(host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language")
-                  ->readString("InstallLanguage"),
+    EXPECT_EQ((*host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version"))->readString("").value(), "2.2.0");
+    EXPECT_EQ((*host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language"))
+                  ->readString("InstallLanguage")
+                  .value(),
               "040C");
     // a host that goes while its files are being read waits for the reading
     WinePrefixHost::Options options;
@@ -519,19 +520,17 @@ TEST(WinePrefixHost, RegistryRootsAndTypeError) {
 
     auto user = host.openKey(RegRoot::CurrentUser, "\\Software\\CONDOR2");
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->readString("installdir"), "C:\\Condor2");
-    EXPECT_EQ(user->readString("Missing"), "");
-    try {
-        user->readString("Language");
-        FAIL() << "a dword read as text must raise";
-    } catch (const RegistryError& e) {
-        EXPECT_NE(std::string(e.what()).find("Language"), std::string::npos);
-    }
-    EXPECT_FALSE(host.openKey(RegRoot::LocalMachine, "\\Software\\Condor2"));
-    EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon")->readString(""), "user");
-    EXPECT_EQ(host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version")->readString(""), "2.2.0");
-    EXPECT_TRUE(host.keyExists(RegRoot::ClassesRoot, "\\cndr2"));
-    EXPECT_FALSE(host.keyExists(RegRoot::ClassesRoot, "\\nothing"));
+    EXPECT_EQ((*user)->readString("installdir"), "C:\\Condor2");
+    EXPECT_EQ((*user)->readString("Missing"), "") << "an absent value reads as empty";
+    const Expected<std::string> dword = (*user)->readString("Language");
+    ASSERT_FALSE(dword) << "a dword read as text fails";
+    EXPECT_EQ(dword.failure().kind, HostFailure::Kind::WrongType);
+    EXPECT_NE(dword.failure().reason.find("Language"), std::string::npos);
+    EXPECT_TRUE(host.openKey(RegRoot::LocalMachine, "\\Software\\Condor2").absent());
+    EXPECT_EQ((*host.openKey(RegRoot::ClassesRoot, "\\cndr2\\DefaultIcon"))->readString("").value(), "user");
+    EXPECT_EQ((*host.openKey(RegRoot::ClassesRoot, "\\cndr2\\Version"))->readString("").value(), "2.2.0");
+    EXPECT_TRUE(host.openKey(RegRoot::ClassesRoot, "\\cndr2"));
+    EXPECT_TRUE(host.openKey(RegRoot::ClassesRoot, "\\nothing").absent());
 }
 
 TEST(WinePrefixHost, MissingPrefixAndBrokenFilesDoNotCrash) {
@@ -539,7 +538,7 @@ TEST(WinePrefixHost, MissingPrefixAndBrokenFilesDoNotCrash) {
     WinePrefixHost::Options options;
     options.prefix = (dir.path() / "absent").string();
     WinePrefixHost host(options);
-    EXPECT_FALSE(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2"));
+    EXPECT_TRUE(host.openKey(RegRoot::CurrentUser, "\\Software\\Condor2").absent());
     EXPECT_FALSE(host.fileExists("C:\\x"));
     EXPECT_FALSE(host.directoryExists("C:\\"));
     EXPECT_EQ(host.fileSize("C:\\x"), -1);
@@ -548,7 +547,7 @@ TEST(WinePrefixHost, MissingPrefixAndBrokenFilesDoNotCrash) {
     int calls = 0;
     host.enumerate("C:\\*", attr::AllSpecialKinds, [&](const DirEntry&) { ++calls; });
     EXPECT_EQ(calls, 0);
-    EXPECT_THROW((void)host.readFile("C:\\x"), FileError);
+    EXPECT_TRUE(host.readFile("C:\\x").absent());
 }
 
 // Every whole read stops at its bound, counted in the bytes read: neither a size that says 0
@@ -578,28 +577,29 @@ TEST(WinePrefixHost, WholeReadsStopAtTheirBound) {
         {"a named pipe, never waited on", "C:\\In\\pipe", 1 << 20, 0, false},
     };
     for (const Case& c : cases) {
-        try {
-            const std::string bytes = host.readFile(c.path, c.limit);
-            EXPECT_EQ(bytes.size(), c.expected) << c.what;
+        const Expected<std::string> bytes = host.readFile(c.path, c.limit);
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), c.expected) << c.what;
             EXPECT_NE(c.expected, 0u) << c.what << ": read although it should not be";
-        } catch (const FileTooLarge& e) {
-            EXPECT_TRUE(c.tooLarge) << c.what << ": " << e.what();
-            EXPECT_EQ(e.limit(), c.limit) << c.what;
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-        } catch (const FileError& e) {
-            EXPECT_FALSE(c.tooLarge) << c.what << ": " << e.what();
-            EXPECT_EQ(c.expected, 0u) << c.what << ": " << e.what();
+            continue;
+        }
+        const HostFailure& failure = bytes.failure();
+        EXPECT_EQ(failure.kind == HostFailure::Kind::TooLarge, c.tooLarge)
+            << c.what << ": " << failure.reason;
+        EXPECT_EQ(c.expected, 0u) << c.what << ": " << failure.reason;
+        if (c.tooLarge) {
+            EXPECT_EQ(failure.limit, c.limit) << c.what;
+            EXPECT_NE(failure.reason.find(c.path), std::string::npos) << failure.reason;
+        } else {
+            EXPECT_EQ(failure.kind, HostFailure::Kind::Unreadable) << c.what;
         }
     }
     // the bound is said in the unit a pilot reads
-    try {
-        host.readFile("C:\\In\\endless.bin", size_t{1} << 20);
-        ADD_FAILURE() << "read without end";
-    } catch (const FileTooLarge& e) {
-        EXPECT_STREQ(e.what(), "File \"C:\\In\\endless.bin\" is larger than 1 MiB: not read");
-    }
+    const Expected<std::string> endless = host.readFile("C:\\In\\endless.bin", size_t{1} << 20);
+    ASSERT_FALSE(endless) << "read without end";
+    EXPECT_EQ(endless.failure().reason, "File \"C:\\In\\endless.bin\" is larger than 1 MiB: not read");
     // and a plain whole read has its bound too
-    EXPECT_THROW((void)host.readFile("C:\\In\\endless.bin"), FileTooLarge);
+    EXPECT_EQ(host.readFile("C:\\In\\endless.bin").failure().kind, HostFailure::Kind::TooLarge);
 }
 
 // ---- Paths

@@ -373,7 +373,7 @@ TEST(Reference, DownloadAgainstALocalServer) {
                                    "\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\nUser-Agent: "
                                    "Mozilla/4.0 (compatible; Synapse)\r\n\r\n")
             << c.what;
-        const std::string file = host.readFile("C:\\Tools\\Voltisk\\scenery.html");
+        const std::string file = host.readFile("C:\\Tools\\Voltisk\\scenery.html").value();
         switch (c.outcome) {
         case Outcome::Written:
             EXPECT_TRUE(ui.messages.empty());

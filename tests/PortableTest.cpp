@@ -1,5 +1,6 @@
 // Rules and formats that need no host: built into the Linux and the Windows test programs.
 #include "app/model/Session.h"
+#include "host/Host.h"
 #include "host/Regional.h"
 #include "host/text/Bmp.h"
 #include "host/text/Ini.h"
@@ -499,5 +500,54 @@ TEST(RegText, EscapedTextReadsBackAsWritten) {
         ASSERT_TRUE(parseWineQuoted(quoted, pos, back)) << quoted;
         EXPECT_EQ(back, text) << quoted;
         EXPECT_EQ(pos, quoted.size()) << quoted;
+    }
+}
+
+// A host call's result read the wrong way is a mistake of the program, said in words that name
+// it and the failure, never a bad variant access; and a failure raised where steps stop at the
+// first one is the error it stands for.
+TEST(Expected, MisreadResultsSaySoAndFailuresRaiseTheirError) {
+    const Expected<std::string> failed = HostFailure::unreadable("Cannot open file \"C:\\x\"");
+    const Expected<std::string> read = std::string("text");
+#ifdef NDEBUG
+    try {
+        (void)*failed;
+        ADD_FAILURE() << "a failure read as a value";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot open file \"C:\\x\""), std::string::npos) << e.what();
+    }
+    EXPECT_THROW((void)read.failure(), std::logic_error);
+#else
+    EXPECT_DEATH((void)*failed, "read as a value, but it holds a failure: Cannot open file");
+    EXPECT_DEATH((void)read.failure(), "asked of a result that holds a value");
+#endif
+    EXPECT_EQ(Expected<std::string>(std::string("x")).valueOr("y"), "x");
+    EXPECT_EQ(Expected<std::string>(HostFailure::absent()).valueOr("y"), "y");
+    struct Case {
+        HostFailure failure;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {FileTooLarge::failure("C:\\big.ini", 1 << 20), "FileTooLarge"},
+        {{HostFailure::Kind::WrongType, "Invalid data type"}, "RegistryError"},
+        {HostFailure::unreadable("Cannot read"), "FileError"},
+        {HostFailure::absent(), "FileError"},
+        {HostFailure::unwritable("disk full"), "HostError"},
+    };
+    for (const Case& c : cases) {
+        std::string raised;
+        try {
+            (void)Expected<std::string>(c.failure).orThrow();
+        } catch (const FileTooLarge& e) {
+            raised = e.limit() == (1u << 20) ? "FileTooLarge" : "FileTooLarge without its bound";
+        } catch (const RegistryError&) {
+            raised = "RegistryError";
+        } catch (const FileError&) {
+            raised = "FileError";
+        } catch (const HostError& e) {
+            raised = "HostError";
+            EXPECT_STREQ(e.what(), "disk full");
+        }
+        EXPECT_EQ(raised, c.raised) << c.failure.reason;
     }
 }

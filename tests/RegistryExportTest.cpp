@@ -53,7 +53,7 @@ TEST(RegistryExport, BranchesSuffixesAndMessages) {
     EXPECT_TRUE(p.pauses.empty()) << "regedit is waited for: no fixed pause";
     for (const auto& e : std::filesystem::directory_iterator(p.build().native("C:\\Backup")))
         EXPECT_EQ(e.path().extension(), ".reg") << "left beside the exports: " << e.path();
-    std::string exported = host.readFile("C:\\Backup\\Condor2.reg");
+    std::string exported = host.readFile("C:\\Backup\\Condor2.reg").value();
     ASSERT_GE(exported.size(), 2u);
     EXPECT_EQ(exported.substr(0, 2), "\xFF\xFE");
     std::u16string units;
@@ -102,7 +102,7 @@ TEST(RegistryExport, ExportFileWritesEveryValueTypeAsRegeditDoes) {
     LinesReport report;
     exportRegistry(host, s, report, ui, {true, false, true, CheckState::Unchecked, "C:\\Backup"});
     auto utf16File = [&](const std::string& path) {
-        std::string bytes = host.readFile(path);
+        std::string bytes = host.readFile(path).value();
         EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << path;
         std::u16string units;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -147,14 +147,14 @@ TEST(RegistryExport, KeyNamesBeyondAsciiRoundTrip) {
     b.setString(RegRoot::CurrentUser, "Software\\Condor2\\Лс1", "", "Cyrillic then a digit");
     auto& host = p.host();
     auto cafe = host.openKey(RegRoot::CurrentUser, "Software\\Condor2\\CAFÉ");
-    ASSERT_NE(cafe, nullptr) << "found by its name, without case";
-    EXPECT_EQ(cafe->readString("Pilote"), "Lefèvre");
-    ASSERT_NE(host.openKey(RegRoot::CurrentUser, "Software\\Condor2\\Лс1"), nullptr);
+    ASSERT_TRUE(cafe) << "found by its name, without case";
+    EXPECT_EQ((*cafe)->readString("Pilote"), "Lefèvre");
+    ASSERT_TRUE(host.openKey(RegRoot::CurrentUser, "Software\\Condor2\\Лс1"));
     Session s;
     RecordingInteraction ui;
     LinesReport report;
     exportRegistry(host, s, report, ui, {false, true, false, CheckState::Unchecked, "C:\\Backup"});
-    const std::string bytes = host.readFile("C:\\Backup\\Condor2.reg");
+    const std::string bytes = host.readFile("C:\\Backup\\Condor2.reg").value();
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
@@ -177,7 +177,7 @@ TEST(RegistryExport, ALoneSurrogateIsExportedAsTheSameCodeUnit) {
     RecordingInteraction ui;
     LinesReport report;
     exportRegistry(host, s, report, ui, {false, false, true, CheckState::Unchecked, "C:\\Backup"});
-    const std::string bytes = host.readFile("C:\\Backup\\Cndr2.reg");
+    const std::string bytes = host.readFile("C:\\Backup\\Cndr2.reg").value();
     const std::string expected("\"\0O\0d\0d\0\"\0=\0\"\0A\0\0\xD8"
                                "B\0\"\0",
                                20);

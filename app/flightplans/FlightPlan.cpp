@@ -196,13 +196,15 @@ void PlanCheck::landscape(const FlightPlan& plan) {
     }
     const std::string& folder = check.landscapeFolder;
     const std::string ini = session.InstallDir + "\\Landscapes\\" + folder + "\\" + folder + ".ini";
-    try {
-        if (host.fileExists(ini)) check.installedVersion = host.readIniKey(ini, "General", "Version");
-    } catch (const FileError&) {
-        bad(Shortfall::LandscapeVersionUnknown,
-            "Scène " + folder + " installée, fichier " + folder + ".ini illisible",
-            "Landscape " + folder + " installed, " + folder + ".ini unreadable");
-        return;
+    if (host.fileExists(ini)) {
+        Expected<std::string> version = host.readIniKey(ini, "General", "Version");
+        if (!version) {
+            bad(Shortfall::LandscapeVersionUnknown,
+                "Scène " + folder + " installée, fichier " + folder + ".ini illisible",
+                "Landscape " + folder + " installed, " + folder + ".ini unreadable");
+            return;
+        }
+        check.installedVersion = std::move(version).orThrow();
     }
     if (check.installedVersion.empty())
         bad(Shortfall::LandscapeVersionUnknown,

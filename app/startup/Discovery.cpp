@@ -22,14 +22,28 @@ bool isFrenchLanguageId(std::string_view id) {
     return false;
 }
 
+namespace {
+// The start-up's readings stop at the first registry file that cannot be read and at the first
+// value of the wrong type, which are raised (as FileError and RegistryError) and said where the
+// start-up ends: the key, or nullptr where it is absent.
+std::unique_ptr<RegKey> keyOrNone(Expected<std::unique_ptr<RegKey>> key) {
+    if (key.absent()) return nullptr;
+    return std::move(key).orThrow();
+}
+std::string valueOf(const RegKey& key, std::string_view name) {
+    return key.readString(name).orThrow();
+}
+} // namespace
+
 void FindLANG(Host& host, Session& session, Report& report) {
-    auto key = host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
+    auto key =
+        keyOrNone(host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language"));
     if (!key) {
         report.appendLine(
             "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
         return;
     }
-    std::string value = key->readString("InstallLanguage");
+    std::string value = valueOf(*key, "InstallLanguage");
     session.UiLanguage = isFrenchLanguageId(value) ? "FR" : "EN";
     report.appendLine("Determine avec Registry: " + value + " = " + session.UiLanguage);
 }
@@ -60,10 +74,10 @@ std::string refusedPath(const Session& session, size_t units) {
 
 void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     const SimulatorProfile& profile = session.profile();
-    auto key = host.openKey(RegRoot::CurrentUser, profile.userKey);
+    auto key = keyOrNone(host.openKey(RegRoot::CurrentUser, profile.userKey));
     if (!key) return;
     auto orDashes = [](const std::string& v) { return v.empty() ? std::string("---") : v; };
-    std::string installDir = key->readString("InstallDir");
+    std::string installDir = valueOf(*key, "InstallDir");
     if (const auto units = beyondAnyPath(installDir)) {
         std::string().swap(installDir); // its memory given back at once (an assignment would keep it)
         page.installDir = refusedPath(session, *units);
@@ -72,9 +86,9 @@ void readUserKey(Host& host, Session& session, InstallationFacts& page) {
     }
     session.InstallDir = std::move(installDir);
     // each shown as soon as read: a value of the wrong type stops the readings after it
-    if (profile.registryHoldsVersions) session.SimLanguage = key->readString("Language");
+    if (profile.registryHoldsVersions) session.SimLanguage = valueOf(*key, "Language");
     page.simulatorLanguage = orDashes(session.SimLanguage);
-    session.LastPlayer = key->readString("LastPlayer");
+    session.LastPlayer = valueOf(*key, "LastPlayer");
     page.lastPilot = orDashes(session.LastPlayer);
     session.UserDir = SpecialFolder(host, csidl::Personal) + "\\" + std::string(profile.userFolder);
     page.userDir = session.UserDir;
@@ -91,12 +105,12 @@ void readVersions(Host& host, Session& session, InstallationFacts& page) {
         if (!session.SimVersion.empty()) page.simulatorVersion = session.SimVersion;
         return;
     }
-    if (auto key = host.openKey(RegRoot::LocalMachine, classes + "\\Version")) {
-        session.SimVersion = key->readString("");
+    if (auto key = keyOrNone(host.openKey(RegRoot::LocalMachine, classes + "\\Version"))) {
+        session.SimVersion = valueOf(*key, "");
         page.simulatorVersion = session.SimVersion;
     }
-    if (auto key = host.openKey(RegRoot::LocalMachine, classes + "\\HangarVersion"))
-        page.hangarVersion = key->readString("");
+    if (auto key = keyOrNone(host.openKey(RegRoot::LocalMachine, classes + "\\HangarVersion")))
+        page.hangarVersion = valueOf(*key, "");
 }
 
 // The program a command line starts: its first word, or the quoted path it begins with.
@@ -114,10 +128,10 @@ void readIconLink(Host& host, const Session& session, InstallationFacts& page) {
     const std::string classKey = "\\" + std::string(session.profile().classKey);
     // Condor 3's class is known only by the command its URL protocol runs: the program it opens
     const bool fromCommand = !session.profile().registryHoldsVersions;
-    auto key = host.openKey(RegRoot::ClassesRoot,
-                            classKey + (fromCommand ? "\\shell\\open\\command" : "\\DefaultIcon"));
+    auto key = keyOrNone(host.openKey(RegRoot::ClassesRoot,
+                                      classKey + (fromCommand ? "\\shell\\open\\command" : "\\DefaultIcon")));
     if (!key) return;
-    page.iconLink = fromCommand ? programOf(key->readString("")) : key->readString("");
+    page.iconLink = fromCommand ? programOf(valueOf(*key, "")) : valueOf(*key, "");
     if (fromCommand && page.iconLink.empty()) page.iconLink = "---";
     if (const auto units = beyondAnyPath(page.iconLink)) {
         page.iconLink = refusedPath(session, *units);
@@ -131,13 +145,10 @@ void readIconLink(Host& host, const Session& session, InstallationFacts& page) {
 std::vector<FoundInstallation> findInstallations(Host& host) {
     std::vector<FoundInstallation> found;
     for (const SimulatorProfile* profile : simulatorProfiles())
-        if (auto key = host.openKey(RegRoot::CurrentUser, profile->userKey)) {
-            std::string installDir;
-            try {
-                installDir = key->readString("InstallDir");
-            } catch (const RegistryError&) {
-                // said by the readings of the generation shown, where they meet it
-            }
+        if (auto key = keyOrNone(host.openKey(RegRoot::CurrentUser, profile->userKey))) {
+            // a value of the wrong type is said by the readings of the generation shown, where
+            // they meet it
+            std::string installDir = key->readString("InstallDir").valueOr({});
             if (beyondAnyPath(installDir)) std::string().swap(installDir); // its memory given back
             found.push_back({profile->generation, std::move(installDir)});
         }
@@ -192,8 +203,10 @@ std::string installationTitle(const FoundInstallation& found) {
 }
 
 std::string programFileVersion(Host& host, const std::string& program) {
-    try {
-        const std::unique_ptr<InputFile> file = host.openForReading(program);
+    const Expected<std::unique_ptr<InputFile>> opened = host.openForReading(program);
+    if (!opened) return {}; // missing or unreadable: the version stays unknown
+    InputFile* const file = opened->get();
+    {
         const std::string headers = file->read(4096);
         const auto section = peResourceSection(headers);
         // a program's resources are some megabytes at most: more is no resource section
@@ -208,8 +221,6 @@ std::string programFileVersion(Host& host, const std::string& program) {
             bytes = file->read(section->size);
         }
         return peFileVersion(bytes, section->virtualAddress).value_or("");
-    } catch (const FileError&) {
-        return {}; // missing or unreadable: the version stays unknown
     }
 }
 

@@ -18,11 +18,8 @@ std::optional<std::string> createDesktopShortcut(Host& host, const Session& sess
     std::string link = forInstallDir
                            ? desktop + "\\" + simulator + "-Install.lnk"
                            : desktop + "\\" + simulator + "-" + host.environment("USERNAME") + ".lnk";
-    try {
-        host.createShortcut(link, directory, folderPart(directory));
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
+    const Expected<void> made = host.createShortcut(link, directory, folderPart(directory));
+    if (!made) return made.failure().reason;
     return std::nullopt;
 }
 

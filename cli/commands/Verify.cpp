@@ -23,8 +23,14 @@ int verifyWithManifest(Context& c, const std::string& file, const std::vector<st
     const std::optional<std::string> name = c.installedLandscape(names[0]);
     if (!name) return 1;
     // read as it comes: a manifest of any size in the same memory
-    const std::unique_ptr<InputFile> opened = c.host.openForReading(path);
-    ManifestLines manifest(*opened);
+    const Expected<std::unique_ptr<InputFile>> opened = c.host.openForReading(path);
+    if (!opened) {
+        const std::string& reason = opened.failure().reason;
+        c.err << "voltisk-cli: " << visibleControls(reason.empty() ? file + " cannot be read" : reason)
+              << "\n";
+        return 1;
+    }
+    ManifestLines manifest(**opened);
     c.startProgress();
     Json lines = Json::array();
     StreamReport report = c.report(lines);

@@ -76,18 +76,18 @@ class Win32RegKey : public RegKey {
   public:
     explicit Win32RegKey(HKEY key) : m_key(key) {}
     ~Win32RegKey() override { RegCloseKey(m_key); }
-    std::string readString(std::string_view valueName) const override {
+    Expected<std::string> readString(std::string_view valueName) const override {
         std::wstring name = wide(valueName);
         DWORD type = 0, size = 0;
         LONG rc = RegQueryValueExW(m_key, name.c_str(), nullptr, &type, nullptr, &size);
-        if (rc == ERROR_FILE_NOT_FOUND) return {};
-        if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return {};
-        if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError::invalidType(valueName);
+        if (rc == ERROR_FILE_NOT_FOUND) return std::string();
+        if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return std::string();
+        if (type != REG_SZ && type != REG_EXPAND_SZ) return RegistryError::invalidType(valueName);
         std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
         DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
         if (RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
                              &bytes) != ERROR_SUCCESS)
-            return {};
+            return std::string();
         data.resize(bytes / sizeof(wchar_t));
         while (!data.empty() && data.back() == L'\0')
             data.pop_back();
@@ -217,12 +217,13 @@ std::vector<std::string> Win32Host::arguments(int, char**) {
     return args;
 }
 
-std::unique_ptr<RegKey> Win32Host::openKey(RegRoot root, std::string_view path) {
+Expected<std::unique_ptr<RegKey>> Win32Host::openKey(RegRoot root, std::string_view path) {
     while (!path.empty() && path.front() == '\\')
         path.remove_prefix(1);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32RegKey>(key);
+    if (RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return HostFailure::absent();
+    return std::unique_ptr<RegKey>(std::make_unique<Win32RegKey>(key));
 }
 
 bool Win32Host::fileExists(std::string_view path) {
@@ -293,36 +294,46 @@ std::optional<DateTime> Win32Host::modificationTime(std::string_view path) {
                     time >> 11,         (time >> 5) & 0x3F, (time & 0x1F) * 2};
 }
 
-std::string Win32Host::readFile(std::string_view path, size_t limit) {
+namespace {
+// The file a path names, opened for reading: absent when nothing is there, the failure naming
+// the path when it is a folder or cannot be opened.
+Expected<HANDLE> openExisting(std::string_view path) {
     DWORD a = 0;
-    Handle h(attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path)
-                                                                      : INVALID_HANDLE_VALUE);
-    if (!h.valid()) throw FileError("Cannot open file \"" + std::string(path) + "\"");
+    if (!attributesOf(path, a)) return HostFailure::absent();
+    HANDLE h = !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE)
+        return HostFailure::unreadable("Cannot open file \"" + std::string(path) + "\"");
+    return h;
+}
+} // namespace
+
+Expected<std::string> Win32Host::readFile(std::string_view path, size_t limit) {
+    const Expected<HANDLE> opened = openExisting(path);
+    if (!opened) return opened.failure();
+    Handle h(*opened);
     std::string bytes;
     LARGE_INTEGER size{};
     // the size is a hint only: the bound is kept on the bytes read
     if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) {
-        if (static_cast<uint64_t>(size.QuadPart) > limit) throw FileTooLarge(path, limit);
+        if (static_cast<uint64_t>(size.QuadPart) > limit) return FileTooLarge::failure(path, limit);
         bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
     }
     char buf[65536];
     DWORD got = 0;
     while (true) {
         if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr))
-            throw FileError("Cannot read file \"" + std::string(path) + "\"");
+            return HostFailure::unreadable("Cannot read file \"" + std::string(path) + "\"");
         if (got == 0) break;
         bytes.append(buf, got);
-        if (bytes.size() > limit) throw FileTooLarge(path, limit);
+        if (bytes.size() > limit) return FileTooLarge::failure(path, limit);
     }
     return bytes;
 }
 
-std::unique_ptr<InputFile> Win32Host::openForReading(std::string_view path) {
-    DWORD a = 0;
-    HANDLE h =
-        attributesOf(path, a) && !(a & FILE_ATTRIBUTE_DIRECTORY) ? openRead(path) : INVALID_HANDLE_VALUE;
-    if (h == INVALID_HANDLE_VALUE) throw FileError("Cannot open file \"" + std::string(path) + "\"");
-    return std::make_unique<Win32InputFile>(h);
+Expected<std::unique_ptr<InputFile>> Win32Host::openForReading(std::string_view path) {
+    const Expected<HANDLE> opened = openExisting(path);
+    if (!opened) return opened.failure();
+    return std::unique_ptr<InputFile>(std::make_unique<Win32InputFile>(*opened));
 }
 
 namespace {
@@ -410,7 +421,7 @@ uint32_t Win32Host::driveType(std::string_view root) {
     return GetDriveTypeW(wide(root).c_str());
 }
 
-std::pair<int64_t, int64_t> Win32Host::diskSpace(std::string_view root) {
+DiskSpace Win32Host::diskSpace(std::string_view root) {
     ULARGE_INTEGER available{}, total{}, totalFree{};
     if (!GetDiskFreeSpaceExW(wide(root).c_str(), &available, &total, &totalFree)) return {-1, -1};
     return {static_cast<int64_t>(total.QuadPart), static_cast<int64_t>(totalFree.QuadPart)};
@@ -420,6 +431,11 @@ uint32_t Win32Host::setCriticalErrorMode(uint32_t mode) {
     return SetErrorMode(mode);
 }
 
+std::string Win32Host::toNativePath(std::string_view windowsPath) {
+    return std::string(windowsPath);
+}
+
+// Qt's dialogs give "C:/Backup": the logic's paths have Windows' own separators.
 std::string Win32Host::fromNativePath(std::string_view nativePath) {
     std::string path(nativePath);
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -531,8 +547,8 @@ void Win32Host::openInShell(std::string_view target, std::string_view parameters
                   parameters.empty() ? nullptr : wide(parameters).c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-void Win32Host::createShortcut(std::string_view linkPath, std::string_view target,
-                               std::string_view workingDirectory) {
+Expected<void> Win32Host::createShortcut(std::string_view linkPath, std::string_view target,
+                                         std::string_view workingDirectory) {
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     struct Uninit {
         HRESULT hr;
@@ -543,17 +559,18 @@ void Win32Host::createShortcut(std::string_view linkPath, std::string_view targe
     IShellLinkW* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link))))
-        throw HostError("Cannot create the shell link object");
+        return HostFailure::unwritable("Cannot create the shell link object");
     IPersistFile* file = nullptr;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
         link->Release();
-        throw HostError("The shell link object has no IPersistFile interface");
+        return HostFailure::unwritable("The shell link object has no IPersistFile interface");
     }
     link->SetPath(wide(target).c_str());
     link->SetWorkingDirectory(wide(workingDirectory).c_str());
     file->Save(winPath(linkPath).c_str(), FALSE); // a failed save is not reported
     file->Release();
     link->Release();
+    return {};
 }
 
 void Win32Host::pause(int milliseconds, const Cancellation* cancel) {

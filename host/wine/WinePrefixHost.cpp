@@ -47,11 +47,11 @@ class WineRegKey : public RegKey {
   public:
     WineRegKey(const WineRegistryHive::Key* first, const WineRegistryHive::Key* second)
         : m_first(first), m_second(second) {}
-    std::string readString(std::string_view valueName) const override {
+    Expected<std::string> readString(std::string_view valueName) const override {
         const RegValue* value = m_first ? m_first->value(valueName) : nullptr;
         if (!value && m_second) value = m_second->value(valueName);
-        if (!value) return {};
-        if (!value->isString()) throw RegistryError::invalidType(valueName);
+        if (!value) return std::string();
+        if (!value->isString()) return RegistryError::invalidType(valueName);
         return value->text;
     }
 
@@ -141,35 +141,44 @@ const WineRegistryHive& WinePrefixHost::userHive() {
 
 namespace {
 // A hive whose file is there but could not be read is no empty registry: the caller hears of it.
-const WineRegistryHive& readable(const WineRegistryHive& hive, const WinePaths& paths, const char* file) {
-    if (hive.unreadable())
-        throw FileError("Cannot read the registry file \"" + paths.prefix() + "/" + file +
-                        "\": it is no regular file or cannot be opened");
-    return hive;
+std::optional<HostFailure> unreadable(const WineRegistryHive& hive, const WinePaths& paths,
+                                      const char* file) {
+    if (!hive.unreadable()) return std::nullopt;
+    return HostFailure::unreadable("Cannot read the registry file \"" + paths.prefix() + "/" + file +
+                                   "\": it is no regular file or cannot be opened");
 }
 } // namespace
 
-std::unique_ptr<RegKey> WinePrefixHost::openKey(RegRoot root, std::string_view path) {
-    auto machine = [this]() -> const WineRegistryHive& {
-        return readable(machineHive(), m_paths, "system.reg");
-    };
-    auto user = [this]() -> const WineRegistryHive& { return readable(userHive(), m_paths, "user.reg"); };
+Expected<std::unique_ptr<RegKey>> WinePrefixHost::openKey(RegRoot root, std::string_view path) {
+    const WineRegistryHive* machine = nullptr;
+    const WineRegistryHive* user = nullptr;
+    // the user's classes are looked at before the machine's
+    if (root != RegRoot::LocalMachine) {
+        if (auto failure = unreadable(userHive(), m_paths, "user.reg")) return *failure;
+        user = &userHive();
+    }
+    if (root != RegRoot::CurrentUser) {
+        if (auto failure = unreadable(machineHive(), m_paths, "system.reg")) return *failure;
+        machine = &machineHive();
+    }
+    const WineRegistryHive::Key* first = nullptr;
+    const WineRegistryHive::Key* second = nullptr;
     switch (root) {
     case RegRoot::LocalMachine:
-        if (auto* key = machine().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
-        return nullptr;
+        first = machine->find(path);
+        break;
     case RegRoot::CurrentUser:
-        if (auto* key = user().find(path)) return std::make_unique<WineRegKey>(key, nullptr);
-        return nullptr;
+        first = user->find(path);
+        break;
     case RegRoot::ClassesRoot: {
-        std::string classes = "Software\\Classes\\" + std::string(path);
-        auto* userKey = user().find(classes);
-        auto* machineKey = machine().find(classes);
-        if (!userKey && !machineKey) return nullptr;
-        return std::make_unique<WineRegKey>(userKey, machineKey);
+        const std::string classes = "Software\\Classes\\" + std::string(path);
+        first = user->find(classes);
+        second = machine->find(classes);
+        break;
     }
     }
-    return nullptr;
+    if (!first && !second) return HostFailure::absent();
+    return std::unique_ptr<RegKey>(std::make_unique<WineRegKey>(first, second));
 }
 
 bool WinePrefixHost::fileExists(std::string_view path) {
@@ -419,17 +428,30 @@ class NativeInputFile : public InputFile {
     std::string m_ahead; // read to tell the end, not handed out yet
 };
 
-// The file a Windows path names, opened for reading; throws FileError naming the path when it
-// is no regular file or cannot be opened.
-int openExisting(WinePaths& paths, std::string_view path) {
+// What a failed call of this thread says: absent where nothing is there.
+HostFailure failureOfErrno(HostFailure::Kind kind) {
+    const int error = errno;
+    if (kind == HostFailure::Kind::Unreadable && (error == ENOENT || error == ENOTDIR))
+        return {HostFailure::Kind::Absent, {}};
+    return {kind, error ? std::strerror(error) : "failed"};
+}
+
+// The file a Windows path names, opened for reading; the failure names the path when it is no
+// regular file or cannot be opened, and is absent when nothing is there.
+Expected<int> openExisting(WinePaths& paths, std::string_view path) {
+    errno = 0;
     const int fd = paths.openForReading(path);
-    if (fd < 0) throw FileError("Cannot open file \"" + std::string(path) + "\"");
-    return fd;
+    if (fd >= 0) return fd;
+    // (no error said: the path is on no drive of the prefix)
+    if (errno == 0 || errno == ENOENT || errno == ENOTDIR) return HostFailure::absent();
+    return HostFailure::unreadable("Cannot open file \"" + std::string(path) + "\"");
 }
 } // namespace
 
-std::string WinePrefixHost::readFile(std::string_view path, size_t limit) {
-    const int fd = openExisting(m_paths, path);
+Expected<std::string> WinePrefixHost::readFile(std::string_view path, size_t limit) {
+    const Expected<int> opened = openExisting(m_paths, path);
+    if (!opened) return opened.failure();
+    const int fd = *opened;
     std::string text;
     // The size known beforehand is only a hint (the file may change while read, a file of the
     // system says 0 and has no end): one buffer of the file's size when it is within the bound,
@@ -438,7 +460,7 @@ std::string WinePrefixHost::readFile(std::string_view path, size_t limit) {
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         if (static_cast<uint64_t>(st.st_size) > limit) {
             ::close(fd);
-            throw FileTooLarge(path, limit);
+            return FileTooLarge::failure(path, limit);
         }
         text.reserve(static_cast<size_t>(st.st_size) + 1);
     }
@@ -449,12 +471,12 @@ std::string WinePrefixHost::readFile(std::string_view path, size_t limit) {
         const long long got = readFully(fd, chunk, wanted);
         if (got < 0) {
             ::close(fd);
-            throw FileError("Cannot read file \"" + std::string(path) + "\"");
+            return HostFailure::unreadable("Cannot read file \"" + std::string(path) + "\"");
         }
         text.append(chunk, static_cast<size_t>(got));
         if (text.size() > limit) {
             ::close(fd);
-            throw FileTooLarge(path, limit);
+            return FileTooLarge::failure(path, limit);
         }
         if (got < static_cast<long long>(wanted)) break;
     }
@@ -462,19 +484,11 @@ std::string WinePrefixHost::readFile(std::string_view path, size_t limit) {
     return text;
 }
 
-std::unique_ptr<InputFile> WinePrefixHost::openForReading(std::string_view path) {
-    return std::make_unique<NativeInputFile>(openExisting(m_paths, path));
+Expected<std::unique_ptr<InputFile>> WinePrefixHost::openForReading(std::string_view path) {
+    const Expected<int> opened = openExisting(m_paths, path);
+    if (!opened) return opened.failure();
+    return std::unique_ptr<InputFile>(std::make_unique<NativeInputFile>(*opened));
 }
-
-namespace {
-// What a failed call of this thread says: absent where nothing is there.
-HostFailure failureOfErrno(HostFailure::Kind kind) {
-    const int error = errno;
-    if (kind == HostFailure::Kind::Unreadable && (error == ENOENT || error == ENOTDIR))
-        return {HostFailure::Kind::Absent, {}};
-    return {kind, error ? std::strerror(error) : "failed"};
-}
-} // namespace
 
 Expected<std::string> WinePrefixHost::readStart(std::string_view path, size_t count) {
     errno = 0;
@@ -607,7 +621,7 @@ uint32_t WinePrefixHost::driveType(std::string_view root) {
     }
 }
 
-std::pair<int64_t, int64_t> WinePrefixHost::diskSpace(std::string_view root) {
+DiskSpace WinePrefixHost::diskSpace(std::string_view root) {
     std::string folder = root.empty() ? std::string() : m_paths.driveFolder(root[0]);
     struct statvfs vfs;
     if (folder.empty() || ::statvfs(folder.c_str(), &vfs) != 0) return {-1, -1};
@@ -732,10 +746,11 @@ void WinePrefixHost::openInShell(std::string_view target, std::string_view param
         spawnDetached(args);
 }
 
-void WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view target,
-                                    std::string_view workingDirectory) {
+Expected<void> WinePrefixHost::createShortcut(std::string_view linkPath, std::string_view target,
+                                              std::string_view workingDirectory) {
     // a failed save is silent, as the shell's own
     (void)replaceFile(linkPath, makeShellLink(target, workingDirectory, directoryExists(target)));
+    return {};
 }
 
 void WinePrefixHost::pause(int milliseconds, const Cancellation* cancel) {

@@ -34,10 +34,10 @@ class PathRecordingHost : public ForwardingHost {
     std::optional<DateTime> modificationTime(std::string_view path) override {
         return note(path), ForwardingHost::modificationTime(path);
     }
-    std::string readFile(std::string_view path, size_t limit) override {
+    Expected<std::string> readFile(std::string_view path, size_t limit) override {
         return note(path), ForwardingHost::readFile(path, limit);
     }
-    std::unique_ptr<InputFile> openForReading(std::string_view path) override {
+    Expected<std::unique_ptr<InputFile>> openForReading(std::string_view path) override {
         return note(path), ForwardingHost::openForReading(path);
     }
     Expected<std::string> readStart(std::string_view path, size_t count) override {

@@ -78,10 +78,10 @@ TEST_F(Win32HostTest, RegistryStringsAndTypeError) {
     RegCloseKey(key);
     auto k = host.openKey(RegRoot::CurrentUser, "\\Software\\VoltiskTest");
     ASSERT_TRUE(k);
-    EXPECT_EQ(k->readString("installdir"), "C:\\Condor2 été");
-    EXPECT_EQ(k->readString("Missing"), "");
-    EXPECT_THROW(k->readString("Count"), RegistryError);
-    EXPECT_FALSE(host.openKey(RegRoot::CurrentUser, "\\Software\\VoltiskTest\\Nothing"));
+    EXPECT_EQ((*k)->readString("installdir"), "C:\\Condor2 été");
+    EXPECT_EQ((*k)->readString("Missing"), "");
+    EXPECT_EQ((*k)->readString("Count").failure().kind, HostFailure::Kind::WrongType);
+    EXPECT_TRUE(host.openKey(RegRoot::CurrentUser, "\\Software\\VoltiskTest\\Nothing").absent());
 }
 
 TEST_F(Win32HostTest, FilesAttributesAndEnumeration) {
@@ -111,12 +111,15 @@ TEST_F(Win32HostTest, FilesAttributesAndEnumeration) {
     EXPECT_TRUE(host.replaceFile(dir + "\\a.txt", "new"));
     EXPECT_EQ(host.readFile(dir + "\\a.txt"), "new");
     EXPECT_FALSE(host.replaceFile(dir + "\\sub", "x"));
-    EXPECT_THROW(host.readFile(dir + "\\none"), FileError);
-    auto in = host.openForReading(dir + "\\a.txt");
-    EXPECT_EQ(in->read(2), "ne");
-    EXPECT_FALSE(in->atEnd());
-    EXPECT_EQ(in->read(10), "w");
-    EXPECT_TRUE(in->atEnd());
+    EXPECT_TRUE(host.readFile(dir + "\\none").absent());
+    EXPECT_EQ(host.readFile(dir + "\\sub").failure().kind, HostFailure::Kind::Unreadable) << "a folder";
+    auto opened = host.openForReading(dir + "\\a.txt");
+    ASSERT_TRUE(opened);
+    InputFile& in = **opened;
+    EXPECT_EQ(in.read(2), "ne");
+    EXPECT_FALSE(in.atEnd());
+    EXPECT_EQ(in.read(10), "w");
+    EXPECT_TRUE(in.atEnd());
 }
 
 TEST_F(Win32HostTest, DirectoryIdentitiesTellPathsToOneDirectoryApart) {
@@ -174,7 +177,8 @@ TEST_F(Win32HostTest, ShellFoldersEnvironmentFormatsAndShortcut) {
     EXPECT_GT(total, 0);
     EXPECT_GE(total, free);
     EXPECT_NE(host.executablePath().find("voltisk_win_tests"), std::string::npos);
-    host.createShortcut(dir + "\\Condor2-Install.lnk", dir, dir.substr(0, dir.find_last_of('\\') + 1));
+    EXPECT_TRUE(
+        host.createShortcut(dir + "\\Condor2-Install.lnk", dir, dir.substr(0, dir.find_last_of('\\') + 1)));
     EXPECT_TRUE(host.fileExists(dir + "\\Condor2-Install.lnk"));
     std::string priv = host.privateTempDirectory();
     EXPECT_TRUE(host.directoryExists(priv));
