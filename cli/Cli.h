@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/FoundPrefix.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <functional>
 #include <ostream>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // What the companion learns from its platform beside the host: on Linux, the Wine prefixes that
 // hold the simulator and where they were looked for.

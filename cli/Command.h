@@ -9,7 +9,7 @@
 #include "cli/Json.h"
 #include "cli/Output.h"
 #include "cli/ProgressLine.h"
-#include "host/ActionHost.h"
+#include "host/Cancellation.h"
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace voltisk {
+
+class ActionHost; // host/ActionHost.h
 
 // Writes `output` past the progress line, when there is one.
 void around(ProgressLine* progress, const std::function<void()>& output);
@@ -72,15 +74,20 @@ struct Context {
     // progress line drawn on a terminal. Ctrl-C ends the companion as a signal does: nothing
     // cancels.
     Cancellation never;
-    ActionHost counted{host, never};
+
+  private:
+    std::unique_ptr<ActionHost> m_counted;
+
+  public:
+    Host& counted;
     std::unique_ptr<ProgressLine> progress;
 
-    Context(Host& h, std::ostream& o, std::ostream& e, const CliPlatform& p, Output::Form form)
-        : host(h), out(o), err(e), platform(p), output(o, form) {}
+    Context(Host& h, std::ostream& o, std::ostream& e, const CliPlatform& p, Output::Form form);
+    ~Context();
 
     bool json() const { return output.json(); }
     // How cells are written for people: the session's language, the regional decimal separator.
-    CellForm cellForm() { return {session.french(), host.regional().decimalSeparator}; }
+    CellForm cellForm();
     template <class Row> Sheet sheet(Columns<Row> columns, const std::vector<Row>& rows) {
         return sheetOf(columns, rows, cellForm());
     }

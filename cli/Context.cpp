@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 
+#include "host/ActionHost.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
 
@@ -37,9 +38,19 @@ void StreamReport::appendLine(std::string_view line) {
     if (isBadFinding(line)) negative = true;
 }
 
+Context::Context(Host& h, std::ostream& o, std::ostream& e, const CliPlatform& p, Output::Form form)
+    : host(h), out(o), err(e), platform(p), output(o, form),
+      m_counted(std::make_unique<ActionHost>(h, never)), counted(*m_counted) {}
+
+Context::~Context() = default;
+
+CellForm Context::cellForm() {
+    return {session.french(), host.regional().decimalSeparator};
+}
+
 void Context::startProgress() {
     if (platform.progressColumns <= 0) return;
-    progress = std::make_unique<ProgressLine>(err, platform.progressColumns, session.french(), counted);
+    progress = std::make_unique<ProgressLine>(err, platform.progressColumns, session.french(), *m_counted);
     ui.progress = progress.get();
 }
 

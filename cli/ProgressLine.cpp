@@ -1,4 +1,5 @@
 #include "cli/ProgressLine.h"
+#include "host/ActionHost.h"
 
 #include "host/text/Text.h"
 

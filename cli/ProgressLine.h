@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/model/Progress.h"
-#include "host/ActionHost.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +11,8 @@
 #include <thread>
 
 namespace voltisk {
+
+class ActionHost; // host/ActionHost.h
 
 // One line on a terminal that tells what a long command is doing (the landscape under way and
 // the files counted so far), redrawn ten times a second and erased when the command ends. Any

@@ -1,3 +1,4 @@
+#include "host/Host.h"
 #include "inventory/Inventories.h"
 #include "inventory/measure/Measurement.h"
 #include "landscapes/Catalogue.h"

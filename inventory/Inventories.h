@@ -3,7 +3,7 @@
 #include "app/model/Columns.h"
 #include "app/model/Interaction.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <array>
 #include <optional>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // What one base directory holds under the installation and under the user's folder.
 struct DirectoryRow {

@@ -1,3 +1,4 @@
+#include "host/Host.h"
 #include "host/text/Text.h"
 #include "inventory/Inventories.h"
 #include "inventory/measure/Measurement.h"

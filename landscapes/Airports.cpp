@@ -1,3 +1,4 @@
+#include "host/Host.h"
 #include "landscapes/Verification.h"
 
 #include "host/text/Text.h"

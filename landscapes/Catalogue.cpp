@@ -1,4 +1,5 @@
 #include "landscapes/Catalogue.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 #include "inventory/measure/Measurement.h"

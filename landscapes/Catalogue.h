@@ -3,7 +3,7 @@
 #include "app/model/Columns.h"
 #include "app/model/Interaction.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <cstdint>
 #include <map>
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // The entries of a "dir" listing: link lines (<JUNCTION>, <SYMLINKD>, <JONCTION>) and directory
 // lines (<DIR>, <REP>), in listing order; "." and ".." left out. Sizes are not set.

@@ -1,4 +1,5 @@
 #include "landscapes/LoaderChecks.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 #include "landscapes/TerrainFiles.h"

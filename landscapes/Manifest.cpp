@@ -1,4 +1,5 @@
 #include "landscapes/Manifest.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 

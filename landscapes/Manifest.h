@@ -3,7 +3,7 @@
 #include "app/model/Columns.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <optional>
 #include <string>
@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
+class InputFile;
+class ScratchFile;
 
 // One line of a release manifest: a file of the landscape, by its path below the landscape's
 // folder with "/" between the parts, and the SHA-256 of its content.

@@ -1,4 +1,5 @@
 #include "landscapes/Reference.h"
+#include "host/Host.h"
 
 #include "host/Cancellation.h"
 

@@ -2,13 +2,15 @@
 
 #include "app/model/Interaction.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // The entries of the community's landscape list page, in page order.
 std::vector<SceneRef> parseSceneryPage(std::string_view text);

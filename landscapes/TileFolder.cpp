@@ -1,4 +1,5 @@
 #include "landscapes/TileFolder.h"
+#include "host/Host.h"
 
 namespace voltisk {
 

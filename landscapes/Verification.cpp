@@ -1,4 +1,5 @@
 #include "landscapes/Verification.h"
+#include "host/Host.h"
 
 #include "host/text/Ini.h"
 #include "host/text/Text.h"

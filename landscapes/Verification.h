@@ -3,7 +3,7 @@
 #include "app/model/Interaction.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 #include "landscapes/LandscapeFolders.h"
 
 #include <optional>
@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
+class InputFile;
+class ScratchFile;
 
 // A catalogue row as the verification sees it.
 struct VerifyRow {

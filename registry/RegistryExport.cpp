@@ -1,4 +1,5 @@
 #include "registry/RegistryExport.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 

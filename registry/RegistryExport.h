@@ -3,13 +3,15 @@
 #include "app/model/Interaction.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 enum class CheckState { Unchecked, Checked, Grayed };
 

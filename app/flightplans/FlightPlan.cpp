@@ -1,4 +1,5 @@
 #include "app/flightplans/FlightPlan.h"
+#include "host/Host.h"
 
 #include "app/flightplans/SimulatorRelease.h"
 #include "host/text/Ini.h"

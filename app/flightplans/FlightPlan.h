@@ -4,7 +4,7 @@
 #include "app/model/Interaction.h"
 #include "app/model/Report.h"
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <list>
 #include <map>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 struct VerificationFindings; // landscapes/Verification.h
 

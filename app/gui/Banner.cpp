@@ -1,5 +1,7 @@
 #include "app/gui/Banner.h"
 
+#include "host/Host.h"
+
 #include "app/gui/Pictures.h"
 #include "ui_TMain.h"
 

@@ -1,5 +1,7 @@
 #include "app/gui/FactsPage.h"
 
+#include "host/Host.h"
+
 #include "app/gui/Pictures.h"
 #include "app/gui/QtText.h"
 #include "app/startup/ShellActions.h"

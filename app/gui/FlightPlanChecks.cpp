@@ -1,5 +1,7 @@
 #include "app/gui/FlightPlanChecks.h"
 
+#include "host/Host.h"
+
 #include "app/flightplans/FlightPlan.h"
 #include "app/gui/QtText.h"
 #include "app/startup/StartUp.h"

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "host/Host.h"
-#include "host/InertHost.h"
-
 #include <functional>
 #include <memory>
+
+namespace voltisk {
+class Host;      // host/Host.h
+class InertHost; // host/InertHost.h
+} // namespace voltisk
 
 // The window's one way to its host. A running action has the host to itself on the worker's
 // thread: the gate then hands the window's controls a host with nothing behind it, whose every
@@ -16,7 +18,8 @@ class HostGate {
     enum class WhileBusy { Fault, Refuse };
 
     // `busy` says whether an action holds the host now.
-    HostGate(voltisk::Host& host, std::function<bool()> busy) : m_host(&host), m_busy(std::move(busy)) {}
+    HostGate(voltisk::Host& host, std::function<bool()> busy);
+    ~HostGate();
 
     // For a control's own call, on the window's thread.
     voltisk::Host& forControl(WhileBusy whileBusy = WhileBusy::Fault);
@@ -30,5 +33,5 @@ class HostGate {
     voltisk::Host* m_host;                      // the current prefix's host
     std::unique_ptr<voltisk::Host> m_ownedHost; // a host made for a prefix chosen from the menu
     std::function<bool()> m_busy;
-    voltisk::InertHost m_inertHost;
+    std::unique_ptr<voltisk::InertHost> m_inertHost;
 };

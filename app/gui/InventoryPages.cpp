@@ -1,5 +1,7 @@
 #include "app/gui/InventoryPages.h"
 
+#include "host/Host.h"
+
 #include "app/gui/ActionRunner.h"
 #include "app/gui/DiskChartView.h"
 #include "app/gui/LayoutFitting.h"

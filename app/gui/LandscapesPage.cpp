@@ -1,5 +1,7 @@
 #include "app/gui/LandscapesPage.h"
 
+#include "host/Host.h"
+
 #include "app/gui/LayoutFitting.h"
 #include "app/gui/ListColumns.h"
 #include "app/gui/Pictures.h"

@@ -1,5 +1,7 @@
 #include "app/gui/PrefixMenu.h"
 
+#include "host/Host.h"
+
 #include "app/gui/ActionRunner.h"
 #include "app/gui/QtText.h"
 #include "ui_TMain.h"

@@ -1,5 +1,7 @@
 #include "app/gui/RegistryPage.h"
 
+#include "host/Host.h"
+
 #include "app/gui/DirectoryEdit.h"
 #include "app/gui/QtText.h"
 #include "app/gui/Switch.h"

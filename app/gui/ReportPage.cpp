@@ -1,5 +1,7 @@
 #include "app/gui/ReportPage.h"
 
+#include "host/Host.h"
+
 #include "app/gui/Pictures.h"
 #include "app/gui/QtText.h"
 #include "app/gui/ReportPane.h"

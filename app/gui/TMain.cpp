@@ -1,5 +1,7 @@
 #include "app/gui/TMain.h"
 
+#include "host/Host.h"
+
 #include "app/gui/ActionRunner.h"
 #include "app/gui/Anchors.h"
 #include "app/gui/Banner.h"

@@ -7,7 +7,7 @@
 #include "app/model/Session.h"
 #include "app/startup/Settings.h"
 #include "app/startup/StartUp.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <QMainWindow>
 

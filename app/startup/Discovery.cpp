@@ -1,4 +1,5 @@
 #include "app/startup/Discovery.h"
+#include "host/Host.h"
 
 #include "host/text/PeVersion.h"
 #include "host/text/Text.h"

@@ -4,13 +4,15 @@
 #include "app/model/Report.h"
 #include "app/model/Session.h"
 #include "host/FoundPrefix.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // The installation's facts as the start-up reads them (the first page, the companion's "info").
 // The first four are empty where the simulator's user key was not found (or the readings

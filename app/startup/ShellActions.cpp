@@ -1,4 +1,5 @@
 #include "app/startup/ShellActions.h"
+#include "host/Host.h"
 
 #include "app/startup/Discovery.h"
 #include "host/text/Text.h"

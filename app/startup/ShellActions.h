@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/model/Session.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <optional>
 #include <string>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // Opens a directory with "explorer.exe", exactly as held (an empty path opens the default view).
 void openInExplorer(Host& host, std::string_view directory);

@@ -1,4 +1,5 @@
 #include "app/startup/StartUp.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 #include "landscapes/Reference.h"

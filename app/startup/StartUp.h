@@ -3,13 +3,15 @@
 #include "app/model/Report.h"
 #include "app/model/Session.h"
 #include "app/startup/Discovery.h"
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // What the start-up found, for the window's first page and the companion's "info".
 struct StartUpOutcome {

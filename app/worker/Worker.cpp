@@ -1,5 +1,7 @@
 #include "app/worker/Worker.h"
 
+#include "host/ActionHost.h"
+
 #ifdef _WIN32
 #define NOUSER // no MessageBox macro over Kind::MessageBox
 #include <windows.h>

@@ -2,7 +2,7 @@
 
 #include "app/model/Interaction.h"
 #include "app/model/Report.h"
-#include "host/ActionHost.h"
+#include "host/HostTypes.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +16,10 @@
 #include <vector>
 
 namespace voltisk {
+
+class ActionHost;   // host/ActionHost.h
+class Cancellation; // host/Cancellation.h
+class Host;         // host/Host.h
 
 // What an action running on the worker asked of the interface, in the order it asked.
 struct WorkerEvent {

@@ -1,6 +1,7 @@
 // verify [--level 1|2|3] [--content] (--all | NAME...) | --manifest FILE NAME: the landscapes
 // verified at a level, or one against a release manifest; exit 3 when something is wrong.
 #include "cli/commands/Commands.h"
+#include "host/Host.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
 #include "landscapes/Manifest.h"

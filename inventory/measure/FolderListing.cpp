@@ -1,4 +1,5 @@
 #include "inventory/measure/FolderListing.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // One folder's entries from one enumeration of it: names, kinds and sizes in the host's order,
 // without "." and "..". Files' hidden and system bits are not asked for (under Wine they cost a

@@ -1,4 +1,5 @@
 #include "inventory/measure/Measurement.h"
+#include "host/Host.h"
 
 #include "host/text/Text.h"
 #include "host/text/Wildcard.h"

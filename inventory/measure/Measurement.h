@@ -1,14 +1,17 @@
 #pragma once
 
-#include "host/Host.h"
+#include "host/HostTypes.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace voltisk {
+
+class Host; // host/Host.h
 
 // The measurement rules. Each walk has its own rule on which directories it enters; none
 // reports an error: what cannot be listed contributes nothing.

@@ -1,6 +1,7 @@
 // The airport file's records: one name per 72 bytes (the last record may be short), each the
 // bytes after its length byte, cut at that length; read in the Windows code page, valid UTF-8 a
 // character per byte.
+#include "host/Host.h"
 #include "host/text/Text.h"
 #include "landscapes/Verification.h"
 #include "tests/fuzz/FuzzCheck.h"
