@@ -1,6 +1,7 @@
 // The lists' column tables: every list names each column once, with its key, its titles in both
 // languages and its cell, and what the companion and the window show comes from there.
 #include "app/flightplans/FlightPlan.h"
+#include "app/model/ReportLines.h"
 #include "app/startup/Discovery.h"
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
@@ -99,4 +100,53 @@ TEST(Lists, CellsAndPlacesAsText) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(fill(c.pattern, {"one", "two"}), c.expected) << c.pattern;
+}
+
+// The report's lines, kept without Qt: places and offsets agree both ways, each line's separator
+// counted once, across the chunks the bytes are kept in.
+TEST(ReportLines, PlacesAndOffsetsAgreeAcrossChunks) {
+    ReportLines lines;
+    EXPECT_EQ(lines.spotOf(5), ReportSpot{});
+    EXPECT_EQ(lines.offsetOf({3, 3}), 0);
+    EXPECT_TRUE(lines.runs(0, -1).empty());
+    // "été" is 5 bytes and 3 UTF-16 units; a line of two megabytes takes a chunk of its own
+    const std::string big(2 << 20, 'x');
+    lines.append("été", false, 3);
+    lines.append("", true, 0);
+    lines.append(big, false, static_cast<uint32_t>(big.size()));
+    lines.append("end", false, 3);
+    ASSERT_EQ(lines.count(), 4);
+    EXPECT_EQ(lines.bytes(0), "été");
+    EXPECT_TRUE(lines.red(1));
+    EXPECT_EQ(lines.longest().line, 2);
+    EXPECT_EQ(lines.characterCount(), 3 + 1 + 0 + 1 + static_cast<int>(big.size()) + 1 + 3);
+    struct Case {
+        ReportSpot spot;
+        int offset;
+    };
+    const int bigStart = 5, endStart = bigStart + static_cast<int>(big.size()) + 1;
+    const Case cases[] = {
+        {{0, 0}, 0},
+        {{0, 3}, 3},
+        {{1, 0}, 4},
+        {{2, 0}, bigStart},
+        {{2, 7}, bigStart + 7},
+        {{3, 0}, endStart},
+        {{3, 3}, endStart + 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lines.offsetOf(c.spot), c.offset) << c.spot.line << ":" << c.spot.column;
+        EXPECT_EQ(lines.spotOf(c.offset), c.spot) << c.offset;
+    }
+    EXPECT_EQ(lines.offsetOf({0, 99}), 3) << "a column beyond its line is the line's end";
+    EXPECT_EQ(lines.offsetOf({9, 0}), endStart) << "a line beyond the text is the last";
+    EXPECT_EQ(lines.spotOf(1 << 30), (ReportSpot{3, 3}));
+    std::string joined;
+    for (const std::string_view run : lines.runs(0, 3))
+        joined += std::string(run) + "\n";
+    EXPECT_EQ(joined, "été\n\n" + big + "\nend\n") << "the runs hold every line once, in order";
+    EXPECT_GE(lines.runs(0, 3).size(), 2u) << "the large line is in a chunk of its own";
+    lines.clear();
+    EXPECT_EQ(lines.count(), 0);
+    EXPECT_EQ(lines.longest().line, -1);
 }

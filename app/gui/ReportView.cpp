@@ -1,10 +1,10 @@
 #include "app/gui/ReportView.h"
 
 #include "app/gui/QtText.h"
+#include "app/gui/ReportViewAccessible.h"
 #include "host/text/Text.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -34,146 +34,6 @@ ReportView::Spot later(ReportView::Spot a, ReportView::Spot b) {
     return a < b ? b : a;
 }
 
-// The view as a screen reader reads it: a read-only multi-line text, with the text interface a
-// read-only editor has, its offsets counted as ReportView::offsetOf counts them.
-class ReportViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-  public:
-    explicit ReportViewAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.multiLine = true;
-        state.selectableText = true;
-        return state;
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return view()->text(u"\n");
-        return QAccessibleWidget::text(t);
-    }
-
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        if (index != 0 || !view()->hasSelection()) return;
-        *start = view()->offsetOf(earlier(view()->caret(), view()->anchor()));
-        *end = view()->offsetOf(later(view()->caret(), view()->anchor()));
-    }
-    int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0) view()->placeCaret(view()->caret());
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index != 0) return;
-        view()->placeCaret(view()->spotOf(start));
-        view()->placeCaret(view()->spotOf(end), true);
-    }
-    int cursorPosition() const override { return view()->offsetOf(view()->caret()); }
-    void setCursorPosition(int position) override { view()->placeCaret(view()->spotOf(position)); }
-    QString text(int start, int end) const override {
-        const int count = characterCount();
-        start = std::clamp(start, 0, count);
-        end = std::clamp(end, start, count);
-        return view()->textBetween(view()->spotOf(start), view()->spotOf(end));
-    }
-    int characterCount() const override { return view()->characterCount(); }
-
-    // The texts before, at and after an offset, looked for in the line that holds it: lines and
-    // paragraphs are the report's lines; characters, words and sentences do not cross them.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        return around(offset, type, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        return around(offset, type, 1, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        return around(offset, type, 0, start, end);
-    }
-
-    QRect characterRect(int offset) const override {
-        const ReportView::Spot spot = view()->spotOf(offset);
-        const QRect local = view()->cursorRectAt(spot);
-        return QRect(view()->viewport()->mapToGlobal(local.topLeft()), local.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        const QPoint local = view()->viewport()->mapFromGlobal(point);
-        if (!view()->viewport()->rect().contains(local)) return -1;
-        return view()->offsetOf(view()->spotAt(local));
-    }
-    void scrollToSubstring(int start, int) override { view()->showLine(view()->spotOf(start).line); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
-
-  private:
-    ReportView* view() const { return static_cast<ReportView*>(widget()); }
-
-    QString around(int offset, QAccessible::TextBoundaryType type, int direction, int* start,
-                   int* end) const {
-        *start = *end = -1;
-        const int count = characterCount();
-        if (offset == -1 || offset == -2) offset = cursorPosition(); // the cursor and the caret
-        if (offset < 0 || offset > count) return {};
-        if (type == QAccessible::NoBoundary) {
-            *start = direction > 0 ? offset : 0;
-            *end = direction < 0 ? offset : count;
-            if (direction == 0) *start = 0;
-            return text(*start, *end);
-        }
-        ReportView::Spot spot = view()->spotOf(offset);
-        if (view()->lineCount() == 0) return {};
-        const auto lineRange = [&](int n) {
-            *start = view()->offsetOf({n, 0});
-            // a line with its separator, as lines of text are told
-            *end = n + 1 < view()->lineCount() ? view()->offsetOf({n + 1, 0}) : characterCount();
-            return text(*start, *end);
-        };
-        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
-            const int n = spot.line + direction;
-            if (n < 0 || n >= view()->lineCount()) return {};
-            return lineRange(n);
-        }
-        const QString line = view()->line(spot.line);
-        const int base = view()->offsetOf({spot.line, 0});
-        QTextBoundaryFinder::BoundaryType boundary = QTextBoundaryFinder::Grapheme;
-        if (type == QAccessible::WordBoundary) boundary = QTextBoundaryFinder::Word;
-        if (type == QAccessible::SentenceBoundary) boundary = QTextBoundaryFinder::Sentence;
-        QTextBoundaryFinder finder(boundary, line);
-        // the piece that holds the column, then the one before or after it
-        finder.setPosition(spot.column);
-        if (!finder.isAtBoundary() || spot.column == line.size()) finder.toPreviousBoundary();
-        qsizetype from = std::max<qsizetype>(finder.position(), 0);
-        qsizetype to = finder.toNextBoundary();
-        if (to < 0) to = line.size();
-        if (direction < 0) {
-            finder.setPosition(from);
-            to = from;
-            from = std::max<qsizetype>(finder.toPreviousBoundary(), 0);
-        } else if (direction > 0) {
-            finder.setPosition(to);
-            from = to;
-            to = finder.toNextBoundary();
-            if (to < 0) to = line.size();
-        }
-        *start = base + static_cast<int>(from);
-        *end = base + static_cast<int>(to);
-        return line.mid(from, to - from);
-    }
-};
-
-QAccessibleInterface* accessibleReportView(const QString& className, QObject* object) {
-    if (className == QLatin1String("ReportView") && object && object->isWidgetType())
-        return new ReportViewAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
 } // namespace
 
 ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -192,23 +52,17 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent) {
 ReportView::~ReportView() = default;
 
 std::string_view ReportView::bytesOf(int n) const {
-    const Line& line = m_lines[static_cast<size_t>(n)];
-    return std::string_view(m_chunks[line.chunk]).substr(line.start, line.length);
+    return m_lines.bytes(n);
 }
 
 QString ReportView::joined(int from, int to) const {
+    // the lines of each chunk converted at once, with the separators between them
     QString out;
-    for (int n = from; n <= to;) {
-        // the lines of the range in n's chunk, converted at once with the separators between them
-        const Line& first = m_lines[static_cast<size_t>(n)];
-        int last = n;
-        while (last < to && m_lines[static_cast<size_t>(last) + 1].chunk == first.chunk)
-            ++last;
-        const Line& end = m_lines[static_cast<size_t>(last)];
-        if (n > from) out += u'\n';
-        out += q(std::string_view(m_chunks[first.chunk])
-                     .substr(first.start, end.start + end.length - first.start));
-        n = last + 1;
+    bool first = true;
+    for (const std::string_view run : m_lines.runs(from, to)) {
+        if (!first) out += u'\n';
+        out += q(run);
+        first = false;
     }
     return out;
 }
@@ -220,21 +74,10 @@ QString ReportView::line(int n) const {
 void ReportView::appendLine(std::string_view utf8, bool red) {
     const Measure measure = measured(utf8);
     m_widest = std::max(m_widest, measure.width);
-    if (static_cast<int>(measure.units) > m_longest.length)
-        m_longest = {lineCount(), static_cast<int>(measure.units)};
     // a caret or anchor at the end stays at the end, as an editor's does when text is added there
     const Spot end = endSpot();
-    constexpr size_t kChunk = 1 << 20;
-    if (m_chunks.empty() || m_chunks.back().size() + utf8.size() + 1 > m_chunks.back().capacity()) {
-        m_chunks.emplace_back();
-        m_chunks.back().reserve(std::max(kChunk, utf8.size() + 1));
-    }
-    std::string& chunk = m_chunks.back();
-    m_lines.push_back({static_cast<uint32_t>(m_chunks.size() - 1), static_cast<uint32_t>(chunk.size()),
-                       static_cast<uint32_t>(utf8.size()), start16(lineCount()) + measure.units, red});
-    chunk += utf8;
-    chunk += '\n';
-    const Spot newEnd{lineCount() - 1, static_cast<int>(measure.units)};
+    m_lines.append(utf8, red, measure.units);
+    const Spot newEnd = m_lines.end();
     if (m_cursor == end) m_cursor = newEnd;
     if (m_anchor == end) m_anchor = newEnd;
 }
@@ -288,7 +131,7 @@ void ReportView::showAppended() {
     viewport()->update();
     if (QAccessible::isActive()) {
         // the lines added, after the separator that now ends the line before them
-        const int at = first == 0 ? 0 : static_cast<int>(m_lines[static_cast<size_t>(first) - 1].end16);
+        const int at = first == 0 ? 0 : static_cast<int>(m_lines.end16(first - 1));
         QAccessibleTextInsertEvent inserted(
             this, at, (first == 0 ? QString() : QString(u'\n')) + joined(first, m_shown - 1));
         QAccessible::updateAccessibility(&inserted);
@@ -298,11 +141,9 @@ void ReportView::showAppended() {
 void ReportView::clear() {
     // a screen reader hears what went
     const QString removed = QAccessible::isActive() && m_shown > 0 ? joined(0, m_shown - 1) : QString();
-    m_chunks = {};
-    m_lines = {};
+    m_lines.clear();
     m_shown = 0;
     m_widest = 0;
-    m_longest = {};
     m_cursor = m_anchor = {};
     m_wantedX = -1;
     updateScrollRanges();
@@ -323,23 +164,15 @@ QString ReportView::text(QStringView separator) const {
 }
 
 int ReportView::offsetOf(Spot spot) const {
-    if (m_lines.empty()) return 0;
-    spot.line = std::clamp(spot.line, 0, lineCount() - 1);
-    return static_cast<int>(start16(spot.line)) + std::clamp(spot.column, 0, length16(spot.line));
+    return m_lines.offsetOf(spot);
 }
 
 ReportView::Spot ReportView::spotOf(int offset) const {
-    if (m_lines.empty()) return {};
-    // the first line ending at or after the offset
-    auto it = std::lower_bound(m_lines.begin(), m_lines.end(), static_cast<uint32_t>(std::max(offset, 0)),
-                               [](const Line& l, uint32_t o) { return l.end16 < o; });
-    if (it == m_lines.end()) return endSpot();
-    const int n = static_cast<int>(it - m_lines.begin());
-    return {n, std::max(offset, 0) - static_cast<int>(start16(n))};
+    return m_lines.spotOf(offset);
 }
 
 int ReportView::characterCount() const {
-    return m_lines.empty() ? 0 : static_cast<int>(m_lines.back().end16);
+    return m_lines.characterCount();
 }
 
 void ReportView::placeCaret(Spot to, bool keepAnchor) {
@@ -447,7 +280,7 @@ qreal ReportView::naturalWidth(const QString& text) const {
 }
 
 ReportView::Spot ReportView::endSpot() const {
-    return m_lines.empty() ? Spot{} : Spot{lineCount() - 1, length16(lineCount() - 1)};
+    return m_lines.end();
 }
 
 void ReportView::setTabs(const QList<QTextOption::Tab>& tabs) {

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "app/model/ReportLines.h"
+
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QString>
 #include <QTextOption>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QTextLayout;
 
-// The report read: its lines kept as the program wrote them (UTF-8, each red or not) and laid out
+// The report read: its lines kept as the program wrote them (in a ReportLines) and laid out
 // only while they are on the screen, so that a line appended costs the same at the end of a long
 // report as at its start and a verification's hundred thousand lines are shown as fast as they
 // come. The lines are never wrapped; the view scrolls a line at a time.
@@ -26,14 +27,7 @@ class ReportView : public QAbstractScrollArea {
     Q_OBJECT
   public:
     // A place in the text: a line, and a position in that line's text (in UTF-16 units).
-    struct Spot {
-        int line = 0;
-        int column = 0;
-        friend bool operator==(const Spot&, const Spot&) = default;
-        friend bool operator<(const Spot& a, const Spot& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        }
-    };
+    using Spot = voltisk::ReportSpot;
 
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
@@ -45,15 +39,12 @@ class ReportView : public QAbstractScrollArea {
     void showAppended();
     void clear();
 
-    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    int lineCount() const { return m_lines.count(); }
     // The longest line: its number and its length in UTF-16 units ({-1, 0} when there is none).
-    struct Longest {
-        int line = -1;
-        int length = 0;
-    };
-    Longest longestLine() const { return m_longest; }
+    using Longest = voltisk::ReportLines::Longest;
+    Longest longestLine() const { return m_lines.longest(); }
     QString line(int n) const;
-    bool isRed(int n) const { return m_lines[static_cast<size_t>(n)].red; }
+    bool isRed(int n) const { return m_lines.red(n); }
     // Every line, joined by the separator.
     QString text(QStringView separator) const;
     // A place as an offset into the text, counted in UTF-16 units with one separator after each
@@ -100,18 +91,10 @@ class ReportView : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    struct Line {
-        uint32_t chunk = 0;  // where its bytes are
-        uint32_t start = 0;  // in the chunk
-        uint32_t length = 0; // in bytes
-        uint32_t end16 = 0;  // the lines' UTF-16 units up to its end, a separator after each line
-        bool red = false;
-    };
     std::string_view bytesOf(int n) const;
     // Lines from and to (both included), joined by "\n".
     QString joined(int from, int to) const;
-    uint32_t start16(int n) const { return n == 0 ? 0 : m_lines[static_cast<size_t>(n) - 1].end16 + 1; }
-    int length16(int n) const { return static_cast<int>(m_lines[static_cast<size_t>(n)].end16 - start16(n)); }
+    int length16(int n) const { return m_lines.length16(n); }
     void layOut(QTextLayout& layout, const QString& text) const;
     // Where a place stands from the start of its line, the place of line n nearest to x, and how
     // wide a text is laid out.
@@ -135,13 +118,9 @@ class ReportView : public QAbstractScrollArea {
     void ensureCursorShown();
     void moveCaret(QKeyEvent* event);
 
-    // The lines' bytes, each followed by "\n", in chunks that are filled and never moved: a long
-    // report grows without copying what it holds.
-    std::vector<std::string> m_chunks;
-    std::deque<Line> m_lines;
+    voltisk::ReportLines m_lines;
     int m_shown = 0; // the lines the scroll range and the screen reader know of
     qreal m_widest = 0;
-    Longest m_longest;
     Spot m_cursor;
     Spot m_anchor;
     qreal m_wantedX = -1; // where Up and Down keep the cursor, once it moved up or down
