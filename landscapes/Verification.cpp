@@ -1,10 +1,11 @@
 #include "landscapes/Verification.h"
-#include "host/Host.h"
 
+#include "host/Host.h"
 #include "host/text/Ini.h"
 #include "host/text/Text.h"
 #include "host/text/Wildcard.h"
 #include "inventory/measure/Measurement.h"
+#include "landscapes/LandscapeTexts.h"
 #include "landscapes/LoaderChecks.h"
 #include "landscapes/TerrainFiles.h"
 
@@ -23,8 +24,7 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
     size_t ticked = 0;
     for (const VerifyRow& row : rows)
         ticked += row.checked ? 1 : 0;
-    report.appendLine(session.pick("Nombre de scènes sélectionnées: ", "Number of landscapes selected: ") +
-                      std::to_string(ticked));
+    report.appendLine(say(LandscapeText::SelectedCount, session.french(), ticked));
     int index = 0;
     for (const VerifyRow& row : rows) {
         if (!row.checked) continue;
@@ -34,6 +34,8 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
 }
 
 namespace {
+
+using T = LandscapeText;
 
 // What every section of one landscape's verification works with.
 struct LandscapeCheck {
@@ -49,13 +51,16 @@ struct LandscapeCheck {
     LandscapeFolders& folders; // each folder listed once, for every section
     VerificationFindings* findings;
 
+    template <class... Args> std::string say(T key, const Args&... args) const {
+        return voltisk::say(key, fr, args...);
+    }
     // a fault in a few words, for a caller that sums the verification up
-    void fault(const std::string& fr, const std::string& en) const {
-        if (findings) findings->fault(this->fr ? fr : en);
+    void fault(std::string words) const {
+        if (findings) findings->fault(std::move(words));
     }
     // one for which the simulator does not load the landscape
-    void refusal(const std::string& fr, const std::string& en) const {
-        if (findings) findings->refusal(this->fr ? fr : en);
+    void refusal(std::string words) const {
+        if (findings) findings->refusal(std::move(words));
     }
     const LandscapeLoader* loader() const { return session.profile().loader; }
 
@@ -78,29 +83,24 @@ void LandscapeCheck::writeHeader() const {
     const std::string rule(44, '_');
     report.appendLine(rule);
     report.appendLine(host.formatDateTime(host.now()));
+    report.appendLine(say(T::SelectedLandscape, name));
+    report.appendLine(say(T::SelectedDirectory, base));
     if (fr) {
-        report.appendLine("Scène sélectionnée : " + name);
-        report.appendLine("Répertoire sélectionné : " + base);
         for (const InfoSceneryEntry& entry : session.InfoScenery) {
             if (entry.Name != name) continue;
-            report.appendLine("Type de lien : " + entry.LinkKind);
-            report.appendLine("Drive : " + entry.Drive);
-            if (entry.LinkKind != "Directory") report.appendLine("Cible : " + entry.Target);
+            report.appendLine(say(T::LinkKindLine, entry.LinkKind));
+            report.appendLine(say(T::LinkDriveLine, entry.Drive));
+            if (entry.LinkKind != "Directory") report.appendLine(say(T::LinkTargetLine, entry.Target));
         }
-    } else {
-        report.appendLine("Selected Scenery : " + name);
-        report.appendLine("Base directory: " + base);
     }
-    static const char* const levelFr[] = {"Détail minimum", "Détail standard", "Détail maximum"};
-    static const char* const levelEn[] = {"Minimum detail", "Standard detail ", "Maximum detail "};
-    // a level from outside 1 to 3 is read as the nearest one: the tables have three rows
-    const size_t level = static_cast<size_t>(std::clamp(session.DetailLevel, 1, 3)) - 1;
-    report.appendLine(fr ? levelFr[level] : levelEn[level]);
+    static constexpr T kLevels[] = {T::MinimumDetail, T::StandardDetail, T::MaximumDetail};
+    // a level from outside 1 to 3 is read as the nearest one: there are three
+    report.appendLine(say(kLevels[static_cast<size_t>(std::clamp(session.DetailLevel, 1, 3)) - 1]));
     report.appendLine(rule);
     report.setRed(true);
-    report.appendLine(session.pick("Niveau Basique", "Basic check"));
+    report.appendLine(say(T::BasicCheck));
     report.appendLine(std::string(43, '='));
-    report.appendLine(fr ? "Scène: \"" + name + "\" sélectionnée" : "Scenery: \"" + name + "\" selected");
+    report.appendLine(say(T::LandscapeSelected, name));
     report.setRed(false);
 }
 
@@ -112,39 +112,30 @@ void LandscapeCheck::installedVersion() const {
         if (text) {
             version = iniValue(*text, "General", "Version");
         } else if (text.failure().kind == HostFailure::Kind::TooLarge) {
-            const std::string mib = std::to_string(Host::kLargestIniFile >> 20);
-            version = fr ? "   - Fichier " + name + ".ini de plus de " + mib + " Mio : non lu"
-                         : "   - File " + name + ".ini larger than " + mib + " MiB: not read";
-            fault(name + ".ini trop grand", name + ".ini too large");
+            version = say(T::IniTooLarge, name, Host::kLargestIniFile >> 20);
+            fault(say(T::IniTooLargeInFewWords, name));
         } else {
-            version =
-                fr ? "   - Fichier " + name + ".ini illisible" : "   - File " + name + ".ini unreadable";
-            fault(name + ".ini illisible", name + ".ini unreadable");
+            version = say(T::IniUnreadable, name);
+            fault(say(T::IniUnreadableInFewWords, name));
         }
     } else {
-        version = fr ? "   - Fichier " + name + ".ini non présent" : "   - File " + name + ".ini missing";
-        fault(name + ".ini absent", name + ".ini missing");
+        version = say(T::IniNotPresent, name);
+        fault(say(T::FileAbsent, name + ".ini"));
     }
-    report.appendLine(session.pick("Version installée: ", "Installed version : ") + version);
+    report.appendLine(say(T::InstalledVersion, version));
     // the planner lists a landscape only when its version is no plain integer
     // (dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3, read from the program and seen)
     if (loader() && loader()->hidesPlainIntegerVersions && isPlainIntegerVersion(version)) {
         const std::string v(trimControl(version));
-        report.appendLine(fr ? "   - Version " + v +
-                                   " : un nombre entier, et le planificateur du simulateur ne liste pas une "
-                                   "scène de version entière (lu dans le programme, vu dans le simulateur)"
-                             : "   - Version " + v +
-                                   ": a plain integer, and the simulator's planner does not list a landscape "
-                                   "whose version is one (read from the program, seen in the simulator)");
-        fault("version " + v + " : non listée par le planificateur",
-              "version " + v + ": not listed by the planner");
+        report.appendLine(say(T::PlainIntegerVersion, v));
+        fault(say(T::NotListedInFewWords, v));
     }
 }
 
 // From the standard level: the landscape's folders.
 void LandscapeCheck::directoryList() const {
-    ui.progressCheck(session.pick("liste des répertoires", "directories list"));
-    report.appendLine(session.pick("* Liste des répertoires", "* Directories list"));
+    ui.progressCheck(say(T::DirectoriesStep));
+    report.appendLine(say(T::DirectoriesTitle));
     listDirectoryTree(folders, report);
 }
 
@@ -153,14 +144,8 @@ void LandscapeCheck::directoryList() const {
 // dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3, both tested in the simulator).
 std::string LandscapeCheck::consequence(std::string_view ext) const {
     if (!loader()) return {};
-    if (ext == ".cup")
-        return fr ? " : en choisissant la scène, le simulateur dit \"" + name +
-                        " landscape not installed / corrupted.\""
-                  : ": choosing the landscape, the simulator says \"" + name +
-                        " landscape not installed / corrupted.\"";
-    if (ext == ".tm3")
-        return session.pick(" : le simulateur s'arrête après \"Initializing Thermals.\"",
-                            ": the simulator quits after \"Initializing Thermals.\"");
+    if (ext == ".cup") return say(T::NoCupSays, name);
+    if (ext == ".tm3") return say(T::NoThermalsQuits);
     return {};
 }
 
@@ -168,9 +153,8 @@ std::string LandscapeCheck::consequence(std::string_view ext) const {
 // the simulator refuses a landscape), one line each from the standard level, then the outcome.
 void LandscapeCheck::basicFiles() const {
     const int level = session.DetailLevel;
-    ui.progressCheck(session.pick("fichiers de base", "basic files"));
-    report.appendLine(
-        session.pick("* Vérification de la présence des fichiers de base", "* Checking basic files"));
+    ui.progressCheck(say(T::BasicFilesStep));
+    report.appendLine(say(T::BasicFilesTitle));
     bool allFound = true;
     for (const std::string_view ext : session.profile().baseFiles) {
         const std::string file = name + std::string(ext);
@@ -181,22 +165,18 @@ void LandscapeCheck::basicFiles() const {
         const LandscapeLoader* known = loader();
         if (known && std::find(known->filesItLoads.begin(), known->filesItLoads.end(), ext) !=
                          known->filesItLoads.end()) {
-            refusal(file + " absent", file + " missing");
+            refusal(say(T::FileAbsent, file));
             loadedFilesMissing = true;
         } else
-            fault(file + " absent", file + " missing");
+            fault(say(T::FileAbsent, file));
     }
-    report.appendLine(
-        allFound
-            ? session.pick("   + Tous les fichiers de base trouvés", "   + All basic files found")
-            : session.pick("   - Certains fichiers de base absents", "   - Several basic files are missing"));
+    report.appendLine(say(allFound ? T::AllBasicFilesFound : T::SomeBasicFilesMissing));
 }
 
 // Every airport of the ".apt" file with its two object files.
 void LandscapeCheck::airports() const {
-    ui.progressCheck(session.pick("aéroports", "airports"));
-    report.appendLine(session.pick("* Recherche fichiers aéroports dans Landscapes",
-                                   "* Searching airport files in Landscapes"));
+    ui.progressCheck(say(T::AirportsStep));
+    report.appendLine(say(T::AirportsTitle));
     bool complete = true;
     bool checked = true;
     bool tooLarge = false;
@@ -207,35 +187,26 @@ void LandscapeCheck::airports() const {
         checked = read.checked;
         tooLarge = read.tooLarge;
         for (const Airport& airport : read.airports)
-            if (!airport.complete())
-                fault("aéroport " + airport.name + " incomplet", "airport " + airport.name + " incomplete");
+            if (!airport.complete()) fault(say(T::AirportIncomplete, airport.name));
         if (findings) findings->airports = std::move(read);
     } else {
-        report.appendLine(fr ? "   - Fichier " + name + ".apt absent "
-                             : "   - File " + name + ".apt missing ");
-        fault(name + ".apt absent", name + ".apt missing");
+        report.appendLine(say(T::FileMissingLine, name + ".apt"));
+        fault(say(T::FileAbsent, name + ".apt"));
     }
     // without the working copy no airport was looked at: no finding either way
-    const std::string mib = std::to_string(kLargestAirportFile >> 20);
     if (tooLarge)
-        report.appendLine(fr ? "   * Aéroports non vérifiés : " + name + ".apt de plus de " + mib + " Mio"
-                             : "   * Airports not checked: " + name + ".apt larger than " + mib + " MiB");
+        report.appendLine(say(T::AirportsNotCheckedTooLarge, name, kLargestAirportFile >> 20));
     else if (!checked)
-        report.appendLine(session.pick("   * Aéroports non vérifiés : pas de copie de travail du fichier",
-                                       "   * Airports not checked: no working copy of the file"));
+        report.appendLine(say(T::AirportsNotCheckedNoCopy));
     else
-        report.appendLine(complete ? session.pick("   + Tous les aéroports sont complets",
-                                                  "   +  All airports are complete")
-                                   : session.pick("   - Certains aéroports sont incomplets",
-                                                  "   - Several airports are incomplete"));
+        report.appendLine(say(complete ? T::AllAirportsComplete : T::SomeAirportsIncomplete));
 }
 
 // Folders nested by mistake, and the four a landscape needs.
 void LandscapeCheck::treeAnomalies() const {
     const int level = session.DetailLevel;
-    ui.progressCheck(session.pick("arborescence", "directory structure"));
-    report.appendLine(session.pick("* Recherche d'anomalies dans l'arborescence",
-                                   "* Looking for anomaly in the directory structure"));
+    ui.progressCheck(say(T::TreeStep));
+    report.appendLine(say(T::TreeTitle));
     bool anomaly = false;
     auto detail = [&](const std::string& line) {
         if (level >= 2) report.appendLine(line);
@@ -243,81 +214,61 @@ void LandscapeCheck::treeAnomalies() const {
     const FolderListing& top = folders.top();
     if (top.directoryExists(name)) {
         anomaly = true;
-        fault("dossier " + name + " imbriqué dans " + name, "folder " + name + " nested in " + name);
-        detail(fr ? "   - Répertoire " + name + "trouvé sous  " + base + "\\Landscapes\\" + name + "==> KO"
-                  : "   - Directory " + name + "found under   " + base + "\\Landscapes\\" + name + "==> KO");
+        fault(say(T::NestedInFewWords, name));
+        detail(say(T::NestedLandscape, name, base + "\\Landscapes\\" + name));
     }
     if (folders.listing("Textures").directoryExists("Textures")) {
         anomaly = true;
-        fault("dossier Textures imbriqué dans Textures", "folder Textures nested in Textures");
-        detail(fr ? "   - Répertoire Textures trouvé sous  " + base + "\\Landscapes\\" + name + "\\Textures" +
-                        "==> KO"
-                  : "   - Directory  Textures found under  " + base + "\\Landscapes\\" + name + "\\Textures" +
-                        "==> KO");
+        fault(say(T::NestedInFewWords, "Textures"));
+        detail(say(T::NestedTextures, base + "\\Landscapes\\" + name + "\\Textures"));
     }
     const bool forestOptional = loader() && loader()->forestMapsOptional;
     for (const char* sub : {"Airports", "Textures", "ForestMaps", "Heightmaps"}) {
         const std::string s = sub;
         if (top.directoryExists(s)) {
-            detail(fr ? "   + Répertoire " + s + " présent" : "   + Directory " + s + " found");
+            detail(say(T::DirectoryPresent, s));
         } else if (forestOptional && s == "ForestMaps") {
-            detail(fr ? "   * Répertoire ForestMaps absent : facultatif pour le simulateur"
-                      : "   * Directory ForestMaps missing: optional for the simulator");
+            detail(say(T::ForestMapsOptional));
         } else {
             anomaly = true;
-            detail(fr ? "   - Répertoire " + s + " absent" : "   - Directory " + s + " missing");
+            detail(say(T::DirectoryAbsent, s));
             // said as the tile checks say it, so that the two are one fault
-            const std::string folder = s == "Heightmaps" ? "HeightMaps" : s;
-            fault("dossier " + folder + " absent", folder + " folder missing");
+            fault(say(T::FolderMissingInFewWords, s == "Heightmaps" ? "HeightMaps" : s));
         }
     }
-    if (anomaly)
-        report.appendLine(fr ? "   - Erreur(s) détectée(s) dans l'arborescence du répertoire \\Landscapes\\" +
-                                   name
-                             : "   - Errors detected in the directory \\Landscapes\\" + name);
-    else
-        report.appendLine(
-            fr ? "   + Aucune erreur détectée dans l'arborescence du répertoire \\Landscapes\\" + name
-               : "   + No error found in the directory \\Landscapes\\" + name);
+    report.appendLine(say(anomaly ? T::TreeErrors : T::TreeClean, name));
 }
 
 // What the simulator refuses when it loads the landscape, where that is known.
 void LandscapeCheck::loadRefusals() const {
-    ui.progressCheck(session.pick("contrôles du chargement", "load checks"));
+    ui.progressCheck(say(T::LoadChecksStep));
     checkLoadRefusals(folders, session, report, name, loadedFilesMissing, findings);
 }
 
 // Textures, forest maps and height maps against the map image's grid.
 void LandscapeCheck::tileSets(TileReads* reads) const {
-    ui.progressCheck(session.pick("textures et cartes", "textures and maps"));
-    report.appendLine(session.pick("* Vérification des textures", "* Checking textures"));
+    ui.progressCheck(say(T::TilesStep));
+    report.appendLine(say(T::TexturesTitle));
     if (folders.top().fileExists(name + ".bmp")) {
         checkTiles(folders, session, report, name, findings, reads);
     } else {
-        report.appendLine(fr ? "   - Fichier " + name + ".bmp absent "
-                             : "   - File " + name + ".bmp missing ");
-        fault(name + ".bmp absent", name + ".bmp missing");
+        report.appendLine(say(T::FileMissingLine, name + ".bmp"));
+        fault(say(T::FileAbsent, name + ".bmp"));
     }
 }
 
 // The hashes the simulator checks in silence, with content checks.
 void LandscapeCheck::silentHashes(const TileReads& reads) const {
-    ui.progressCheck(session.pick("empreintes", "hashes"));
+    ui.progressCheck(say(T::HashesStep));
     checkSilentHashes(folders, session, report, name, reads, findings);
 }
 
 // What the simulator reads of a landscape by rules no public source gives: said, not judged.
 void LandscapeCheck::unchecked() const {
     if (!session.profile().threeDigitTiles) return;
-    if (session.CheckContents && loader() && loader()->silentHashes)
-        report.appendLine(session.pick("   * World\\Objects non vérifié : ses règles ne sont pas connues",
-                                       "   * World\\Objects not checked: its rules are not known"));
-    else
-        report.appendLine(session.pick(
-            "   * World\\Objects non vérifié : ses règles ne sont pas connues ; Autogen et "
-            "HeightMaps\\22.5m vérifiés avec le contrôle du contenu",
-            "   * World\\Objects not checked: its rules are not known; Autogen and HeightMaps\\22.5m "
-            "are checked with content checks"));
+    report.appendLine(say(session.CheckContents && loader() && loader()->silentHashes
+                              ? T::WorldObjectsUnchecked
+                              : T::WorldObjectsUncheckedWithoutContent));
 }
 
 } // namespace
@@ -389,12 +340,10 @@ void ListeRep(Host& host, Report& report, std::string directory) {
 
 bool VerifFichier(const FolderListing& landscape, const Session& session, Report& report,
                   const std::string& fileName, std::string_view consequence) {
-    const std::string word = session.pick("Fichier", "File");
     if (landscape.fileExists(fileName)) {
-        report.appendLine("   + " + word + " " + fileName + " " + session.pick("présent", "present"));
+        report.appendLine(say(LandscapeText::FilePresent, session.french(), fileName));
     } else {
-        report.appendLine("   - " + word + " " + fileName + " " + session.pick("absent", "missing") +
-                          std::string(consequence));
+        report.appendLine(say(LandscapeText::FileAbsentLine, session.french(), fileName, consequence));
         VerifAutreFichier(landscape, report, fileName);
         return false;
     }
@@ -405,7 +354,8 @@ void VerifAutreFichier(const FolderListing& landscape, Report& report, const std
     size_t dot = fileName.find_last_of('.');
     const std::string mask = "*" + (dot == std::string::npos ? std::string() : fileName.substr(dot));
     for (const DirEntry& e : landscape.entries())
-        if (!e.isDirectory() && matchesWildcard(e.name, mask)) report.appendLine(".... trouvé : " + e.name);
+        if (!e.isDirectory() && matchesWildcard(e.name, mask))
+            report.appendLine(say(LandscapeText::OtherFileFound, false, e.name));
 }
 
 } // namespace voltisk
