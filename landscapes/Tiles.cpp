@@ -1,12 +1,12 @@
-#include "host/Host.h"
 #include "landscapes/Verification.h"
 
-#include "landscapes/Dds.h"
-#include "landscapes/LoaderChecks.h"
-#include "landscapes/TileFolder.h"
-
+#include "host/Host.h"
 #include "host/text/Text.h"
 #include "inventory/measure/Measurement.h"
+#include "landscapes/Dds.h"
+#include "landscapes/LandscapeTexts.h"
+#include "landscapes/LoaderChecks.h"
+#include "landscapes/TileFolder.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,26 +84,24 @@ std::vector<Damaged> damagedTextures(Host& host, const std::string& folder, cons
     return damaged;
 }
 
+using T = LandscapeText;
+
 // Why Condor 3 refuses a texture, as the report says it.
 std::string refusalWords(const TextureRefusal& refusal, bool fr) {
     using Why = TextureRefusal::Why;
     switch (refusal.why) {
     case Why::Unreadable:
-        return fr ? "en-tête DDS illisible" : "DDS header unreadable";
+        return say(T::DdsHeaderUnreadable, fr);
     case Why::Dxt5:
-        return fr ? "DXT5 (il prend DXT1 ou DXT3)" : "DXT5 (it takes DXT1 or DXT3)";
+        return say(T::Dxt5Refused, fr);
     case Why::OtherFormat:
-        return fr ? "ni DXT1 ni DXT3" : "neither DXT1 nor DXT3";
+        return say(T::NeitherDxt1NorDxt3, fr);
     case Why::NotSquare:
-        return fr ? "pas carrée" : "not square";
+        return say(T::NotSquare, fr);
     case Why::PartialMipChain:
-        return fr ? std::to_string(refusal.found) + " niveaux de mipmap sur " +
-                        std::to_string(refusal.expected)
-                  : std::to_string(refusal.found) + " of " + std::to_string(refusal.expected) +
-                        " mipmap levels";
+        return say(T::PartialMipChain, fr, refusal.found, refusal.expected);
     case Why::WrongSize:
-        return fr ? "taille attendue " + std::to_string(refusal.expected) + " octets"
-                  : "expected size " + std::to_string(refusal.expected) + " bytes";
+        return say(T::ExpectedSize, fr, refusal.expected);
     }
     return {};
 }
@@ -159,30 +157,17 @@ void reportDamaged(const Session& session, Report& report, const std::vector<Dam
     if (damaged.empty()) return;
     const bool fr = session.french();
     for (const Damaged& d : damaged) {
-        const std::string size = std::to_string(d.size);
         if (d.unreadable)
-            report.appendLine(fr ? "   - Fichier " + d.shown + " illisible (" + size + " octets)"
-                                 : "   - File " + d.shown + " unreadable (" + size + " bytes)");
+            report.appendLine(say(T::FileUnreadableOfSize, fr, d.shown, d.size));
         else if (!d.refusedFor.empty())
-            report.appendLine(fr ? "   - Fichier " + d.shown + " refusé par le simulateur : " + d.refusedFor +
-                                       " (" + size + " octets)"
-                                 : "   - File " + d.shown + " refused by the simulator: " + d.refusedFor +
-                                       " (" + size + " bytes)");
+            report.appendLine(say(T::FileRefused, fr, d.shown, d.refusedFor, d.size));
         else if (d.expected == 0)
-            report.appendLine(
-                fr ? "   - Fichier " + d.shown + " endommagé : en-tête illisible (" + size + " octets)"
-                   : "   - File " + d.shown + " damaged: header unreadable (" + size + " bytes)");
+            report.appendLine(say(T::FileHeaderDamaged, fr, d.shown, d.size));
         else
-            report.appendLine(fr ? "   - Fichier " + d.shown + " endommagé : " + size + " octets sur " +
-                                       std::to_string(d.expected)
-                                 : "   - File " + d.shown + " damaged: " + size + " of " +
-                                       std::to_string(d.expected) + " bytes");
+            report.appendLine(say(T::FileDamaged, fr, d.shown, d.size, d.expected));
     }
-    const std::string count = std::to_string(damaged.size());
-    report.appendLine(fr ? "   - " + set + " : " + count +
-                               (damaged.size() > 1 ? " fichiers endommagés" : " fichier endommagé")
-                         : "   - " + set + ": " + count +
-                               (damaged.size() > 1 ? " damaged files" : " damaged file"));
+    report.appendLine(
+        say(damaged.size() > 1 ? T::SetDamagedFiles : T::SetDamagedFile, fr, set, damaged.size()));
 }
 
 } // namespace
@@ -206,21 +191,14 @@ struct Grid {
     void fault(const std::string& set, const SetWalk& walk, int64_t missing, size_t damaged) const {
         if (!findings) return;
         const bool fr = session.french();
-        const std::string t = std::to_string(total());
         if (missing > 0) {
-            const bool plural = missing > 1;
-            std::string words = fr ? set + " : " + std::to_string(missing) + " sur " + t +
-                                         (walk.empty ? (plural ? " absentes ou vides" : " absente ou vide")
-                                                     : (plural ? " absentes" : " absente"))
-                                   : set + ": " + std::to_string(missing) + " of " + t +
-                                         (walk.empty ? " missing or empty" : " missing");
-            findings->fault(std::move(words));
+            const bool many = missing > 1;
+            const T words = walk.empty ? (many ? T::SetMissingOrEmptyMany : T::SetMissingOrEmpty)
+                                       : (many ? T::SetMissingMany : T::SetMissing);
+            findings->fault(say(words, fr, set, missing, total()));
         }
-        if (damaged > 0) {
-            const std::string d = std::to_string(damaged);
-            findings->fault(fr ? set + " : " + d + (damaged > 1 ? " endommagées" : " endommagée")
-                               : set + ": " + d + " damaged");
-        }
+        if (damaged > 0)
+            findings->fault(say(damaged > 1 ? T::SetDamagedMany : T::SetDamaged, fr, set, damaged));
     }
 
     // Visits every tile of one set in order (columns outer), keeps the per-file lines of level
@@ -257,14 +235,11 @@ struct Grid {
                 case TileState::Empty:
                     ++result.empty;
                     if (detailed)
-                        result.details.push_back(fr ? "   -- Fichier " + shown + code + extension + " vide"
-                                                    : "   -- File " + shown + code + extension + " empty");
+                        result.details.push_back(say(T::TileFileEmpty, fr, shown + code + extension));
                     break;
                 case TileState::Missing:
                     if (detailed && !missingCovered)
-                        result.details.push_back(fr ? "   -- Fichier " + shown + code + extension +
-                                                          " non présent"
-                                                    : "   -- File " + shown + code + extension + " missing");
+                        result.details.push_back(say(T::TileFileMissing, fr, shown + code + extension));
                     break;
                 }
             }
@@ -280,9 +255,8 @@ struct Grid {
         const bool fr = session.french();
         const std::string folder = dir + "\\Textures";
         if (!folders.top().directoryExists("Textures")) {
-            report.appendLine(fr ? "   - Répertoire Textures absent sous  " + dir
-                                 : "   - Directory Textures missing under  " + dir);
-            if (findings) findings->fault(fr ? "dossier Textures absent" : "Textures folder missing");
+            report.appendLine(say(T::FolderMissingUnder, fr, "Textures", dir));
+            if (findings) findings->fault(say(T::FolderMissingInFewWords, fr, "Textures"));
             return;
         }
         const FolderListing& listing = folders.listing("Textures");
@@ -305,33 +279,25 @@ struct Grid {
             sign = damaged.empty() ? "*" : "-";
             // Condor 3's words are this program's own: one texture is one
             const bool one = refusing && missing == 1;
-            suffix = fr ? "  ==> empty.dds sera utilisé pour " + std::to_string(missing) +
-                              (one ? " texture manquante" : " textures manquantes")
-                        : "  ==> empty.dds will be used for " + std::to_string(missing) +
-                              (one ? " missing texture" : " missing textures");
+            suffix = say(one ? T::EmptyDdsForMissingTexture : T::EmptyDdsForMissingTextures, fr, missing);
         } else if (fallback) {
             sign = "-";
             suffix = "  ==> KO";
         } else {
             sign = "-";
-            suffix = session.pick("  ==> KO et  \\Textures\\empty.dds non présent",
-                                  "  ==> KO and \\Textures\\empty.dds missing");
+            suffix = say(T::KoWithoutEmptyDds, fr);
         }
-        report.appendLine("   " + sign + session.pick(" Textures trouvées : ", " Textures found : ") +
-                          std::to_string(found) + " / " + std::to_string(total()) + suffix);
+        report.appendLine(say(T::TexturesFound, fr, sign, found, total(), suffix));
         // what empty.dds stands in for is no fault
         if (sign == "-") fault("Textures", walk, fallback ? 0 : missing, damaged.size());
         reportDamaged(session, report, damaged, "Textures");
         // Condor 3 needs it, whether a texture is missing or not
         if (refusing && !fallback) {
-            report.appendLine(fr ? "   - Fichier Textures\\empty.dds absent : le simulateur en a besoin"
-                                 : "   - File Textures\\empty.dds missing: the simulator needs it");
-            if (findings) findings->fault(fr ? "empty.dds absent" : "empty.dds missing");
+            report.appendLine(say(T::EmptyDdsNeeded, fr));
+            if (findings) findings->fault(say(T::FileAbsent, fr, "empty.dds"));
         }
         const int64_t excess = listing.fileCount() - walk.present - 1;
-        if (excess > 0)
-            report.appendLine("    - " + std::to_string(excess) +
-                              session.pick(" Textures en trop sous ", " Textures in excess under ") + folder);
+        if (excess > 0) report.appendLine(say(T::TexturesInExcess, fr, excess, folder));
     }
 
     // Forest maps or height maps: the count against the grid, then what is damaged (of a size
@@ -344,12 +310,9 @@ struct Grid {
         // a tile the simulator goes without is no fault, a damaged one is
         const bool spared = !ok && optional && damaged.empty();
         const std::string sign = ok ? "+" : spared ? "*" : "-";
-        const std::string suffix = ok       ? " : OK"
-                                   : spared ? session.pick("  ==> facultatives pour le simulateur",
-                                                           "  ==> optional for the simulator")
-                                            : "  ==> KO";
-        report.appendLine("   " + sign + " " + set + session.pick(" trouvées : ", " found : ") +
-                          std::to_string(found) + " / " + std::to_string(total()) + suffix);
+        const bool fr = session.french();
+        const std::string suffix = ok ? " : OK" : spared ? say(T::OptionalForTheSimulator, fr) : "  ==> KO";
+        report.appendLine(say(T::SetFound, fr, sign, set, found, total(), suffix));
         if (!ok && !spared) fault(set, walk, optional ? 0 : total() - walk.present, damaged.size());
         reportDamaged(session, report, damaged, set);
     }
@@ -402,8 +365,7 @@ struct Grid {
                         : std::vector<Damaged>{},
                 known.forestMapsOptional);
         else if (known.forestMapsOptional)
-            report.appendLine(fr ? "   * Répertoire ForestMaps absent : facultatif pour le simulateur"
-                                 : "   * Directory ForestMaps missing: optional for the simulator");
+            report.appendLine(say(T::ForestMapsOptional, fr));
         if (heights) {
             std::vector<Damaged> damaged;
             if (reading) {
@@ -415,20 +377,12 @@ struct Grid {
             }
             mapsLine("HeightMaps", height, damaged, false);
         } else {
-            report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir
-                                 : "   - Directory HeightMaps missing under  " + dir);
-            if (findings) findings->fault(fr ? "dossier HeightMaps absent" : "HeightMaps folder missing");
+            report.appendLine(say(T::FolderMissingUnder, fr, "HeightMaps", dir));
+            if (findings) findings->fault(say(T::FolderMissingInFewWords, fr, "HeightMaps"));
         }
-        if (fineHeight.present > 0) {
-            const std::string n = std::to_string(fineHeight.present);
-            const bool one = fineHeight.present == 1;
-            report.appendLine(fr ? "   * HeightMaps\\22.5m : " + n + (one ? " tuile" : " tuiles") +
-                                       " à 22,5 m, que le simulateur prend au lieu de " +
-                                       (one ? "son .tr3" : "leur .tr3")
-                                 : "   * HeightMaps\\22.5m: " + n + (one ? " tile" : " tiles") +
-                                       " at 22.5 m, which the simulator takes instead of " +
-                                       (one ? "its .tr3" : "their .tr3"));
-        }
+        if (fineHeight.present > 0)
+            report.appendLine(say(fineHeight.present == 1 ? T::FineHeightTile : T::FineHeightTiles, fr,
+                                  fineHeight.present));
         if (!perTile) return;
         // what the simulator hashes of each tile
         reads->columns = columns;
@@ -477,17 +431,13 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
     auto size = folders.host().bmpSize(dir + "\\" + name + ".bmp");
     if (!size) {
         // A damaged header must not size the grid (it could ask for billions of tiles).
-        report.appendLine(
-            fr ? "   - Fichier " + name + ".bmp illisible : taille de l'image inconnue, tuiles non vérifiées"
-               : "   - File " + name + ".bmp unreadable : image size unknown, tiles not checked");
-        if (findings) findings->fault(fr ? name + ".bmp illisible" : name + ".bmp unreadable");
+        report.appendLine(say(T::ImageUnreadable, fr, name));
+        if (findings) findings->fault(say(T::NameUnreadable, fr, name + ".bmp"));
         return;
     }
     const BmpImage image{size->first, size->second};
     const int32_t width = Flargeur(image), height = FHauteur(image);
-    if (session.DetailLevel >= 2)
-        report.appendLine(session.pick("* Taille de ", "* Size of ") + name +
-                          ".bmp : " + std::to_string(height) + "x" + std::to_string(width));
+    if (session.DetailLevel >= 2) report.appendLine(say(T::ImageSize, fr, name, height, width));
     const Grid grid{session, report, folders, dir, name, width / kTilePixels, height / kTilePixels, findings};
     grid.textures();
     if (grid.loader()) {
@@ -500,9 +450,8 @@ void checkTiles(LandscapeFolders& folders, const Session& session, Report& repor
     if (folders.top().directoryExists("HeightMaps"))
         grid.maps("HeightMaps", "h", ".tr3");
     else {
-        report.appendLine(fr ? "   - Répertoire HeightMaps absent sous  " + dir
-                             : "   - Directory HeightMaps missing under  " + dir);
-        if (findings) findings->fault(fr ? "dossier HeightMaps absent" : "HeightMaps folder missing");
+        report.appendLine(say(T::FolderMissingUnder, fr, "HeightMaps", dir));
+        if (findings) findings->fault(say(T::FolderMissingInFewWords, fr, "HeightMaps"));
     }
 }
 
