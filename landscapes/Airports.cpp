@@ -1,4 +1,5 @@
 #include "host/Host.h"
+#include "landscapes/LandscapeTexts.h"
 #include "landscapes/Verification.h"
 
 #include "host/text/Text.h"
@@ -61,18 +62,17 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
     const CopyOutcome copied =
         file ? CopyWholeFile(host, dir + "\\" + name + ".apt", *file, kLargestAirportFile)
              : CopyOutcome::Unwritable;
-    report.appendLine(session.pick("Fichier airport de base : ", "Base Airport file : ") + name + ".apt");
+    const bool fr = session.french();
+    report.appendLine(say(LandscapeText::BaseAirportFile, fr, name));
     report.appendLine(std::string(27, '-'));
     if (copied == CopyOutcome::TooLarge) {
         // its bound said, not a working copy that was never the trouble
         if (read) read->tooLarge = true;
-        const std::string mib = std::to_string(kLargestAirportFile >> 20);
-        ui.messageBox(session.french() ? "Fichier " + name + ".apt de plus de " + mib + " Mio : non lu"
-                                       : "File " + name + ".apt larger than " + mib + " MiB: not read");
+        ui.messageBox(say(LandscapeText::AirportFileTooLarge, fr, name, kLargestAirportFile >> 20));
         return true; // nothing was found wanting
     }
     if (copied != CopyOutcome::Copied) {
-        ui.messageBox("Fichier " + copyPath + " Non accessible");
+        ui.messageBox(say(LandscapeText::WorkingCopyInaccessible, fr, copyPath));
         return true; // nothing was found wanting
     }
     std::unique_ptr<FolderListing> owned;
@@ -94,12 +94,12 @@ bool ChercheAirports(Host& host, const Session& session, Report& report, Interac
         const std::string code = std::string(1, airport.ground ? 'G' : '-') + (airport.objects ? 'O' : '-');
         const bool complete = airport.complete();
         if (!complete) allComplete = false;
-        const char* prefix = nullptr;
-        if (level == 2 && !complete) prefix = session.pick("   -  Aéroport  n° ", "   -  Airport   # ");
+        if (level == 2 && !complete)
+            report.appendLine(say(LandscapeText::AirportIncompleteStandard, fr, number, code, airport.name));
         if (level == 3)
-            prefix = complete ? session.pick("   + Aéroport  n° ", "   + Airport  # ")
-                              : session.pick("   -  Aéroport  n° ", "   -  Airport  # ");
-        if (prefix) report.appendLine(prefix + std::to_string(number) + "  " + code + ": " + airport.name);
+            report.appendLine(
+                say(complete ? LandscapeText::AirportCompleteLine : LandscapeText::AirportIncompleteLine, fr,
+                    number, code, airport.name));
         if (read) read->airports.push_back(airport);
     }
     if (read) read->checked = true;

@@ -1,5 +1,6 @@
 #include "landscapes/Catalogue.h"
 #include "host/Host.h"
+#include "landscapes/LandscapeTexts.h"
 
 #include "host/text/Text.h"
 #include "inventory/measure/Measurement.h"
@@ -40,7 +41,7 @@ void RecupLinksScenes(Host& host, Session& session, std::string_view landscapesD
 
 std::string referenceCell(const Session& session, const std::string& name) {
     const SceneRef* ref = session.findReference(name);
-    return ref ? ref->Version : "Réf. absente"; // in both languages
+    return ref ? ref->Version : say(LandscapeText::NotInReference, session.french());
 }
 
 std::vector<std::string> landscapeNames(Host& host, const Session& session) {
@@ -67,24 +68,22 @@ const InfoSceneryEntry* pairedEntry(const Session& session, size_t n, const std:
 } // namespace
 
 namespace {
-// What follows a version the simulator's planner does not list (a plain integer, for Condor 3:
-// dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3).
-constexpr Words kNotListed{" (non listée par le planificateur)", " (not listed by the planner)"};
-
+// A version the simulator's planner does not list (a plain integer, for Condor 3:
+// dlpgithub/condor3-mod, docs/TERRAIN_FORMAT.md, section 3) is said so after it.
 std::string versionText(const CatalogueRow& row, bool french) {
     switch (row.ini) {
     case CatalogueRow::Ini::Missing:
-        return french ? ".ini absent" : ".ini missing";
+        return say(LandscapeText::IniMissingCell, french);
     case CatalogueRow::Ini::Unreadable:
-        return french ? ".ini illisible" : ".ini unreadable";
+        return say(LandscapeText::IniUnreadableCell, french);
     case CatalogueRow::Ini::Read:
         break;
     }
-    return row.notListed ? row.version + std::string(kNotListed.in(french)) : row.version;
+    return row.notListed ? row.version + say(LandscapeText::NotListedByThePlanner, french) : row.version;
 }
 
 std::string presence(bool there, const CellForm& form) {
-    return there ? "OK" : form.french ? "Absent" : "Missing";
+    return say(there ? LandscapeText::PresentCell : LandscapeText::MissingCell, form.french);
 }
 
 using C = Column<CatalogueRow>;
@@ -153,8 +152,7 @@ std::optional<std::string> outdatedReason(const Session& session, const Catalogu
     // a reference row without a version gives nothing to compare with
     if (!ref || trimControl(ref->Version).empty() || trimControl(ref->Version) == trimControl(row.version))
         return std::nullopt;
-    return session.pick("Version du référentiel Aerhub : ", "Aerhub repository version: ") + ref->Version +
-           session.pick(", installée : ", ", installed: ") + row.version;
+    return say(LandscapeText::OutdatedReason, session.french(), ref->Version, row.version);
 }
 
 std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interaction& ui) {

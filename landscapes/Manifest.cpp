@@ -1,5 +1,6 @@
 #include "landscapes/Manifest.h"
 #include "host/Host.h"
+#include "landscapes/LandscapeTexts.h"
 
 #include "host/text/Text.h"
 
@@ -162,18 +163,18 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
                    ManifestLines& manifest, const std::string& source) {
     const bool fr = session.french();
     const std::string dir = landscapeDir(session, name);
-    report.appendLine(fr ? "Scène: \"" + name + "\" sélectionnée" : "Scenery: \"" + name + "\" selected");
-    report.appendLine((fr ? "* Contrôle avec le manifeste " : "* Checking against the manifest ") + source);
+    report.appendLine(say(LandscapeText::LandscapeSelected, fr, name));
+    report.appendLine(say(LandscapeText::ManifestTitle, fr, source));
     // the landscape's files by their folded path: a copy on a case-insensitive disk may spell
     // them otherwise
     std::map<std::string, std::string> present;
     for (const std::string& path : landscapeFilePaths(host, session, name))
         present.emplace(foldCase(path), path);
     size_t differences = 0, same = 0;
-    auto line = [&](const std::string& path, const char* frWhat, const char* enWhat) {
+    auto line = [&](const std::string& path, LandscapeText what) {
         std::string shown = name + "\\" + path;
         std::replace(shown.begin(), shown.end(), '/', '\\');
-        report.appendLine(fr ? "   - Fichier " + shown + " " + frWhat : "   - File " + shown + " " + enWhat);
+        report.appendLine(say(what, fr, shown));
         ++differences;
     };
     // the files a batch of lines names, hashed together: the disk kept busy, the memory bounded
@@ -188,9 +189,10 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
             const ManifestEntry& e = batch[i];
             const bool there = present.erase(foldCase(e.path)) > 0;
             if (!there || hashes[i].empty())
-                line(e.path, there ? "illisible" : "non présent", there ? "unreadable" : "missing");
+                line(e.path,
+                     there ? LandscapeText::ManifestFileUnreadable : LandscapeText::ManifestFileMissing);
             else if (hashes[i] != e.sha256)
-                line(e.path, "modifié", "changed");
+                line(e.path, LandscapeText::ManifestFileChanged);
             else
                 ++same;
         }
@@ -203,13 +205,9 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
     if (manifest.badLine() != 0) return false;
     checkBatch();
     for (const auto& [folded, path] : present)
-        line(path, "en trop", "in excess");
-    const std::string count = std::to_string(same);
-    report.appendLine(fr ? "   + " + count + " fichiers conformes au manifeste"
-                         : "   + " + count + " files as in the manifest");
-    if (differences > 0)
-        report.appendLine(fr ? "   - " + std::to_string(differences) + " différences avec le manifeste"
-                             : "   - " + std::to_string(differences) + " differences from the manifest");
+        line(path, LandscapeText::ManifestFileInExcess);
+    report.appendLine(say(LandscapeText::ManifestFilesSame, fr, same));
+    if (differences > 0) report.appendLine(say(LandscapeText::ManifestDifferences, fr, differences));
     return differences == 0;
 }
 

@@ -1,5 +1,6 @@
 #include "landscapes/Reference.h"
 #include "host/Host.h"
+#include "landscapes/LandscapeTexts.h"
 
 #include "host/Cancellation.h"
 
@@ -215,31 +216,24 @@ void fillscenes(Host& host, Session& session, std::string_view dir, std::string*
     // no larger than a download may bring
     const Expected<std::string> text = host.readFile(file, HttpLimits{}.maxBodyBytes);
     if (!text && text.failure().kind == HostFailure::Kind::TooLarge) {
-        const std::string mib = std::to_string(text.failure().limit >> 20);
-        const std::string shown = asWritten(file);
         if (problem)
-            *problem = session.french() ? "Fichier " + shown + " de plus de " + mib +
-                                              " Mio : non lu, référentiel Aerhub non chargé"
-                                        : "File " + shown + " larger than " + mib +
-                                              " MiB: not read, Aerhub repository not loaded";
+            *problem = say(LandscapeText::ReferencePageTooLarge, session.french(), asWritten(file),
+                           text.failure().limit >> 20);
         return;
     }
     if (!text) {
         if (problem)
-            *problem = session.french()
-                           ? "Fichier " + asWritten(file) + " illisible : référentiel Aerhub non chargé"
-                           : "File " + asWritten(file) + " unreadable: Aerhub repository not loaded";
+            *problem = say(LandscapeText::ReferencePageUnreadable, session.french(), asWritten(file));
         return;
     }
     session.AllScenesRef = parseSceneryPage(*text);
 }
 
 std::string referenceStatusLine(Host& host, const Session& session) {
-    std::string prefix =
-        session.pick("Référentiel scènes Aerhub chargé: ", "Aerhub landscapes repository loaded: ");
     const std::string file = referenceFile(host, session);
     auto when = file.empty() ? std::nullopt : host.modificationTime(file);
-    return prefix + (when ? host.formatDateTime(*when) : std::string());
+    return say(LandscapeText::ReferenceLoaded, session.french(),
+               when ? host.formatDateTime(*when) : std::string());
 }
 
 bool downloadReference(Host& host, Session& session, Interaction& ui, std::string_view url,
@@ -247,13 +241,13 @@ bool downloadReference(Host& host, Session& session, Interaction& ui, std::strin
     Fetched fetched = fetch(host, url, bounds.wholeSeconds);
     if (!fetched.body) {
         // which bound ran out, when one did
+        const bool fr = session.french();
         std::string why;
         if (fetched.wholeRanOut)
-            why = session.pick(": pas fini en ", ": not complete within ") + duration(bounds.wholeSeconds);
+            why = say(LandscapeText::NotCompleteWithin, fr, duration(bounds.wholeSeconds));
         else if (fetched.waitRanOut)
-            why =
-                session.pick(": aucune réponse pendant ", ": no answer for ") + duration(bounds.waitSeconds);
-        ui.messageBox("transfer scenery.html failed" + why);
+            why = say(LandscapeText::NoAnswerFor, fr, duration(bounds.waitSeconds));
+        ui.messageBox(say(LandscapeText::TransferFailed, fr, why));
         return false;
     }
     std::optional<std::string>& body = fetched.body;
@@ -261,12 +255,7 @@ bool downloadReference(Host& host, Session& session, Interaction& ui, std::strin
     // site; no row with a version) does not replace the page there is: the status line says so.
     const std::vector<SceneRef> rows = parseSceneryPage(*body);
     if (std::none_of(rows.begin(), rows.end(), [](const SceneRef& r) { return !r.Version.empty(); })) {
-        if (statusLine)
-            *statusLine = session.pick("Référentiel scènes Aerhub : aucune scène lisible dans la page "
-                                       "téléchargée, la précédente est gardée",
-                                       "Aerhub landscapes repository: no landscape could be read in the "
-                                       "downloaded page, the previous one "
-                                       "is kept");
+        if (statusLine) *statusLine = say(LandscapeText::NoReadableLandscape, session.french());
         return false;
     }
     // beside the program where that folder is writable (the Windows archive unpacked in the
@@ -274,9 +263,8 @@ bool downloadReference(Host& host, Session& session, Interaction& ui, std::strin
     if (session.ProgramInstalled || !host.replaceFile(session.ProgramDir + kPage, *body)) {
         const std::string data = host.userDataDirectory(true);
         if (data.empty() || !host.replaceFile(data + kPage, *body)) {
-            ui.messageBox(
-                session.pick("Écriture de scenery.html impossible (", "scenery.html could not be written (") +
-                session.ProgramDir + (data.empty() ? "" : ", " + data) + ")");
+            ui.messageBox(say(LandscapeText::PageNotWritten, session.french(),
+                              session.ProgramDir + (data.empty() ? "" : ", " + data)));
             return false;
         }
     }
