@@ -26,6 +26,10 @@ std::vector<Entry> allTexts() {
         const char* room = "landscapes";
 #include "landscapes/LandscapeTexts.def"
     }
+    {
+        const char* room = "flight plans";
+#include "app/flightplans/PlanTexts.def"
+    }
 #undef VOLTISK_TEXT
     return entries;
 }

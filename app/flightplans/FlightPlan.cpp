@@ -1,7 +1,8 @@
 #include "app/flightplans/FlightPlan.h"
-#include "host/Host.h"
 
+#include "app/flightplans/PlanTexts.h"
 #include "app/flightplans/SimulatorRelease.h"
+#include "host/Host.h"
 #include "host/text/Ini.h"
 #include "host/text/Text.h"
 #include "landscapes/Catalogue.h"
@@ -13,6 +14,8 @@
 namespace voltisk {
 
 namespace {
+
+using T = PlanText;
 
 // A plan is a few kilobytes; a file many times that is something else dropped by mistake.
 constexpr size_t kLargestPlan = 1 << 20;
@@ -97,14 +100,16 @@ struct PlanCheck {
     bool fr = session.french();
     const VerificationFindings* findings = nullptr; // of the landscape, once verified
 
-    void good(const std::string& fr, const std::string& en) { report.appendLine("   + " + pick(fr, en)); }
-    void bad(Shortfall shortfall, const std::string& fr, const std::string& en) {
+    template <class... Args> std::string say(T key, const Args&... args) const {
+        return voltisk::say(key, fr, args...);
+    }
+    void good(const std::string& text) { report.appendLine("   + " + text); }
+    void bad(Shortfall shortfall, const std::string& text) {
         if (std::find(check.shortfalls.begin(), check.shortfalls.end(), shortfall) == check.shortfalls.end())
             check.shortfalls.push_back(shortfall);
-        report.appendLine("   - " + pick(fr, en));
+        report.appendLine("   - " + text);
     }
-    void neutral(const std::string& fr, const std::string& en) { report.appendLine("   * " + pick(fr, en)); }
-    std::string pick(const std::string& f, const std::string& e) const { return fr ? f : e; }
+    void neutral(const std::string& text) { report.appendLine("   * " + text); }
 
     void header();
     std::optional<FlightPlan> read();
@@ -126,42 +131,34 @@ void PlanCheck::header() {
     const auto date = host.modificationTime(check.path);
     const std::string when = date ? host.formatDateTime(*date) : std::string();
     report.setRed(true);
-    report.appendLine(pick("Plan de vol : " + name + (when.empty() ? "" : " du " + when),
-                           "Flight plan: " + name + (when.empty() ? "" : " of " + when)));
+    report.appendLine(when.empty() ? say(T::PlanTitle, name) : say(T::PlanTitleOf, name, when));
     report.setRed(false);
-    report.appendLine(pick("Fichier : ", "File: ") + check.path);
+    report.appendLine(say(T::PlanFile, check.path));
 }
 
 std::optional<FlightPlan> PlanCheck::read() {
     // what is read decides, not the size the folder gives: the file may change in between, and
     // some files say 0 bytes and hold more
     if (host.fileSize(check.path) < 0) {
-        bad(Shortfall::Unreadable, "Fichier introuvable", "File not found");
+        bad(Shortfall::Unreadable, say(T::FileNotFound));
         return std::nullopt;
     }
     const Expected<std::string> bytes = host.readStart(check.path, kLargestPlan + 1);
     if (!bytes) {
-        bad(Shortfall::Unreadable, "Fichier illisible", "File unreadable");
+        bad(Shortfall::Unreadable, say(T::FileUnreadable));
         return std::nullopt;
     }
     if (bytes->empty()) {
         // what a download that needed a login leaves (the plan format's write-up, section 14.1)
-        bad(Shortfall::EmptyFile,
-            "Fichier vide : souvent un téléchargement qui demandait d'être connecté au site du plan",
-            "Empty file: often a download that needed a login to the plan's site");
+        bad(Shortfall::EmptyFile, say(T::EmptyFile));
         return std::nullopt;
     }
     if (bytes->size() > kLargestPlan) {
-        const std::string bound = std::to_string(kLargestPlan);
-        bad(Shortfall::TooLarge, "Fichier trop grand pour un plan de vol : plus de " + bound + " octets",
-            "File too large for a flight plan: over " + bound + " bytes");
+        bad(Shortfall::TooLarge, say(T::TooLargeForAPlan, kLargestPlan));
         return std::nullopt;
     }
     std::optional<FlightPlan> plan = parseFlightPlan(*bytes);
-    if (!plan)
-        bad(Shortfall::NotAFlightPlan,
-            "Ce fichier n'est pas un plan de vol : pas de section [Task] qui nomme sa scène (Landscape)",
-            "This file is not a flight plan: no [Task] section naming its landscape (Landscape)");
+    if (!plan) bad(Shortfall::NotAFlightPlan, say(T::NotAFlightPlan));
     return plan;
 }
 
@@ -169,30 +166,23 @@ void PlanCheck::task(const FlightPlan& plan) {
     std::string points;
     for (size_t k = 0; k < plan.turnPoints.size(); ++k)
         points += (k ? ", " : "") + plan.turnPoints[k].name;
-    const std::string count = std::to_string(plan.turnPoints.size());
-    report.appendLine(plan.turnPoints.empty()
-                          ? pick("Tâche : ", "Task: ") + plan.landscape
-                          : pick("Tâche : " + plan.landscape + ", " + count + " points : " + points,
-                                 "Task: " + plan.landscape + ", " + count + " points: " + points));
-    if (plan.announcedTurnPoints > static_cast<int>(plan.turnPoints.size())) {
-        const std::string announced = std::to_string(plan.announcedTurnPoints);
-        bad(Shortfall::TurnPointsMissing, announced + " points de virage annoncés, " + count + " donnés",
-            announced + " turn points announced, " + count + " given");
-    }
+    const size_t count = plan.turnPoints.size();
+    report.appendLine(plan.turnPoints.empty() ? say(T::Task, plan.landscape)
+                                              : say(T::TaskWithPoints, plan.landscape, count, points));
+    if (plan.announcedTurnPoints > static_cast<int>(count))
+        bad(Shortfall::TurnPointsMissing, say(T::TurnPointsAnnounced, plan.announcedTurnPoints, count));
 }
 
 void PlanCheck::landscape(const FlightPlan& plan) {
     const std::string& name = plan.landscape;
     if (!isPlainName(name)) {
-        bad(Shortfall::LandscapeRefused, "Nom de scène refusé : \"" + name + "\" n'est pas un nom de dossier",
-            "Landscape name refused: \"" + name + "\" is not a folder name");
+        bad(Shortfall::LandscapeRefused, say(T::LandscapeNameRefused, name));
         return;
     }
     check.landscapeFolder = entryNamed(landscapeNames(host, session), name);
     check.landscapeInstalled = !check.landscapeFolder.empty();
     if (!check.landscapeInstalled) {
-        bad(Shortfall::LandscapeMissing, "Scène " + name + " non installée",
-            "Landscape " + name + " not installed");
+        bad(Shortfall::LandscapeMissing, say(T::LandscapeNotInstalled, name));
         return;
     }
     const std::string& folder = check.landscapeFolder;
@@ -200,44 +190,34 @@ void PlanCheck::landscape(const FlightPlan& plan) {
     if (host.fileExists(ini)) {
         Expected<std::string> version = host.readIniKey(ini, "General", "Version");
         if (!version) {
-            bad(Shortfall::LandscapeVersionUnknown,
-                "Scène " + folder + " installée, fichier " + folder + ".ini illisible",
-                "Landscape " + folder + " installed, " + folder + ".ini unreadable");
+            bad(Shortfall::LandscapeVersionUnknown, say(T::LandscapeIniUnreadable, folder));
             return;
         }
         check.installedVersion = std::move(version).orThrow();
     }
     if (check.installedVersion.empty())
-        bad(Shortfall::LandscapeVersionUnknown,
-            "Scène " + folder + " installée sans version dans " + folder + ".ini",
-            "Landscape " + folder + " installed without a version in " + folder + ".ini");
+        bad(Shortfall::LandscapeVersionUnknown, say(T::LandscapeWithoutVersion, folder));
     else
-        good("Scène " + folder + " installée, version " + check.installedVersion,
-             "Landscape " + folder + " installed, version " + check.installedVersion);
+        good(say(T::LandscapeInstalled, folder, check.installedVersion));
 }
 
 void PlanCheck::reference() {
     if (session.AllScenesRef.empty()) {
-        neutral("Référentiel Aerhub non chargé : version non comparée",
-                "Aerhub landscapes repository not loaded: version not compared");
+        neutral(say(T::ReferenceNotLoaded));
         return;
     }
     const SceneRef* ref = named(session.AllScenesRef, check.landscapeFolder,
                                 [](const SceneRef& r) -> const std::string& { return r.Name; });
     if (!ref) {
-        neutral("Scène absente du référentiel Aerhub : version non comparée",
-                "Landscape not in the Aerhub repository: version not compared");
+        neutral(say(T::NotInReference));
         return;
     }
     check.referenceVersion = ref->Version;
     if (check.installedVersion.empty()) return; // said already
     if (trimControl(ref->Version) == trimControl(check.installedVersion))
-        good("Version du référentiel Aerhub : " + ref->Version + ", la même",
-             "Aerhub repository version: " + ref->Version + ", the same");
+        good(say(T::ReferenceSame, ref->Version));
     else
-        bad(Shortfall::OtherVersion,
-            "Version du référentiel Aerhub : " + ref->Version + ", installée : " + check.installedVersion,
-            "Aerhub repository version: " + ref->Version + ", installed: " + check.installedVersion);
+        bad(Shortfall::OtherVersion, say(T::ReferenceOther, ref->Version, check.installedVersion));
 }
 
 // The landscape's verification at the minimum level, summed up in a line that names what it
@@ -257,33 +237,22 @@ void PlanCheck::verification(VerificationFindings& own) {
     check.faults = static_cast<int>(faults.size());
     check.faultWords = faults;
     check.landscapeChecked = !findings->airports || findings->airports->checked;
-    const std::string what = session.CheckContents ? pick("Vérification minimum avec contrôle du contenu",
-                                                          "Minimum check with contents")
-                                                   : pick("Vérification minimum", "Minimum check");
-    if (!check.landscapeChecked && findings->airports->tooLarge) {
-        const std::string mib = std::to_string(kLargestAirportFile >> 20);
+    const std::string what = say(session.CheckContents ? T::MinimumCheckWithContents : T::MinimumCheck);
+    if (!check.landscapeChecked && findings->airports->tooLarge)
         bad(Shortfall::LandscapeUnchecked,
-            what + " incomplète : aéroports non vérifiés, " + folder + ".apt de plus de " + mib + " Mio",
-            what + " incomplete: airports not checked, " + folder + ".apt larger than " + mib + " MiB");
-    } else if (!check.landscapeChecked) {
-        const std::string& copy = findings->airports->workingCopy;
-        bad(Shortfall::LandscapeUnchecked,
-            what + " incomplète : aéroports non vérifiés, copie de travail " + copy + " non accessible",
-            what + " incomplete: airports not checked, working copy " + copy + " not accessible");
-    }
+            say(T::IncompleteAptTooLarge, what, folder, kLargestAirportFile >> 20));
+    else if (!check.landscapeChecked)
+        bad(Shortfall::LandscapeUnchecked, say(T::IncompleteNoCopy, what, findings->airports->workingCopy));
     if (faults.empty()) {
-        if (check.landscapeChecked) good(what + " : aucun défaut", what + ": no fault");
+        if (check.landscapeChecked) good(say(T::NoFault, what));
         return;
     }
     std::string named;
     for (size_t k = 0; k < faults.size() && k < kFaultsNamed; ++k)
         named += (k ? ", " : "") + faults[k];
-    const std::string more = std::to_string(faults.size() - std::min(faults.size(), kFaultsNamed));
-    if (faults.size() > kFaultsNamed) named += pick(", et " + more + " autres", ", and " + more + " more");
-    const std::string n = std::to_string(faults.size());
+    if (faults.size() > kFaultsNamed) named += say(T::AndMore, faults.size() - kFaultsNamed);
     bad(Shortfall::LandscapeFaults,
-        what + (faults.size() == 1 ? " : 1 défaut : " : " : " + n + " défauts : ") + named,
-        what + (faults.size() == 1 ? ": 1 fault: " : ": " + n + " faults: ") + named);
+        faults.size() == 1 ? say(T::OneFault, what, named) : say(T::Faults, what, faults.size(), named));
 }
 
 // Every turn point flagged as an airfield must be an airport of the landscape with its two
@@ -300,9 +269,7 @@ void PlanCheck::airfields(const FlightPlan& plan) {
     for (const TurnPoint& point : plan.turnPoints) {
         if (!point.airport) continue;
         if (airborne && point.index == 0)
-            neutral("Point de départ " + point.name +
-                        " (point 0) : départ en vol, aucun aérodrome nécessaire",
-                    "Take-off point " + point.name + " (turn point 0): airborne start, no airfield needed");
+            neutral(say(T::AirborneStart, point.name));
         else
             airfield(point, last);
     }
@@ -312,18 +279,18 @@ void PlanCheck::airfield(const TurnPoint& point, int last) {
     AirfieldCheck result;
     result.turnPoint = point.index;
     result.name = point.name;
-    const std::string index = std::to_string(point.index);
-    const std::string role = point.index == 0      ? pick(", décollage", ", take-off")
-                             : point.index == last ? pick(", arrivée", ", finish")
+    const std::string role = point.index == 0      ? say(T::TakeOff)
+                             : point.index == last ? say(T::Finish)
                                                    : std::string();
-    const std::string fr = "Aérodrome " + point.name + " (point " + index + role + ")";
-    const std::string en = "Airfield " + point.name + " (turn point " + index + role + ")";
+    const std::string airfield = say(T::Airfield, point.name, point.index, role);
     const std::string apt = check.landscapeFolder + ".apt";
+    // "de Kras.apt", "d'AA3.apt" in French: the file alone in English
+    const std::string ofApt = frenchOf(apt);
+    const Words ofTheFile{ofApt, apt};
     if (!findings->airports) {
-        bad(Shortfall::AirportMissing, fr + " : " + apt + " absent", en + ": " + apt + " missing");
+        bad(Shortfall::AirportMissing, say(T::AirportFileMissing, airfield, apt));
     } else if (!findings->airports->checked) {
-        neutral(fr + " non vérifié : fichier des aéroports illisible",
-                en + " not checked: the airport file could not be read");
+        neutral(say(T::AirfieldNotChecked, airfield));
     } else {
         const std::vector<Airport>& airports = findings->airports->airports;
         const Airport* airport =
@@ -345,35 +312,23 @@ void PlanCheck::airfield(const TurnPoint& point, int last) {
             result.airport = airport->name;
             result.complete = airport->complete();
             result.checked = true;
-            const std::string shortened = result.cutName
-                                              ? pick(" : " + airport->name + " coupé à 16 caractères,",
-                                                     ": " + airport->name + " cut to 16 characters,")
-                                              : std::string();
+            const std::string shortened = result.cutName ? say(T::NameCut, airport->name) : std::string();
             if (airport->complete()) {
-                good(fr + shortened + " dans " + apt + " avec ses objets",
-                     en + shortened + " in " + apt + " with its objects");
+                good(say(T::AirfieldComplete, airfield, shortened, apt));
             } else {
                 std::string lacking;
                 if (!airport->ground) lacking = airport->name + "G.c3d";
                 if (!airport->objects) lacking += (lacking.empty() ? "" : ", ") + airport->name + "O.c3d";
-                bad(Shortfall::AirportIncomplete, fr + shortened + " dans " + apt + " sans " + lacking,
-                    en + shortened + " in " + apt + " without " + lacking);
+                bad(Shortfall::AirportIncomplete, say(T::AirfieldWithout, airfield, shortened, apt, lacking));
             }
         } else if (cut.size() > 1) {
             std::string names;
             for (const Airport* a : cut)
                 names += (names.empty() ? "" : ", ") + a->name;
-            const std::string n = std::to_string(cut.size());
-            neutral(fr + " : début du nom de " + n + " aéroports " + frenchOf(apt) + " (" + names +
-                        "), non vérifié",
-                    en + " begins the names of " + n + " airports of " + apt + " (" + names +
-                        "): not checked");
+            neutral(say(T::AirfieldAmbiguous, airfield, cut.size(), names, ofTheFile));
         } else {
             result.checked = true;
-            bad(Shortfall::AirportMissing,
-                fr + " absent " + frenchOf(apt) +
-                    " : le simulateur s'arrête sur \"Airport is not installed\"",
-                en + " is no airport of " + apt + ": the simulator stops with \"Airport is not installed\"");
+            bad(Shortfall::AirportMissing, say(T::AirfieldMissing, airfield, ofTheFile));
         }
     }
     check.airfields.push_back(std::move(result));
@@ -382,12 +337,11 @@ void PlanCheck::airfield(const TurnPoint& point, int last) {
 void PlanCheck::glider(const FlightPlan& plan) {
     const std::string& name = plan.glider;
     if (name.empty()) {
-        neutral("Planeur non précisé par le plan", "No glider named by the plan");
+        neutral(say(T::NoGliderNamed));
         return;
     }
     if (!isPlainName(name)) {
-        bad(Shortfall::GliderRefused, "Nom de planeur refusé : \"" + name + "\" n'est pas un nom de dossier",
-            "Glider name refused: \"" + name + "\" is not a folder name");
+        bad(Shortfall::GliderRefused, say(T::GliderNameRefused, name));
         return;
     }
     const std::string planes = session.InstallDir + "\\Planes";
@@ -395,25 +349,23 @@ void PlanCheck::glider(const FlightPlan& plan) {
     check.gliderInstalled = !folder.empty();
     const std::string inClass = plan.gliderClass.empty() ? "" : " (" + plan.gliderClass + ")";
     if (!check.gliderInstalled) {
-        bad(Shortfall::GliderMissing, "Planeur " + name + inClass + " non installé",
-            "Glider " + name + inClass + " not installed");
+        bad(Shortfall::GliderMissing, say(T::GliderNotInstalled, name, inClass));
         return;
     }
-    good("Planeur " + folder + inClass + " installé", "Glider " + folder + inClass + " installed");
+    good(say(T::GliderInstalled, folder, inClass));
     const std::string& skin = plan.skin;
     if (skin.empty() || equalsNoCase(skin, "Default")) return;
     if (!isPlainName(skin)) {
         check.skinInstalled = false;
-        bad(Shortfall::SkinMissing, "Nom de livrée refusé : \"" + skin + "\" n'est pas un nom de fichier",
-            "Skin name refused: \"" + skin + "\" is not a file name");
+        bad(Shortfall::SkinMissing, say(T::SkinNameRefused, skin));
         return;
     }
     const std::string found = entryNamed(skins(host, planes + "\\" + folder + "\\Skins"), skin);
     check.skinInstalled = !found.empty();
     if (found.empty())
-        bad(Shortfall::SkinMissing, "Livrée " + skin + " non installée", "Skin " + skin + " not installed");
+        bad(Shortfall::SkinMissing, say(T::SkinNotInstalled, skin));
     else
-        good("Livrée " + found + " installée", "Skin " + found + " installed");
+        good(say(T::SkinInstalled, found));
 }
 
 // The plan's release against the installed one, both read as codes or dotted text. A plan of
@@ -421,47 +373,33 @@ void PlanCheck::glider(const FlightPlan& plan) {
 // be flown at all, and a Condor 1 plan (which Condor 2 reads) is only shown.
 void PlanCheck::simulator(const FlightPlan& plan) {
     const std::optional<SimulatorRelease> installed = readSimulatorRelease(session.SimVersion);
-    const std::string installedShown = session.SimVersion.empty() ? pick("inconnue", "unknown")
+    const std::string installedShown = session.SimVersion.empty() ? say(T::Unknown)
                                        : installed                ? installed->shown()
                                                                   : session.SimVersion;
     if (plan.simulatorVersion.empty()) {
-        neutral("Version du simulateur non précisée par le plan, installée : " + installedShown,
-                "Simulator version not given by the plan, installed: " + installedShown);
+        neutral(say(T::NoPlanVersion, installedShown));
         return;
     }
     const std::optional<SimulatorRelease> planned = readSimulatorRelease(plan.simulatorVersion);
     if (!planned || planned->generation() < 1) {
-        neutral("Version du simulateur du plan : " + plan.simulatorVersion +
-                    ", d'une forme inconnue : non comparée, installée : " + installedShown,
-                "Plan's simulator version: " + plan.simulatorVersion +
-                    ", of a form not known: not compared, installed: " + installedShown);
+        neutral(say(T::PlanVersionOfNoKnownForm, plan.simulatorVersion, installedShown));
         return;
     }
-    const std::string fr =
-        "Version du simulateur du plan : " + planned->shown() + ", installée : " + installedShown;
-    const std::string en = "Plan's simulator version: " + planned->shown() + ", installed: " + installedShown;
+    const std::string versions = say(T::PlanVersion, planned->shown(), installedShown);
     if (!installed) {
-        neutral(fr, en);
+        neutral(versions);
         return;
     }
-    const std::string planGeneration = std::to_string(planned->generation());
-    const std::string installedGeneration = std::to_string(installed->generation());
     if (planned->generation() == installed->generation()) {
         if (laterRelease(*planned, *installed))
-            bad(Shortfall::NewerSimulator, fr, en);
+            bad(Shortfall::NewerSimulator, versions);
         else
-            good(fr, en);
+            good(versions);
     } else if (planned->generation() == 1 && installed->generation() == 2) {
-        neutral("Plan fait pour Condor 1 (" + planned->dotted() + "), installée : " + installedShown +
-                    " : versions non comparées",
-                "Plan made for Condor 1 (" + planned->dotted() + "), installed: " + installedShown +
-                    ": versions not compared");
+        neutral(say(T::PlanForCondor1, planned->dotted(), installedShown));
     } else {
         bad(Shortfall::OtherSimulator,
-            "Plan fait pour Condor " + planGeneration + " (" + planned->dotted() +
-                ") : il ne peut pas être volé dans Condor " + installedGeneration,
-            "Plan made for Condor " + planGeneration + " (" + planned->dotted() +
-                "): it cannot be flown in Condor " + installedGeneration);
+            say(T::PlanForOtherSimulator, planned->generation(), planned->dotted(), installed->generation()));
     }
 }
 
@@ -479,30 +417,17 @@ void PlanCheck::retainedPlan() {
     if (std::none_of(retained.begin(), retained.end(),
                      [&](const std::string& path) { return equalsNoCase(path, check.path); }))
         return;
-    const std::string why = check.landscapeInstalled ? pick(" ne se charge pas", " does not load")
-                                                     : pick(" n'est pas installée", " is not installed");
+    const std::string why = say(check.landscapeInstalled ? T::DoesNotLoad : T::IsNotInstalled);
     const std::string& name = check.landscapeInstalled ? check.landscapeFolder : check.plan->landscape;
-    bad(Shortfall::PlannerBlocked,
-        "Plan retenu du dernier pilote, que le Vol libre ouvre au démarrage, et sa scène " + name + why +
-            " : le simulateur dit \"Load flight plan error / Probably landscape not installed\", remet le "
-            "plan du pilote sur une scène par défaut qui peut manquer elle aussi, et son planificateur de "
-            "vol ne "
-            "s'ouvre plus (essayé dans le simulateur) ; pour en sortir : remplacer " +
-            check.path + " par un plan enregistré d'une scène installée",
-        "The last pilot's retained plan, which Free Flight opens at start, and its landscape " + name + why +
-            ": the simulator says \"Load flight plan error / Probably landscape not installed\", resets the "
-            "pilot's plan to a default landscape that may be missing too, and its flight planner no longer "
-            "opens (tried in the simulator); the way out: replace " +
-            check.path + " by a saved plan of an installed landscape");
+    bad(Shortfall::PlannerBlocked, say(T::RetainedPlanBlocks, name, why, check.path));
 }
 
 void PlanCheck::verdict() {
     if (check.shortfalls.empty()) {
-        good("Prêt à voler", "Ready to fly");
+        good(say(T::ReadyToFly));
         return;
     }
-    report.appendLine(pick("   - Pas prêt : ", "   - Not ready: ") +
-                      shortfallsText(check.shortfalls, session.french()));
+    report.appendLine(say(T::NotReady, shortfallsText(check.shortfalls, fr)));
 }
 
 } // namespace
@@ -561,38 +486,32 @@ bool isPlainName(std::string_view name) {
 }
 
 namespace {
-// Each shortfall's name for scripts and its few words in each language.
+// Each shortfall's name for scripts and its few words.
 struct ShortfallWords {
     Shortfall shortfall;
     std::string_view key;
-    const char* fr;
-    const char* en;
+    PlanText words;
 };
 constexpr ShortfallWords kShortfalls[] = {
-    {Shortfall::NotAFlightPlan, "notAFlightPlan", "pas un plan de vol", "not a flight plan"},
-    {Shortfall::EmptyFile, "emptyFile", "fichier vide", "empty file"},
-    {Shortfall::TooLarge, "tooLarge", "fichier trop grand", "file too large"},
-    {Shortfall::Unreadable, "unreadable", "illisible", "unreadable"},
-    {Shortfall::TurnPointsMissing, "turnPointsMissing", "points de virage manquants", "turn points missing"},
-    {Shortfall::LandscapeRefused, "landscapeRefused", "nom de scène refusé", "landscape name refused"},
-    {Shortfall::LandscapeMissing, "landscapeMissing", "scène absente", "landscape missing"},
-    {Shortfall::LandscapeVersionUnknown, "landscapeVersionUnknown", "version de la scène inconnue",
-     "landscape version unknown"},
-    {Shortfall::OtherVersion, "otherVersion", "version autre que celle du référentiel",
-     "version other than the repository's"},
-    {Shortfall::LandscapeFaults, "landscapeFaults", "défauts dans la scène", "faults in the landscape"},
-    {Shortfall::LandscapeUnchecked, "landscapeUnchecked", "scène non vérifiée", "landscape not checked"},
-    {Shortfall::AirportMissing, "airportMissing", "aérodrome absent de la scène",
-     "airfield not in the landscape"},
-    {Shortfall::AirportIncomplete, "airportIncomplete", "aérodrome incomplet", "airfield incomplete"},
-    {Shortfall::GliderRefused, "gliderRefused", "nom de planeur refusé", "glider name refused"},
-    {Shortfall::GliderMissing, "gliderMissing", "planeur absent", "glider missing"},
-    {Shortfall::SkinMissing, "skinMissing", "livrée absente", "skin missing"},
-    {Shortfall::NewerSimulator, "newerSimulator", "simulateur plus ancien que le plan",
-     "simulator older than the plan"},
-    {Shortfall::OtherSimulator, "otherSimulator", "plan d'un autre simulateur", "plan for another simulator"},
-    {Shortfall::PlannerBlocked, "plannerBlocked", "planificateur bloqué au démarrage",
-     "planner blocked at start"},
+    {Shortfall::NotAFlightPlan, "notAFlightPlan", T::ShortNotAFlightPlan},
+    {Shortfall::EmptyFile, "emptyFile", T::ShortEmptyFile},
+    {Shortfall::TooLarge, "tooLarge", T::ShortTooLarge},
+    {Shortfall::Unreadable, "unreadable", T::ShortUnreadable},
+    {Shortfall::TurnPointsMissing, "turnPointsMissing", T::ShortTurnPointsMissing},
+    {Shortfall::LandscapeRefused, "landscapeRefused", T::ShortLandscapeRefused},
+    {Shortfall::LandscapeMissing, "landscapeMissing", T::ShortLandscapeMissing},
+    {Shortfall::LandscapeVersionUnknown, "landscapeVersionUnknown", T::ShortLandscapeVersionUnknown},
+    {Shortfall::OtherVersion, "otherVersion", T::ShortOtherVersion},
+    {Shortfall::LandscapeFaults, "landscapeFaults", T::ShortLandscapeFaults},
+    {Shortfall::LandscapeUnchecked, "landscapeUnchecked", T::ShortLandscapeUnchecked},
+    {Shortfall::AirportMissing, "airportMissing", T::ShortAirportMissing},
+    {Shortfall::AirportIncomplete, "airportIncomplete", T::ShortAirportIncomplete},
+    {Shortfall::GliderRefused, "gliderRefused", T::ShortGliderRefused},
+    {Shortfall::GliderMissing, "gliderMissing", T::ShortGliderMissing},
+    {Shortfall::SkinMissing, "skinMissing", T::ShortSkinMissing},
+    {Shortfall::NewerSimulator, "newerSimulator", T::ShortNewerSimulator},
+    {Shortfall::OtherSimulator, "otherSimulator", T::ShortOtherSimulator},
+    {Shortfall::PlannerBlocked, "plannerBlocked", T::ShortPlannerBlocked},
 };
 
 // one row per shortfall, in the enumeration's order
@@ -611,8 +530,7 @@ const ShortfallWords& wordsOf(Shortfall shortfall) {
 std::string shortfallsText(const std::vector<Shortfall>& shortfalls, bool french) {
     std::string text;
     for (Shortfall s : shortfalls) {
-        const ShortfallWords& words = wordsOf(s);
-        text += (text.empty() ? "" : ", ") + std::string(french ? words.fr : words.en);
+        text += (text.empty() ? "" : ", ") + say(wordsOf(s).words, french);
     }
     return text;
 }
@@ -683,8 +601,7 @@ FlightPlanCheck checkFlightPlan(Host& host, const Session& shown, Report& report
     check.installedSimulator = session.SimVersion;
     if (other) {
         const std::string name(session.profile().name);
-        c.neutral("Vérifié avec l'installation de " + name + " : " + session.InstallDir,
-                  "Checked against the installation of " + name + ": " + session.InstallDir);
+        c.neutral(c.say(T::CheckedAgainst, name, session.InstallDir));
     }
     c.task(plan);
     c.landscape(plan);
@@ -720,13 +637,13 @@ std::string_view planKindKey(PlanKind kind) {
 std::string planKindText(PlanKind kind, bool french) {
     switch (kind) {
     case PlanKind::LastPilot:
-        return french ? "plan retenu du dernier pilote" : "last pilot's retained plan";
+        return say(T::LastPilotsPlan, french);
     case PlanKind::Pilot:
-        return french ? "plan retenu d'un pilote" : "a pilot's retained plan";
+        return say(T::PilotsPlan, french);
     case PlanKind::Saved:
-        return french ? "plan enregistré" : "saved plan";
+        return say(T::SavedPlan, french);
     case PlanKind::Race:
-        return french ? "course en réseau" : "network race";
+        return say(T::NetworkRace, french);
     }
     return "";
 }
@@ -895,12 +812,11 @@ std::string_view skippedKey(SkippedPlan::Why why) {
 std::string skippedText(SkippedPlan::Why why, const Session& session) {
     switch (why) {
     case SkippedPlan::Why::Name:
-        return session.pick("nom illisible pour Windows", "a name Windows cannot hold");
+        return say(T::NameWindowsCannotHold, session.french());
     case SkippedPlan::Why::DanglingLink:
-        return session.pick("lien vers rien", "a link to nothing");
+        return say(T::LinkToNothing, session.french());
     case SkippedPlan::Why::TooDeep:
-        return session.french() ? "dossier à plus de " + std::to_string(kDeepestPlanFolder) + " niveaux"
-                                : "a folder more than " + std::to_string(kDeepestPlanFolder) + " levels down";
+        return say(T::FolderTooDeep, session.french(), kDeepestPlanFolder);
     }
     return {};
 }
@@ -920,7 +836,7 @@ const C kColumns[] = {
     {.key = "status",
      .title = {"État", "Status"},
      .cell = [](R r, F f) -> Cell {
-         if (r.check.ready()) return f.french ? "prêt" : "ready";
+         if (r.check.ready()) return say(T::Ready, f.french);
          return shortfallsText(r.check.shortfalls, f.french);
      }},
     {.key = "kind",
