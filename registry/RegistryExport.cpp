@@ -1,44 +1,29 @@
 #include "registry/RegistryExport.h"
-#include "host/Host.h"
 
+#include "host/Host.h"
 #include "host/text/Text.h"
+#include "registry/RegistryTexts.h"
 
 namespace voltisk {
 
 namespace {
+using T = RegistryText;
+
 struct Branch {
     RegRoot root;
     const char* testedKey;
     const char* exportedKey;
     const char* fileName;
-    const char* successFr;
-    const char* successEn;
-    const char* failureFr;
-    const char* failureEn;
-    const char* notFoundFr;
-    const char* notFoundEn;
+    T saved, failed, notFound;
 };
 
 constexpr Branch kBranches[] = {
-    {RegRoot::ClassesRoot, "\\cndr2", "HKEY_CLASSES_ROOT\\cndr2", "\\cndr2R.reg",
-     "Clé HKEY_CLASSES_ROOT\\Cndr2 sauvegardée dans ", "Key  HKEY_CLASSES_ROOT\\Cndr2 saved in ",
-     "Problèmes rencontrés pour sauvegarder la clé HKEY_CLASSES_ROOT\\Cndr2  dans ",
-     "Problem found when saving key  HKEY_CLASSES_ROOT\\Cndr2  in ",
-     "Clé HKEY_CLASSES_ROOT\\Cndr2 non trouvée", "Key HKEY_CLASSES_ROOT\\Cndr2 not found"},
+    {RegRoot::ClassesRoot, "\\cndr2", "HKEY_CLASSES_ROOT\\cndr2", "\\cndr2R.reg", T::ClassesSaved,
+     T::ClassesFailed, T::ClassesNotFound},
     {RegRoot::CurrentUser, "\\Software\\Condor2", "HKEY_CURRENT_USER\\Software\\Condor2", "\\Condor2.reg",
-     "Clé HKEY_CURRENT_USER\\Software\\Condor2 sauvegardée dans ",
-     "Key HKEY_CURRENT_USER\\Software\\Condor2 saved in  ",
-     "Problèmes rencontrés pour sauvegarder la clé HKEY_CURRENT_USER\\Software\\Condor2  dans ",
-     "Problem found when saving key   HKEY_CURRENT_USER\\Software\\Condor2  in ",
-     "Clé HKEY_CURRENT_USER\\Software\\Condor2  non trouvée",
-     "Key HKEY_CURRENT_USER\\Software\\Condor2  not found"},
+     T::UserSaved, T::UserFailed, T::UserNotFound},
     {RegRoot::LocalMachine, "\\SOFTWARE\\Classes\\cndr2", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2",
-     "\\Cndr2.reg", "Clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 sauvegardée dans ",
-     "Key HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2 saved in ",
-     "Problèmes rencontrés pour sauvegarder la clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  dans ",
-     "Problem found when saving key  HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  in ",
-     "Clé HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  non trouvée",
-     "Key HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cndr2  not found"},
+     "\\Cndr2.reg", T::MachineSaved, T::MachineFailed, T::MachineNotFound},
 };
 // A branch's key, file name or line as it reads for the session's generation: the table is
 // written for Condor 2, whose key names the other generations' follow ("Condor3", "cndr3").
@@ -53,9 +38,8 @@ std::string forGeneration(std::string_view text, const SimulatorProfile& profile
 
 ExportedKey ExportRegistryKey(Host& host, const Session& session, std::string_view file,
                               std::string_view key) {
-    auto pick = [&session](const char* fr, const char* en) { return std::string(session.pick(fr, en)); };
-    if (host.directoryExists(file))
-        return {false, pick("un dossier porte le nom du fichier", "a folder has the file's name")};
+    const bool fr = session.french();
+    if (host.directoryExists(file)) return {false, say(T::FolderHasTheFilesName, fr)};
     // regedit writes beside the file; the file is replaced only by a complete new export, so
     // that a failed one neither passes an earlier file off as new nor destroys it
     const std::string fresh = std::string(file) + ".new";
@@ -65,24 +49,16 @@ ExportedKey ExportRegistryKey(Host& host, const Session& session, std::string_vi
         (void)host.deleteFile(fresh); // a scrap left would be written over by the next export
         return ExportedKey{false, std::move(why)};
     };
-    if (run.end == ProgramRun::End::NotStarted)
-        return failed(pick("regedit n'a pas pu être lancé", "regedit could not be started"));
+    if (run.end == ProgramRun::End::NotStarted) return failed(say(T::NotStarted, fr));
     if (run.end == ProgramRun::End::StillRunning)
-        return failed(session.french()
-                          ? "regedit n'a pas fini en " + std::to_string(Host::kProgramWaitSeconds) + " s"
-                          : "regedit did not finish within " + std::to_string(Host::kProgramWaitSeconds) +
-                                " s");
-    if (run.exitCode != 0)
-        return failed(pick("regedit a échoué (code ", "regedit failed (code ") +
-                      std::to_string(run.exitCode) + ")");
+        return failed(say(T::NotFinished, fr, Host::kProgramWaitSeconds));
+    if (run.exitCode != 0) return failed(say(T::Failed, fr, run.exitCode));
     const Expected<std::string> bytes = host.readFile(fresh);
-    if (!bytes) return failed(pick("regedit n'a écrit aucun fichier", "regedit wrote no file"));
+    if (!bytes) return failed(say(T::WroteNoFile, fr));
     const std::string text = textFileToUtf8(*bytes);
     if (!startsWith(text, "Windows Registry Editor Version 5.00") && !startsWith(text, "REGEDIT4"))
-        return failed(pick("regedit n'a pas écrit d'export", "regedit wrote no export"));
-    if (!host.replaceFile(file, *bytes))
-        return failed(pick("le fichier ne peut pas être écrit (disque plein ?)",
-                           "the file cannot be written (is the disk full?)"));
+        return failed(say(T::WroteNoExport, fr));
+    if (!host.replaceFile(file, *bytes)) return failed(say(T::CannotBeWritten, fr));
     (void)host.deleteFile(fresh); // the export is in place: the scrap is only untidy
     return {true, {}};
 }
@@ -92,13 +68,12 @@ RegistryExportResult exportRegistry(Host& host, const Session& session, Report& 
     const std::string suffix = request.suffix == CheckState::Checked ? ".txt" : "";
     const bool selected[] = {request.classesRoot, request.currentUser, request.localMachine};
     if (!selected[0] && !selected[1] && !selected[2]) {
-        ui.messageBox(session.pick("Aucune entrée Registry sélectionnée", "No registry selected"));
+        ui.messageBox(say(T::NothingSelected, session.french()));
         return {};
     }
     const std::string& dir = request.directory;
     if (!host.directoryExists(dir)) {
-        ui.messageBox(session.french() ? "Répertoire " + dir + " inexistant"
-                                       : "Directory " + dir + " does not exist");
+        ui.messageBox(say(T::NoSuchDirectory, session.french(), dir));
         return {};
     }
     RegistryExportResult result;
@@ -107,12 +82,14 @@ RegistryExportResult exportRegistry(Host& host, const Session& session, Report& 
         if (!selected[i]) continue;
         const Branch& branch = kBranches[i];
         const SimulatorProfile& profile = session.profile();
-        auto said = [&](const char* fr, const char* en) {
-            return forGeneration(session.pick(fr, en), profile);
+        // the line written for Condor 2 read for the generation, then filled (a folder's name
+        // that says "Condor2" stays as it is)
+        auto said = [&](T key, std::initializer_list<std::string_view> args) {
+            return fill(forGeneration(words(key).in(session.french()), profile), args);
         };
         const auto tested = host.openKey(branch.root, forGeneration(branch.testedKey, profile));
         if (tested.absent()) {
-            report.appendLine(said(branch.notFoundFr, branch.notFoundEn));
+            report.appendLine(said(branch.notFound, {}));
             continue;
         }
         // a registry that cannot be read ends the export, said where the action ends
@@ -125,9 +102,9 @@ RegistryExportResult exportRegistry(Host& host, const Session& session, Report& 
         ui.showReportPage();
         report.appendLine(host.formatDateTime(host.now()));
         if (exported.saved) {
-            report.appendLine(said(branch.successFr, branch.successEn) + file);
+            report.appendLine(said(branch.saved, {file}));
         } else {
-            report.appendLine(said(branch.failureFr, branch.failureEn) + dir + ": " + exported.why);
+            report.appendLine(said(branch.failed, {dir, exported.why}));
             result.failures.push_back(key + ": " + exported.why);
         }
     }

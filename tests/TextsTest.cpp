@@ -30,6 +30,10 @@ std::vector<Entry> allTexts() {
         const char* room = "flight plans";
 #include "app/flightplans/PlanTexts.def"
     }
+    {
+        const char* room = "registry";
+#include "registry/RegistryTexts.def"
+    }
 #undef VOLTISK_TEXT
     return entries;
 }
