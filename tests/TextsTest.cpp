@@ -34,6 +34,14 @@ std::vector<Entry> allTexts() {
         const char* room = "registry";
 #include "registry/RegistryTexts.def"
     }
+    {
+        const char* room = "start-up";
+#include "app/startup/StartTexts.def"
+    }
+    {
+        const char* room = "progress";
+#include "app/model/ModelTexts.def"
+    }
 #undef VOLTISK_TEXT
     return entries;
 }

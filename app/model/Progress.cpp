@@ -1,28 +1,28 @@
 #include "app/model/Progress.h"
 
+#include "app/model/ModelTexts.h"
+
 namespace voltisk {
 
 std::string progressText(bool french, const ProgressState& state, int64_t files) {
-    const std::string count = std::to_string(files) + (french ? " fichiers" : " files");
+    const std::string count = say(ModelText::Files, french, files);
     if (state.count > 0) {
         const bool plan = state.kind == ProgressItemKind::FlightPlan;
-        const char* noun =
-            plan ? (french ? "Plan de vol " : "Flight plan ") : (french ? "Scène " : "Landscape ");
-        std::string text = noun + std::to_string(state.index) + "/" + std::to_string(state.count) +
-                           (french ? " : " : ": ") + state.item;
+        std::string text = say(plan ? ModelText::FlightPlanItem : ModelText::LandscapeItem, french,
+                               state.index, state.count, state.item);
         if (!state.check.empty()) text += " — " + state.check;
         return text + " — " + count;
     }
-    if (files == 0) return french ? "Action en cours…" : "Working…";
-    return (french ? "Fichiers comptés : " : "Files counted: ") + std::to_string(files);
+    if (files == 0) return say(ModelText::Working, french);
+    return say(ModelText::FilesCounted, french, files);
 }
 
-std::string_view interruptedLine(bool french) {
-    return french ? "Action interrompue par l'utilisateur" : "Action interrupted by the user";
+std::string interruptedLine(bool french) {
+    return say(ModelText::Interrupted, french);
 }
 
 std::string failedLine(bool french, std::string_view what) {
-    return (french ? "Action échouée : " : "Action failed: ") + std::string(what);
+    return say(ModelText::Failed, french, what);
 }
 
 } // namespace voltisk

@@ -24,7 +24,7 @@ struct ProgressState {
 std::string progressText(bool french, const ProgressState& state, int64_t files);
 
 // The report line of an action the pilot stopped.
-std::string_view interruptedLine(bool french);
+std::string interruptedLine(bool french);
 // The report line (and message) of an action that a failure ended; `what` names the failure.
 std::string failedLine(bool french, std::string_view what);
 

@@ -1,4 +1,5 @@
 #include "app/startup/Discovery.h"
+#include "app/startup/StartTexts.h"
 #include "host/Host.h"
 
 #include "host/text/PeVersion.h"
@@ -40,13 +41,12 @@ void FindLANG(Host& host, Session& session, Report& report) {
     auto key =
         keyOrNone(host.openKey(RegRoot::LocalMachine, "\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language"));
     if (!key) {
-        report.appendLine(
-            "Clé HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language non trouvée");
+        report.appendLine(say(StartText::LanguageKeyNotFound, true));
         return;
     }
     std::string value = valueOf(*key, "InstallLanguage");
     session.UiLanguage = isFrenchLanguageId(value) ? "FR" : "EN";
-    report.appendLine("Determine avec Registry: " + value + " = " + session.UiLanguage);
+    report.appendLine(say(StartText::LanguageFromRegistry, true, value, session.UiLanguage));
 }
 
 namespace {
@@ -68,9 +68,7 @@ std::optional<size_t> beyondAnyPath(std::string_view value) {
 
 // What stands in for such a value, said once where the value would be.
 std::string refusedPath(const Session& session, size_t units) {
-    return session.french()
-               ? "--- (valeur de " + std::to_string(units) + " caractères : aucun chemin Windows)"
-               : "--- (a value of " + std::to_string(units) + " characters: no Windows path)";
+    return say(StartText::NoWindowsPath, session.french(), units);
 }
 
 void readUserKey(Host& host, Session& session, InstallationFacts& page) {
@@ -239,24 +237,20 @@ DiscoveryOutcome discoverInstallation(Host& host, Session& session) {
 }
 
 std::string noSimulatorPrefixLine(const Session& session, const std::vector<std::string>& places) {
-    std::string line = session.pick("Aucun préfixe Wine ne contient Condor 2 ; recherché dans : ",
-                                    "No Wine prefix holds Condor 2; looked in: ");
+    std::string joined;
     for (size_t k = 0; k < places.size(); ++k)
-        line += (k ? ", " : "") + places[k];
-    return line;
+        joined += (k ? ", " : "") + places[k];
+    return say(StartText::NoPrefixHoldsCondor2, session.french(), joined);
 }
 
 std::string noSimulatorLine(const Session& session, const std::string& prefix) {
+    const bool fr = session.french();
     std::string keys;
     for (const SimulatorProfile* profile : simulatorProfiles())
-        keys += std::string(keys.empty() ? "" : session.pick(" ni ", " nor ")) + "HKEY_CURRENT_USER" +
+        keys += (keys.empty() ? std::string() : say(StartText::Nor, fr)) + "HKEY_CURRENT_USER" +
                 std::string(profile->userKey);
-    if (prefix.empty())
-        return session.pick("Aucun simulateur sur cette machine : son registre n'a ni ",
-                            "No simulator on this machine: its registry has neither ") +
-               keys;
-    return session.pick("Aucun simulateur dans le préfixe Wine ", "No simulator in the Wine prefix ") +
-           prefix + session.pick(" : son registre n'a ni ", ": its registry has neither ") + keys;
+    if (prefix.empty()) return say(StartText::NoSimulatorOnThisMachine, fr, keys);
+    return say(StartText::NoSimulatorInPrefix, fr, prefix, keys);
 }
 
 } // namespace voltisk

@@ -1,4 +1,5 @@
 #include "app/startup/ShellActions.h"
+#include "app/startup/StartTexts.h"
 #include "host/Host.h"
 
 #include "app/startup/Discovery.h"
@@ -25,12 +26,7 @@ std::optional<std::string> createDesktopShortcut(Host& host, const Session& sess
 }
 
 std::string aboutText(const Session& session) {
-    const std::string simulator(session.profile().name);
-    if (session.french())
-        return "Voltisk " VOLTISK_VERSION "\r\nInventaire et vérification d'une installation " + simulator +
-               "\r\nPar l'équipe Voltisk";
-    return "Voltisk " VOLTISK_VERSION "\r\nInventory and verification of a " + simulator +
-           " installation\r\nBy the Voltisk team";
+    return say(StartText::About, session.french(), VOLTISK_VERSION, session.profile().name);
 }
 
 } // namespace voltisk
