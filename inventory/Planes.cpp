@@ -1,6 +1,7 @@
 #include "host/Host.h"
 #include "host/text/Text.h"
 #include "inventory/Inventories.h"
+#include "inventory/InventoryTexts.h"
 #include "inventory/measure/Measurement.h"
 
 #include <algorithm>
@@ -83,12 +84,11 @@ using F = const CellForm&;
 std::string presenceText(R r, F f) {
     switch (r.presence) {
     case AircraftRow::Presence::Present:
-        return f.french ? "Présent" : "Present";
+        return say(InventoryText::Present, f.french);
     case AircraftRow::Presence::Absent:
-        return "Absent";
+        return say(InventoryText::Absent, f.french);
     case AircraftRow::Presence::Incomplete:
-        return f.french ? "Incomplet : " + r.machine + ".txt absent"
-                        : "Incomplete: " + r.machine + ".txt missing";
+        return say(InventoryText::IncompleteDescription, f.french, r.machine);
     }
     return {};
 }

@@ -18,8 +18,7 @@ inline constexpr Words kRegistryTexts[] = {
 #undef VOLTISK_TEXT
 };
 
-template <class... Args>
-std::string say(RegistryText key, bool french, const Args&... args) {
+template <class... Args> std::string say(RegistryText key, bool french, const Args&... args) {
     return sayFrom(kRegistryTexts, key, french, args...);
 }
 inline Words words(RegistryText key) {

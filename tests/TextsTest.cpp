@@ -1,14 +1,15 @@
 // The program's texts: each room's catalogue gives every text in both languages, with the same
 // places to fill in each.
 #include "app/model/Texts.h"
+#include "tests/support/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
 using namespace voltisk;
+using namespace voltisk::testing;
 
 namespace {
 
@@ -42,17 +43,12 @@ std::vector<Entry> allTexts() {
         const char* room = "progress";
 #include "app/model/ModelTexts.def"
     }
+    {
+        const char* room = "inventories";
+#include "inventory/InventoryTexts.def"
+    }
 #undef VOLTISK_TEXT
     return entries;
-}
-
-// The places a text has: {1} to {9}, each as often as it stands there.
-std::multiset<char> placesOf(std::string_view text) {
-    std::multiset<char> places;
-    for (size_t k = 0; k + 2 < text.size(); ++k)
-        if (text[k] == '{' && text[k + 1] >= '1' && text[k + 1] <= '9' && text[k + 2] == '}')
-            places.insert(text[k + 1]);
-    return places;
 }
 
 } // namespace
@@ -60,21 +56,8 @@ std::multiset<char> placesOf(std::string_view text) {
 TEST(Texts, EveryTextHasBothLanguagesAndTheSamePlaces) {
     const std::vector<Entry> entries = allTexts();
     ASSERT_FALSE(entries.empty());
-    for (const Entry& e : entries) {
-        SCOPED_TRACE(std::string(e.room) + " " + e.key);
-        EXPECT_FALSE(e.fr.empty()) << "no French";
-        EXPECT_FALSE(e.en.empty()) << "no English";
-        const std::multiset<char> fr = placesOf(e.fr), en = placesOf(e.en);
-        // a place used in one language only is a word lost in the other (where a language has
-        // no word for it, its place is said once in a comment of the catalogue and kept)
-        EXPECT_EQ(std::set<char>(fr.begin(), fr.end()), std::set<char>(en.begin(), en.end())) << e.fr << "\n"
-                                                                                              << e.en;
-        // the places are numbered from 1 without a gap
-        const std::set<char> distinct(fr.begin(), fr.end());
-        char expected = '1';
-        for (char place : distinct)
-            EXPECT_EQ(place, expected++) << e.fr;
-    }
+    for (const Entry& e : entries)
+        expectBothLanguagesAndTheSamePlaces(e.room, e.key, e.fr, e.en);
 }
 
 TEST(Texts, ArgumentsFillTheirPlacesInTheirLanguage) {

@@ -10,9 +10,11 @@
 #include "app/gui/ReportView.h"
 #include "app/gui/TMain.h"
 #include "app/gui/UiTexts.h"
+#include "app/gui/WindowTexts.h"
 #include "host/wine/PrefixSearch.h"
 #include "landscapes/Catalogue.h"
 #include "tests/support/TestPrefix.h"
+#include "tests/support/TextCatalogue.h"
 #include "tools/demo/DemoPrefix.h"
 #include "ui_TMain.h"
 
@@ -1632,4 +1634,15 @@ TEST(Window, Condor2AloneHasNoInstallationEntries) {
     installation(p);
     Window w(p);
     EXPECT_EQ(w.window->findChild<QAction*>("MenuSimulator2"), nullptr);
+}
+
+// The window's own catalogue, held to what every catalogue is.
+TEST(Window, ItsTextsHaveBothLanguagesAndTheSamePlaces) {
+    size_t entries = 0;
+#define VOLTISK_TEXT(key, french, english)                                                                   \
+    expectBothLanguagesAndTheSamePlaces("window", #key, french, english);                                    \
+    ++entries;
+#include "app/gui/WindowTexts.def"
+#undef VOLTISK_TEXT
+    EXPECT_EQ(entries, std::size(kWindowTexts));
 }

@@ -17,8 +17,7 @@ inline constexpr Words kPlanTexts[] = {
 #undef VOLTISK_TEXT
 };
 
-template <class... Args>
-std::string say(PlanText key, bool french, const Args&... args) {
+template <class... Args> std::string say(PlanText key, bool french, const Args&... args) {
     return sayFrom(kPlanTexts, key, french, args...);
 }
 

@@ -1,5 +1,7 @@
 #include "app/gui/FactsPage.h"
 
+#include "app/gui/WindowTexts.h"
+
 #include "host/Host.h"
 
 #include "app/gui/Pictures.h"
@@ -70,7 +72,7 @@ void FactsPage::describeIndicator(QWidget* indicator) {
     // what the tick or the cross says, for a screen reader
     const bool valid = indicator->property("valid").toBool();
     indicator->setAccessibleDescription(
-        q(valid ? m_parts.session.pick("trouvé", "found") : m_parts.session.pick("absent", "missing")));
+        say(valid ? WindowText::Found : WindowText::Missing, m_parts.session.french()));
 }
 
 void FactsPage::SpeedButton4Click() {

@@ -1,5 +1,7 @@
 #include "app/gui/FlightPlanChecks.h"
 
+#include "app/gui/WindowTexts.h"
+
 #include "host/Host.h"
 
 #include "app/flightplans/FlightPlan.h"
@@ -31,9 +33,7 @@ void FlightPlanChecks::findLastPilotPlans() {
     button->setVisible(!m_lastPilotPlans.empty());
     if (!m_lastPilotPlans.empty())
         button->setToolTip(
-            q(m_parts.session.pick("Le plan depuis lequel le Vol libre du simulateur démarre : ",
-                                   "The plan the simulator's Free Flight starts from: ") +
-              m_lastPilotPlans.front()));
+            say(WindowText::FreeFlightStartsFrom, m_parts.session.french(), m_lastPilotPlans.front()));
 }
 
 bool FlightPlanChecks::takesDrop(const QMimeData& dragged) const {
@@ -58,9 +58,8 @@ void FlightPlanChecks::MenuFlightPlanClick() {
     const std::string plans = session.UserDir + "\\FlightPlans";
     const std::string start = m_parts.host().directoryExists(plans) ? plans : session.UserDir;
     const QStringList files = m_parts.dialogs.openFileNames(
-        q(session.pick("Vérifier un plan de vol", "Check a flight plan")),
-        q(m_parts.host().toNativePath(start)),
-        q(session.pick("Plans de vol (*.fpl *.FPL)", "Flight plans (*.fpl *.FPL)")));
+        say(WindowText::CheckAFlightPlan, session.french()), q(m_parts.host().toNativePath(start)),
+        say(WindowText::FlightPlanFilter, session.french()));
     if (!files.isEmpty()) checkFlightPlans(files);
 }
 
@@ -74,8 +73,7 @@ void FlightPlanChecks::checkFlightPlans(const QStringList& files) {
     for (const QString& file : files) {
         const std::string path = m_parts.host().fromNativePath(s(QDir::toNativeSeparators(file)));
         if (path.empty())
-            m_parts.dialogs.message(file + q(m_parts.session.pick(" n'est sur aucun lecteur du préfixe Wine",
-                                                                  " is on no drive of the Wine prefix")));
+            m_parts.dialogs.message(say(WindowText::OnNoDrive, m_parts.session.french(), s(file)));
         else
             paths.push_back(path);
     }

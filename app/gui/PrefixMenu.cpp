@@ -1,5 +1,7 @@
 #include "app/gui/PrefixMenu.h"
 
+#include "app/gui/WindowTexts.h"
+
 #include "host/Host.h"
 
 #include "app/gui/ActionRunner.h"
@@ -36,8 +38,8 @@ PrefixMenu::~PrefixMenu() {
 }
 
 void PrefixMenu::MenuPrefixOtherClick() {
-    const QString folder = m_parts.dialogs.chooseFolder(
-        q(m_parts.session.pick("Préfixe Wine : un autre dossier", "Wine prefix: another folder")));
+    const QString folder =
+        m_parts.dialogs.chooseFolder(say(WindowText::AnotherPrefixFolder, m_parts.session.french()));
     if (!folder.isEmpty()) switchPrefix(s(folder));
 }
 

@@ -1,5 +1,7 @@
 #include "app/gui/ReportPage.h"
 
+#include "app/gui/WindowTexts.h"
+
 #include "host/Host.h"
 
 #include "app/gui/Pictures.h"
@@ -23,30 +25,21 @@ ReportPage::ReportPage(WindowParts parts) : QObject(&parts.window), m_parts(part
     m_parts.ui.PPSpeed->setIcon(pictures::icon("documents"));
     m_parts.report.onModeChange([this](bool) { showReportMode(); });
     m_parts.report.onEditingRefused([this](int line, int length) {
-        const std::string n = std::to_string(line + 1), l = std::to_string(length);
-        showReportMode(m_parts.session.french()
-                           ? "Lecture seule : la ligne " + n + " a " + l +
-                                 " caractères, trop pour la modifier ici (le rapport s'enregistre tel quel)"
-                           : "Read-only: line " + n + " has " + l +
-                                 " characters, too many to edit it here (the report saves as it is)");
+        showReportMode(s(say(WindowText::LineTooLongToEdit, m_parts.session.french(), line + 1, length)));
     });
 }
 
 void ReportPage::showReportMode(const std::string& refusal) {
     const bool editing = m_parts.report.editing();
-    const QString text =
-        !refusal.empty() ? q(refusal)
-        : editing        ? q(m_parts.session.pick("Modification : Échap pour revenir à la lecture",
-                                                  "Editing: Esc to go back to reading"))
-        : m_parts.report.preparing()
-            ? q(m_parts.session.pick("Préparation de la modification… (Échap pour y renoncer)",
-                                     "Preparing to edit… (Esc to give up)"))
-            : q(m_parts.session.pick("Lecture seule : F2 pour modifier", "Read-only: F2 to edit"));
+    const bool fr = m_parts.session.french();
+    const QString text = !refusal.empty()             ? q(refusal)
+                         : editing                    ? say(WindowText::Editing, fr)
+                         : m_parts.report.preparing() ? say(WindowText::PreparingToEdit, fr)
+                                                      : say(WindowText::ReadOnly, fr);
     m_parts.ui.ReportMode->setText(text);
     ReportView* view = m_parts.ui.MemoReport;
     view->setAccessibleDescription(text);
-    view->setMenuTexts(q(m_parts.session.pick("Copier", "Copy")),
-                       q(m_parts.session.pick("Tout sélectionner", "Select all")));
+    view->setMenuTexts(say(WindowText::Copy, fr), say(WindowText::SelectAll, fr));
     // the editor over it is the same pane to a screen reader
     QPlainTextEdit* editor = m_parts.report.editor();
     editor->setAccessibleName(view->accessibleName());
@@ -68,7 +61,7 @@ void ReportPage::SaveSpeedClick() {
                                .replace("|*.txt|", " (*.txt);;")
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
     const QString name =
-        m_parts.dialogs.saveFileName(q(m_parts.session.pick("Sauvegarder le rapport", "Save the report")),
+        m_parts.dialogs.saveFileName(say(WindowText::SaveTheReport, m_parts.session.french()),
                                      q(m_parts.host().toNativePath(m_parts.session.UserDir)), filter);
     if (name.isEmpty()) return;
     const QString text = m_parts.report.text();

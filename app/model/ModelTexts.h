@@ -18,8 +18,7 @@ inline constexpr Words kModelTexts[] = {
 #undef VOLTISK_TEXT
 };
 
-template <class... Args>
-std::string say(ModelText key, bool french, const Args&... args) {
+template <class... Args> std::string say(ModelText key, bool french, const Args&... args) {
     return sayFrom(kModelTexts, key, french, args...);
 }
 

@@ -17,8 +17,7 @@ inline constexpr Words kStartTexts[] = {
 #undef VOLTISK_TEXT
 };
 
-template <class... Args>
-std::string say(StartText key, bool french, const Args&... args) {
+template <class... Args> std::string say(StartText key, bool french, const Args&... args) {
     return sayFrom(kStartTexts, key, french, args...);
 }
 
