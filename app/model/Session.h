@@ -49,8 +49,6 @@ struct Session {
 
     const SimulatorProfile& profile() const { return profileOf(Simulator); }
     bool french() const { return UiLanguage == "FR"; }
-    // The French text when the interface language is "FR", the English one otherwise.
-    const char* pick(const char* fr, const char* en) const { return french() ? fr : en; }
     size_t InfoSceneryCount() const { return InfoScenery.size(); }
     // First reference entry whose name equals `name` exactly; nullptr when none.
     const SceneRef* findReference(std::string_view name) const;
