@@ -1,4 +1,5 @@
 // voltisk-cli run as a process on fixture prefixes, outputs compared whole.
+#include "cli/Command.h"
 #include "host/text/Text.h"
 #include "tests/support/SceneryPage.h"
 #include "tests/support/TestPrefix.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1027,4 +1029,36 @@ TEST_F(Cli, FlightPlanReadyOrNot) {
                           "sorted(set(p['kind'] for p in d)) == ['flightPlans', 'lastPilot', 'race'] and "
                           "[p['shortfalls'] for p in d if not p['ready']].count(['airportMissing']) == 1"))
         << r.out;
+}
+
+// The README's and the guide's lists of commands are the command table's: a command added,
+// renamed or removed is said there too.
+TEST(CliDocs, TheCommandListsAreTheCommandTable) {
+    std::set<std::string> table;
+    for (const Command* command : commands())
+        table.insert(std::string(command->name));
+    for (const char* doc : {"README.md", "docs/GUIDE.md"}) {
+        SCOPED_TRACE(doc);
+        std::ifstream in(std::string(VOLTISK_SOURCE_DIR) + "/" + doc);
+        ASSERT_TRUE(in) << "cannot read " << doc;
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        // the paragraph that begins "Commands:", to its first line that is no command's
+        const size_t start = all.find("\nCommands: ");
+        ASSERT_NE(start, std::string::npos) << "no list of commands";
+        const size_t end = all.find(".\n", start);
+        const std::string list = all.substr(start, end - start);
+        std::set<std::string> listed;
+        for (size_t at = list.find('`'); at != std::string::npos; at = list.find('`', at + 1)) {
+            const size_t close = list.find('`', at + 1);
+            ASSERT_NE(close, std::string::npos);
+            const std::string entry = list.substr(at + 1, close - at - 1);
+            const std::string word = entry.substr(0, entry.find(' '));
+            // the help itself, however it is written, is no command of the table
+            if (!word.starts_with("--") && word != "voltisk-cli") listed.insert(word);
+            at = close;
+        }
+        EXPECT_EQ(listed, table);
+    }
 }
