@@ -8,7 +8,13 @@
 
 namespace voltisk {
 
+// Each command, defined in its file of cli/commands.
+extern const Command infoCommand, directoriesCommand, planesCommand, landscapesCommand, disksCommand,
+    verifyCommand, manifestCommand, flightPlanCommand, flightPlansCommand, updateCommand,
+    exportRegistryCommand, prefixesCommand;
+
 std::span<const Command* const> commands() {
+    // in the order the help lists them
     static const Command* const kCommands[] = {
         &infoCommand,        &directoriesCommand, &planesCommand,         &landscapesCommand,
         &disksCommand,       &verifyCommand,      &manifestCommand,       &flightPlanCommand,

@@ -1031,13 +1031,13 @@ TEST_F(Cli, FlightPlanReadyOrNot) {
         << r.out;
 }
 
-// The README's and the guide's lists of commands are the command table's: a command added,
-// renamed or removed is said there too.
+// The guide's list of commands is the command table's: a command added, renamed or removed is
+// said there too (the README leaves the list to the help and the guide).
 TEST(CliDocs, TheCommandListsAreTheCommandTable) {
     std::set<std::string> table;
     for (const Command* command : commands())
         table.insert(std::string(command->name));
-    for (const char* doc : {"README.md", "docs/GUIDE.md"}) {
+    for (const char* doc : {"docs/GUIDE.md"}) {
         SCOPED_TRACE(doc);
         std::ifstream in(std::string(VOLTISK_SOURCE_DIR) + "/" + doc);
         ASSERT_TRUE(in) << "cannot read " << doc;

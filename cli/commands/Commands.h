@@ -3,11 +3,8 @@
 #include "app/flightplans/FlightPlan.h"
 #include "cli/Command.h"
 
-// Each command of the companion, one file each in this folder.
+// What the commands of this folder (one file each, listed in the table of Cli.cpp) share.
 namespace voltisk {
-extern const Command infoCommand, directoriesCommand, planesCommand, landscapesCommand, disksCommand,
-    verifyCommand, manifestCommand, flightPlanCommand, flightPlansCommand, updateCommand,
-    exportRegistryCommand, prefixesCommand;
 
 // What a plan lacks, by the keys scripts read ("landscapeMissing"), in the check's order: for
 // flightplan and flightplans alike.

@@ -16,7 +16,7 @@ int runDirectories(Context& c) {
 
 } // namespace
 
-const Command directoriesCommand{
+extern const Command directoriesCommand{
     "directories", {}, "the base directories inventory", Needs::Simulator, runDirectories};
 
 } // namespace voltisk

@@ -16,6 +16,6 @@ int runDisks(Context& c) {
 
 } // namespace
 
-const Command disksCommand{"disks", {}, "the disk resources (GiB)", Needs::Simulator, runDisks};
+extern const Command disksCommand{"disks", {}, "the disk resources (GiB)", Needs::Simulator, runDisks};
 
 } // namespace voltisk

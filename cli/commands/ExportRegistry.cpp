@@ -38,7 +38,7 @@ bool isBranchList(std::string_view value) {
 
 } // namespace
 
-const Command exportRegistryCommand{
+extern const Command exportRegistryCommand{
     "export-registry",
     {.options = {{"--branches", "123", isBranchList, "--branches takes digits 1, 2 and 3"},
                  {.name = "--no-suffix"}},

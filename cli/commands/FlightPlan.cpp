@@ -129,17 +129,17 @@ int runFlightPlan(Context& c) {
 
 } // namespace
 
-const Command flightPlanCommand{"flightplan",
-                                {.options = {{.name = "--content"}},
-                                 .fewestOperands = 1,
-                                 .mostOperands = ArgumentSpec::kAny,
-                                 .operands = "FILE...",
-                                 .missingOperands = "flightplan takes one or more files",
-                                 .strayOption = "unknown option"},
-                                "whether each flight plan can be flown here: its landscape\n"
-                                "(installed, version, a minimum verification), glider,\n"
-                                "skin and simulator version; exit 3 when one cannot",
-                                Needs::Simulator,
-                                runFlightPlan};
+extern const Command flightPlanCommand{"flightplan",
+                                       {.options = {{.name = "--content"}},
+                                        .fewestOperands = 1,
+                                        .mostOperands = ArgumentSpec::kAny,
+                                        .operands = "FILE...",
+                                        .missingOperands = "flightplan takes one or more files",
+                                        .strayOption = "unknown option"},
+                                       "whether each flight plan can be flown here: its landscape\n"
+                                       "(installed, version, a minimum verification), glider,\n"
+                                       "skin and simulator version; exit 3 when one cannot",
+                                       Needs::Simulator,
+                                       runFlightPlan};
 
 } // namespace voltisk

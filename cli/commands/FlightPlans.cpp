@@ -45,13 +45,13 @@ int runFlightPlans(Context& c) {
 
 } // namespace
 
-const Command flightPlansCommand{"flightplans",
-                                 {.options = {{.name = "--content"}}},
-                                 "the plans found: the pilots' retained plans (the last pilot's,\n"
-                                 "which the simulator loads, first), the FlightPlans\n"
-                                 "folders' and the race plans; ready, or what they lack;\n"
-                                 "exit 3 when one cannot be flown",
-                                 Needs::Simulator,
-                                 runFlightPlans};
+extern const Command flightPlansCommand{"flightplans",
+                                        {.options = {{.name = "--content"}}},
+                                        "the plans found: the pilots' retained plans (the last pilot's,\n"
+                                        "which the simulator loads, first), the FlightPlans\n"
+                                        "folders' and the race plans; ready, or what they lack;\n"
+                                        "exit 3 when one cannot be flown",
+                                        Needs::Simulator,
+                                        runFlightPlans};
 
 } // namespace voltisk

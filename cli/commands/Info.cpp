@@ -52,6 +52,6 @@ int runInfo(Context& c) {
 
 } // namespace
 
-const Command infoCommand{"info", {}, "the installation's facts", Needs::Simulator, runInfo};
+extern const Command infoCommand{"info", {}, "the installation's facts", Needs::Simulator, runInfo};
 
 } // namespace voltisk

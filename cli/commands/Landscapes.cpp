@@ -25,11 +25,11 @@ int runLandscapes(Context& c) {
 
 } // namespace
 
-const Command landscapesCommand{"landscapes",
-                                {.options = {{.name = "--outdated"}}},
-                                "the landscape catalogue; --outdated: those at another version\n"
-                                "than the reference list's",
-                                Needs::Simulator,
-                                runLandscapes};
+extern const Command landscapesCommand{"landscapes",
+                                       {.options = {{.name = "--outdated"}}},
+                                       "the landscape catalogue; --outdated: those at another version\n"
+                                       "than the reference list's",
+                                       Needs::Simulator,
+                                       runLandscapes};
 
 } // namespace voltisk

@@ -31,14 +31,14 @@ int runManifest(Context& c) {
 
 } // namespace
 
-const Command manifestCommand{"manifest",
-                              {.fewestOperands = 1,
-                               .mostOperands = 1,
-                               .operands = "NAME",
-                               .missingOperands = "manifest takes one landscape name",
-                               .wrongOperands = "manifest takes one landscape name"},
-                              "a release manifest of the landscape (sha256sum -c reads it)",
-                              Needs::Simulator,
-                              runManifest};
+extern const Command manifestCommand{"manifest",
+                                     {.fewestOperands = 1,
+                                      .mostOperands = 1,
+                                      .operands = "NAME",
+                                      .missingOperands = "manifest takes one landscape name",
+                                      .wrongOperands = "manifest takes one landscape name"},
+                                     "a release manifest of the landscape (sha256sum -c reads it)",
+                                     Needs::Simulator,
+                                     runManifest};
 
 } // namespace voltisk

@@ -13,6 +13,6 @@ int runPlanes(Context& c) {
 
 } // namespace
 
-const Command planesCommand{"planes", {}, "the aircraft inventory", Needs::Simulator, runPlanes};
+extern const Command planesCommand{"planes", {}, "the aircraft inventory", Needs::Simulator, runPlanes};
 
 } // namespace voltisk

@@ -17,7 +17,8 @@ const char* linuxOnly(const CliPlatform& platform) {
 
 } // namespace
 
-const Command prefixesCommand{"prefixes",     {},          "the Wine prefixes holding the simulator (Linux)",
-                              Needs::Nothing, runPrefixes, linuxOnly};
+extern const Command prefixesCommand{
+    "prefixes",     {},          "the Wine prefixes holding the simulator (Linux)",
+    Needs::Nothing, runPrefixes, linuxOnly};
 
 } // namespace voltisk

@@ -26,6 +26,6 @@ int runUpdate(Context& c) {
 
 } // namespace
 
-const Command updateCommand{"update", {}, "download the reference list", Needs::StartUp, runUpdate};
+extern const Command updateCommand{"update", {}, "download the reference list", Needs::StartUp, runUpdate};
 
 } // namespace voltisk

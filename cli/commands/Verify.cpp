@@ -84,20 +84,20 @@ bool isLevel(std::string_view value) {
 
 } // namespace
 
-const Command verifyCommand{"verify",
-                            {.options = {{"--level", "1|2|3", isLevel, "--level takes 1, 2 or 3"},
-                                         {.name = "--content"},
-                                         {.name = "--all", .inSynopsis = false},
-                                         {.name = "--manifest",
-                                          .placeholder = "FILE",
-                                          .refused = "--manifest takes a file",
-                                          .inSynopsis = false}},
-                             .mostOperands = ArgumentSpec::kAny,
-                             .operands = "(--all | NAME...) | --manifest FILE NAME",
-                             .strayOption = "unknown option"},
-                            "verify landscapes (--content: damaged tiles too), or one\n"
-                            "against a release manifest; exit 3 when something is wrong",
-                            Needs::Simulator,
-                            runVerify};
+extern const Command verifyCommand{"verify",
+                                   {.options = {{"--level", "1|2|3", isLevel, "--level takes 1, 2 or 3"},
+                                                {.name = "--content"},
+                                                {.name = "--all", .inSynopsis = false},
+                                                {.name = "--manifest",
+                                                 .placeholder = "FILE",
+                                                 .refused = "--manifest takes a file",
+                                                 .inSynopsis = false}},
+                                    .mostOperands = ArgumentSpec::kAny,
+                                    .operands = "(--all | NAME...) | --manifest FILE NAME",
+                                    .strayOption = "unknown option"},
+                                   "verify landscapes (--content: damaged tiles too), or one\n"
+                                   "against a release manifest; exit 3 when something is wrong",
+                                   Needs::Simulator,
+                                   runVerify};
 
 } // namespace voltisk
