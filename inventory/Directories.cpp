@@ -54,6 +54,7 @@ std::string sizeText(int64_t bytes, F f) {
 const C kColumns[] = {
     {.key = "directory",
      .title = {"Répertoire", "Directory"},
+     .caption = {"Répertoire", "Directory"},
      .width = {.width = 69, .minimum = 80, .maximum = 110, .sized = true},
      .align = Align::Centre,
      .cell = [](R r, F) -> Cell { return r.name; }},

@@ -37,8 +37,9 @@ template <class Row> TableFacts check(std::string name, Columns<Row> columns, bo
         if (column.title.fr.empty()) problem(column.key, "no French title");
         if (column.title.en.empty()) problem(column.key, "no English title");
         if (inWindow) {
-            if (column.shownCaption().fr.empty()) problem(column.key, "no French caption");
-            if (column.shownCaption().en.empty()) problem(column.key, "no English caption");
+            // the window's captions are its own words, given for every column
+            if (column.caption.fr.empty()) problem(column.key, "no French caption");
+            if (column.caption.en.empty()) problem(column.key, "no English caption");
             if (column.width.width <= 0 && !column.width.sized) problem(column.key, "no width in the window");
         }
     }
