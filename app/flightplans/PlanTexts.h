@@ -1,24 +1,8 @@
 #pragma once
 
-#include "app/model/Texts.h"
-
-namespace voltisk {
-
-// The flight plans' texts: their keys, and their words in both languages from PlanTexts.def.
-enum class PlanText {
-#define VOLTISK_TEXT(key, french, english) key,
-#include "app/flightplans/PlanTexts.def"
-#undef VOLTISK_TEXT
-};
-
-inline constexpr Words kPlanTexts[] = {
-#define VOLTISK_TEXT(key, french, english) {french, english},
-#include "app/flightplans/PlanTexts.def"
-#undef VOLTISK_TEXT
-};
-
-template <class... Args> std::string say(PlanText key, bool french, const Args&... args) {
-    return sayFrom(kPlanTexts, key, french, args...);
-}
-
-} // namespace voltisk
+// The flight plans' texts: their keys (PlanText), and their words in both languages (kPlanTexts) from
+// PlanTexts.def; say() and words() for them.
+#define VOLTISK_TEXTS_FILE "app/flightplans/PlanTexts.def"
+#define VOLTISK_TEXTS_KEY PlanText
+#define VOLTISK_TEXTS_WORDS kPlanTexts
+#include "app/model/TextCatalogue.inc"

@@ -72,7 +72,7 @@ void FactsPage::describeIndicator(QWidget* indicator) {
     // what the tick or the cross says, for a screen reader
     const bool valid = indicator->property("valid").toBool();
     indicator->setAccessibleDescription(
-        say(valid ? WindowText::Found : WindowText::Missing, m_parts.session.french()));
+        sayQ(valid ? WindowText::Found : WindowText::Missing, m_parts.session.french()));
 }
 
 void FactsPage::SpeedButton4Click() {

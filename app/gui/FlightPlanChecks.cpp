@@ -33,7 +33,7 @@ void FlightPlanChecks::findLastPilotPlans() {
     button->setVisible(!m_lastPilotPlans.empty());
     if (!m_lastPilotPlans.empty())
         button->setToolTip(
-            say(WindowText::FreeFlightStartsFrom, m_parts.session.french(), m_lastPilotPlans.front()));
+            sayQ(WindowText::FreeFlightStartsFrom, m_parts.session.french(), m_lastPilotPlans.front()));
 }
 
 bool FlightPlanChecks::takesDrop(const QMimeData& dragged) const {
@@ -58,8 +58,8 @@ void FlightPlanChecks::MenuFlightPlanClick() {
     const std::string plans = session.UserDir + "\\FlightPlans";
     const std::string start = m_parts.host().directoryExists(plans) ? plans : session.UserDir;
     const QStringList files = m_parts.dialogs.openFileNames(
-        say(WindowText::CheckAFlightPlan, session.french()), q(m_parts.host().toNativePath(start)),
-        say(WindowText::FlightPlanFilter, session.french()));
+        sayQ(WindowText::CheckAFlightPlan, session.french()), q(m_parts.host().toNativePath(start)),
+        sayQ(WindowText::FlightPlanFilter, session.french()));
     if (!files.isEmpty()) checkFlightPlans(files);
 }
 
@@ -73,7 +73,7 @@ void FlightPlanChecks::checkFlightPlans(const QStringList& files) {
     for (const QString& file : files) {
         const std::string path = m_parts.host().fromNativePath(s(QDir::toNativeSeparators(file)));
         if (path.empty())
-            m_parts.dialogs.message(say(WindowText::OnNoDrive, m_parts.session.french(), s(file)));
+            m_parts.dialogs.message(sayQ(WindowText::OnNoDrive, m_parts.session.french(), s(file)));
         else
             paths.push_back(path);
     }

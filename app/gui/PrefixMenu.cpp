@@ -39,7 +39,7 @@ PrefixMenu::~PrefixMenu() {
 
 void PrefixMenu::MenuPrefixOtherClick() {
     const QString folder =
-        m_parts.dialogs.chooseFolder(say(WindowText::AnotherPrefixFolder, m_parts.session.french()));
+        m_parts.dialogs.chooseFolder(sayQ(WindowText::AnotherPrefixFolder, m_parts.session.french()));
     if (!folder.isEmpty()) switchPrefix(s(folder));
 }
 

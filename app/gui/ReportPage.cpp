@@ -25,7 +25,7 @@ ReportPage::ReportPage(WindowParts parts) : QObject(&parts.window), m_parts(part
     m_parts.ui.PPSpeed->setIcon(pictures::icon("documents"));
     m_parts.report.onModeChange([this](bool) { showReportMode(); });
     m_parts.report.onEditingRefused([this](int line, int length) {
-        showReportMode(s(say(WindowText::LineTooLongToEdit, m_parts.session.french(), line + 1, length)));
+        showReportMode(say(WindowText::LineTooLongToEdit, m_parts.session.french(), line + 1, length));
     });
 }
 
@@ -33,13 +33,13 @@ void ReportPage::showReportMode(const std::string& refusal) {
     const bool editing = m_parts.report.editing();
     const bool fr = m_parts.session.french();
     const QString text = !refusal.empty()             ? q(refusal)
-                         : editing                    ? say(WindowText::Editing, fr)
-                         : m_parts.report.preparing() ? say(WindowText::PreparingToEdit, fr)
-                                                      : say(WindowText::ReadOnly, fr);
+                         : editing                    ? sayQ(WindowText::Editing, fr)
+                         : m_parts.report.preparing() ? sayQ(WindowText::PreparingToEdit, fr)
+                                                      : sayQ(WindowText::ReadOnly, fr);
     m_parts.ui.ReportMode->setText(text);
     ReportView* view = m_parts.ui.MemoReport;
     view->setAccessibleDescription(text);
-    view->setMenuTexts(say(WindowText::Copy, fr), say(WindowText::SelectAll, fr));
+    view->setMenuTexts(sayQ(WindowText::Copy, fr), sayQ(WindowText::SelectAll, fr));
     // the editor over it is the same pane to a screen reader
     QPlainTextEdit* editor = m_parts.report.editor();
     editor->setAccessibleName(view->accessibleName());
@@ -61,7 +61,7 @@ void ReportPage::SaveSpeedClick() {
                                .replace("|*.txt|", " (*.txt);;")
                                .replace(QRegularExpression("\\|(\\*\\.\\*)$"), " (\\1)");
     const QString name =
-        m_parts.dialogs.saveFileName(say(WindowText::SaveTheReport, m_parts.session.french()),
+        m_parts.dialogs.saveFileName(sayQ(WindowText::SaveTheReport, m_parts.session.french()),
                                      q(m_parts.host().toNativePath(m_parts.session.UserDir)), filter);
     if (name.isEmpty()) return;
     const QString text = m_parts.report.text();

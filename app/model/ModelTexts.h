@@ -1,25 +1,8 @@
 #pragma once
 
-#include "app/model/Texts.h"
-
-namespace voltisk {
-
-// What every room shows of a long action: the keys, and the words in both languages from
-// ModelTexts.def.
-enum class ModelText {
-#define VOLTISK_TEXT(key, french, english) key,
-#include "app/model/ModelTexts.def"
-#undef VOLTISK_TEXT
-};
-
-inline constexpr Words kModelTexts[] = {
-#define VOLTISK_TEXT(key, french, english) {french, english},
-#include "app/model/ModelTexts.def"
-#undef VOLTISK_TEXT
-};
-
-template <class... Args> std::string say(ModelText key, bool french, const Args&... args) {
-    return sayFrom(kModelTexts, key, french, args...);
-}
-
-} // namespace voltisk
+// What every room shows of a long action: their keys (ModelText), and their words in both languages
+// (kModelTexts) from ModelTexts.def; say() and words() for them.
+#define VOLTISK_TEXTS_FILE "app/model/ModelTexts.def"
+#define VOLTISK_TEXTS_KEY ModelText
+#define VOLTISK_TEXTS_WORDS kModelTexts
+#include "app/model/TextCatalogue.inc"
