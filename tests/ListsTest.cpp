@@ -151,3 +151,12 @@ TEST(ReportLines, PlacesAndOffsetsAgreeAcrossChunks) {
     EXPECT_EQ(lines.count(), 0);
     EXPECT_EQ(lines.longest().line, -1);
 }
+
+// The aircraft's words are their table's, both languages beside each other.
+TEST(Lists, EveryAircraftHasItsWordsInBothLanguages) {
+    for (const AircraftInfo& plane : AircraftTable) {
+        SCOPED_TRACE(plane.folder);
+        for (const char* word : {plane.typeFr, plane.typeEn, plane.classFr, plane.classEn, plane.origin})
+            EXPECT_NE(std::string_view(word), "");
+    }
+}
