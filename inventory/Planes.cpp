@@ -142,8 +142,11 @@ std::vector<AircraftRow> planeRows(Host& host, const Session& session) {
     if (session.profile().aircraftFromFolders) return foundPlaneRows(host, session);
     std::vector<AircraftRow> rows;
     for (const AircraftInfo& plane : AircraftTable) {
-        AircraftRow row{
-            plane.folder, {plane.typeFr, plane.typeEn}, {plane.classFr, plane.classEn}, plane.origin};
+        AircraftRow row;
+        row.machine = plane.folder;
+        row.type = {plane.typeFr, plane.typeEn};
+        row.aircraftClass = {plane.classFr, plane.classEn};
+        row.origin = plane.origin;
         const std::string folder = session.InstallDir + "\\Planes\\" + plane.folder;
         if (host.directoryExists(folder)) {
             row.presence = AircraftRow::Presence::Present;

@@ -891,7 +891,7 @@ TEST(WinePrefixHost, ShortcutIsAShellLinkThatAnIndependentReaderAccepts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("target '") + c.target + "', working directory '" + c.workingDirectory +
                      "'");
-        host.createShortcut("C:\\Desk\\Condor2-Install.lnk", c.target, c.workingDirectory);
+        ASSERT_TRUE(host.createShortcut("C:\\Desk\\Condor2-Install.lnk", c.target, c.workingDirectory));
         fs::path link = p.build().native("C:\\Desk\\Condor2-Install.lnk");
         std::string out = (fs::path(link).parent_path() / "info.txt").string();
         ASSERT_EQ(std::system(("lnkinfo '" + link.string() + "' > '" + out + "' 2>&1").c_str()), 0)
