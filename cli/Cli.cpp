@@ -38,15 +38,15 @@ std::string usageText() {
             call.resize(kHelpColumn, ' ');
         text += call + replaceAll(std::string(c->help), "\n", "\n" + indent) + "\n";
     }
-    text += "  --help, --version\n"
+    text += "  --help, --version          COMMAND --help (or -h): that command's help\n"
             "--prefix DIR before the command: the Wine prefix to use (Linux; else $WINEPREFIX, else the\n"
             "  prefix found, else the one used last among several, else ~/.wine)\n"
             "--sim 2|3: the generation of the simulator to inspect, where both are installed (else\n"
             "  Condor 2 where it is installed, else Condor 3)\n"
             "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
             "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n"
-            "  on a terminal: aligned columns under a header line, the widest cells shortened with\n"
-            "  \"...\" where the terminal is narrower than the rows; --wide: whole cells\n"
+            "  on a terminal: aligned columns under a header line, fitted to its width (titles,\n"
+            "  then cells shortened with \"...\", names, dates and paths last); --wide: whole cells\n"
             "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
             "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
             "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"
@@ -57,8 +57,17 @@ std::string usageText() {
     return text;
 }
 
-int usage(std::ostream& err, const std::string& problem) {
-    err << "voltisk-cli: " << visibleControls(problem) << "\n" << usageText();
+std::string commandHelp(const Command& command) {
+    return "usage: voltisk-cli [OPTIONS] " + synopsisOf(command.name, command.arguments) + "\n  " +
+           replaceAll(std::string(command.help), "\n", "\n  ") +
+           "\nOPTIONS, before the command, and how output is written: voltisk-cli --help\n";
+}
+
+int usage(std::ostream& err, const std::string& problem, std::string_view command) {
+    // the problem stays the last thing on the screen but one: the help is a command away
+    err << "voltisk-cli: " << visibleControls(problem) << "\n"
+        << "Try 'voltisk-cli " << command << (command.empty() ? "" : " ")
+        << "--help' for more information.\n";
     return 2;
 }
 
@@ -84,15 +93,29 @@ int runCommand(Host& host, const std::vector<std::string>& args, std::ostream& o
     const auto all = commands();
     const auto found =
         std::find_if(all.begin(), all.end(), [&](const Command* k) { return k->name == line.command; });
-    if (found == all.end()) return usage(err, "unknown command '" + line.command + "'");
+    if (found == all.end()) {
+        std::vector<std::string_view> names;
+        for (const Command* k : all)
+            names.push_back(k->name);
+        return usage(err, "unknown command '" + line.command + "'" + didYouMean(line.command, names));
+    }
     const Command& command = **found;
+    if (line.help) {
+        out << commandHelp(command);
+        return 0;
+    }
     if (command.unavailable)
-        if (const char* why = command.unavailable(platform)) return usage(err, why);
+        if (const char* why = command.unavailable(platform)) return usage(err, why, command.name);
+    // the command's own words before anything is read: a usage error is the last thing said
+    auto arguments = parseArguments(command.name, command.arguments, line.words);
+    if (const auto* wrong = std::get_if<UsageError>(&arguments))
+        return usage(err, wrong->problem, command.name);
     Context c(host, out, err, platform,
               {.json = line.json,
                .terminal = platform.outputIsTerminal,
                .columns = platform.outputColumns,
                .wide = line.wide});
+    c.args = std::move(std::get<Arguments>(arguments));
     std::optional<Generation> simulator;
     if (!line.sim.empty()) simulator = line.sim == "3" ? Generation::Condor3 : Generation::Condor2;
     // a prefix named on the command line or in the environment that is no folder is a typo: said,
@@ -133,12 +156,12 @@ int runCommand(Host& host, const std::vector<std::string>& args, std::ostream& o
             return 1;
         }
     }
-    // the command's own words, once the start-up has said what it found
-    auto arguments = parseArguments(command.name, command.arguments, line.words);
-    if (const auto* wrong = std::get_if<UsageError>(&arguments)) return usage(err, wrong->problem);
-    c.args = std::move(std::get<Arguments>(arguments));
     c.output.setFrench(c.session.french());
-    return command.run(c);
+    const int status = command.run(c);
+    if (c.output.shortened())
+        err << "voltisk-cli: cells shortened to the terminal's " << platform.outputColumns
+            << " columns; --wide shows them whole\n";
+    return status;
 }
 
 } // namespace

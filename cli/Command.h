@@ -139,7 +139,10 @@ std::span<const Command* const> commands();
 
 // The help: the global options, each command's call and what it does, and how output is written.
 std::string usageText();
-// Says the problem, then the help, on `err`; the exit status of a usage error.
-int usage(std::ostream& err, const std::string& problem);
+// One command's help: its call and what it does.
+std::string commandHelp(const Command& command);
+// Says the problem on `err`, and the help to read (the command's, where it is one command's
+// words that are wrong); the exit status of a usage error.
+int usage(std::ostream& err, const std::string& problem, std::string_view command = {});
 
 } // namespace voltisk

@@ -12,10 +12,16 @@
 
 namespace voltisk {
 
-// What a usage error says, after "voltisk-cli: " and before the help.
+// What a usage error says, after "voltisk-cli: " and before the line that points at the help.
 struct UsageError {
     std::string problem;
 };
+
+// The one of `names` that `word` most likely misspells (a letter left out, added, changed or two
+// swapped, one for every three letters), "" when none is near or two are equally near.
+std::string nearestName(std::string_view word, const std::vector<std::string_view>& names);
+// " (did you mean 'NAME'?)" for the nearest name, "" when there is none.
+std::string didYouMean(std::string_view word, const std::vector<std::string_view>& names);
 
 // The options before the command, and the command with its own words. --json and --wide may
 // also come among the command's words.
@@ -26,8 +32,9 @@ struct CommandLine {
     bool json = false;
     bool wide = false;
     bool hasCommand = false;
-    std::string command;            // the first word past the options; --help and --version too
+    std::string command;            // the first word past the options; --help, -h and --version too
     std::vector<std::string> words; // after the command
+    bool help = false;              // --help or -h among the command's words: its help, nothing run
 };
 
 // Reads the companion's command line. `takesPrefix`: whether --prefix DIR is an option here.

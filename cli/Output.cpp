@@ -133,31 +133,54 @@ void shrinkInProportion(std::vector<size_t>& widths, size_t over, size_t floor) 
 }
 
 // The columns' widths on a terminal `available` columns wide (0: no bound), two spaces apart.
-// Where the rows would be wider, the titles wider than their cells give way first, then every
-// column in proportion, down to six characters and, on a very narrow terminal, to two.
-std::vector<size_t> fittedWidths(std::vector<size_t> widths, const std::vector<size_t>& cells,
-                                 size_t available) {
-    if (available == 0 || widths.empty()) return widths;
+// Where the rows would be wider, the titles give way to their cells first (a column of "OK" is
+// two wide whatever its title); then the cells, the others before those that tell the rows apart
+// (`keep`: names, dates, paths), each in proportion to its width, down to six characters and, on
+// a very narrow terminal, to two. Room left over goes back to the titles cut, in column order.
+std::vector<size_t> fittedWidths(const std::vector<size_t>& whole, const std::vector<size_t>& cells,
+                                 const std::vector<bool>& keep, size_t available) {
+    if (available == 0 || whole.empty()) return whole;
     constexpr size_t kReadable = 6, kNarrowest = 2;
-    auto over = [&] {
-        size_t sum = 2 * (widths.size() - 1);
+    std::vector<size_t> widths = whole;
+    auto sum = [&] {
+        size_t total = 2 * (widths.size() - 1);
         for (size_t w : widths)
-            sum += w;
-        return sum > available ? sum - available : 0;
+            total += w;
+        return total;
     };
-    for (size_t k = 0; k < widths.size() && over() > 0; ++k) {
-        const size_t floor = std::max(cells[k], kReadable);
-        if (widths[k] > floor) widths[k] -= std::min(widths[k] - floor, over());
+    auto over = [&] { return sum() > available ? sum() - available : 0; };
+    // each title gives in proportion to what it holds beyond its cells
+    std::vector<size_t> floors, beyond;
+    for (size_t k = 0; k < widths.size(); ++k) {
+        floors.push_back(std::max<size_t>(cells[k], std::min(whole[k], kNarrowest)));
+        beyond.push_back(widths[k] - std::min(widths[k], floors[k]));
     }
-    shrinkInProportion(widths, over(), kReadable);
-    shrinkInProportion(widths, over(), kNarrowest);
+    shrinkInProportion(beyond, over(), 0);
+    for (size_t k = 0; k < widths.size(); ++k)
+        widths[k] = std::min(widths[k], floors[k] + beyond[k]);
+    // shrinks the columns `kept` or not, leaving the others as they are
+    auto shrink = [&](bool kept, size_t floor) {
+        std::vector<size_t> some;
+        for (size_t k = 0; k < widths.size(); ++k)
+            if ((k < keep.size() && keep[k]) == kept) some.push_back(widths[k]);
+        shrinkInProportion(some, over(), floor);
+        for (size_t k = 0, i = 0; k < widths.size(); ++k)
+            if ((k < keep.size() && keep[k]) == kept) widths[k] = some[i++];
+    };
+    shrink(false, kReadable);
+    shrink(true, kReadable);
+    shrink(false, kNarrowest);
+    shrink(true, kNarrowest);
+    for (size_t k = 0; k < widths.size() && sum() < available; ++k)
+        if (widths[k] < whole[k]) widths[k] += std::min(whole[k] - widths[k], available - sum());
     return widths;
 }
 
 } // namespace
 
-void printAligned(std::ostream& out, const std::vector<std::string>& titles,
-                  const std::vector<std::vector<std::string>>& rows, size_t available) {
+bool printAligned(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<std::vector<std::string>>& rows, size_t available,
+                  const std::vector<bool>& keep) {
     std::vector<std::vector<std::string>> lines;
     if (!titles.empty()) lines.push_back(titles);
     for (const auto& row : rows) {
@@ -173,19 +196,27 @@ void printAligned(std::ostream& out, const std::vector<std::string>& titles,
             widths[k] = std::max(widths[k], terminalColumns(lines[r][k]));
             if (r > 0 || titles.empty()) cells[k] = std::max(cells[k], terminalColumns(lines[r][k]));
         }
-    widths = fittedWidths(widths, cells, available);
-    for (const auto& line : lines) {
+    widths = fittedWidths(widths, cells, keep, available);
+    bool cut = false;
+    for (size_t r = 0; r < lines.size(); ++r) {
+        const auto& line = lines[r];
+        const bool isTitle = r == 0 && !titles.empty();
         std::string text;
         for (size_t k = 0; k < line.size(); ++k) {
             if (k) text += "  ";
             const std::string cell = shortened(line[k], widths[k], isPath(line[k]));
+            if (!isTitle && cell != line[k]) cut = true;
             text += cell;
             if (k + 1 < line.size()) text.append(widths[k] - terminalColumns(cell), ' ');
         }
         // more columns than even two characters each leave room for: the line ends at the edge
-        if (available > 0) text = shortened(text, available, false);
+        if (available > 0 && terminalColumns(text) > available) {
+            text = shortened(text, available, false);
+            if (!isTitle) cut = true;
+        }
         out << text << "\n";
     }
+    return cut;
 }
 
 void Output::print(const Json& document) {
@@ -213,7 +244,14 @@ void Output::rows(const Sheet& sheet) {
             printRow(m_out, row);
         return;
     }
-    printAligned(m_out, titles, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
+    std::vector<bool> keep;
+    for (size_t k = 0; k < sheet.keys.size(); ++k)
+        if (!sheet.scriptsOnly[k]) keep.push_back(sheet.identifies[k]);
+    if (printAligned(m_out, titles, rows, width(), keep)) m_shortened = true;
+}
+
+size_t Output::width() const {
+    return m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0));
 }
 
 void Output::fields(const std::vector<std::vector<std::string>>& rows) {
@@ -222,7 +260,8 @@ void Output::fields(const std::vector<std::vector<std::string>>& rows) {
             printRow(m_out, row);
         return;
     }
-    printAligned(m_out, {}, rows, m_form.wide ? 0 : static_cast<size_t>(std::max(m_form.columns, 0)));
+    // a fact is its key and its value: the key tells the rows apart
+    if (printAligned(m_out, {}, rows, width(), {true, false})) m_shortened = true;
 }
 
 Json Output::objects(const Sheet& sheet) {

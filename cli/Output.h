@@ -47,18 +47,25 @@ class Output {
     void reportDocument(const Json& lines, const std::vector<std::string>& messages,
                         std::string_view outcome);
 
+    // Whether cells were shortened to the terminal's width: --wide would show them whole.
+    bool shortened() const { return m_shortened; }
+
   private:
+    size_t width() const; // the terminal's columns the rows fit in; 0: no bound
     std::ostream& m_out;
     Form m_form;
+    bool m_shortened = false;
 };
 
 // A cell as a row shows it: as it is, or in the $'...' form when it holds a control character.
 std::string shownCell(const std::string& cell);
 // Rows under a header line (none where `titles` is empty), each column as wide as its widest
-// cell, two spaces apart; on a
-// terminal `available` columns wide (0: no bound) narrower than that, the widest cells shortened
-// so that each row stays one line.
-void printAligned(std::ostream& out, const std::vector<std::string>& titles,
-                  const std::vector<std::vector<std::string>>& rows, size_t available);
+// cell, two spaces apart; on a terminal `available` columns wide (0: no bound) narrower than
+// that, the titles and then the widest cells shortened so that each row stays one line, the
+// columns that tell the rows apart (`keep`) last. Returns whether a cell (not a title) was
+// shortened.
+bool printAligned(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<std::vector<std::string>>& rows, size_t available,
+                  const std::vector<bool>& keep = {});
 
 } // namespace voltisk

@@ -82,7 +82,10 @@ using C = Column<DiskRow>;
 using R = const DiskRow&;
 using F = const CellForm&;
 const C kColumns[] = {
-    {.key = "drive", .title = {"Lecteur", "Drive"}, .cell = [](R r, F) -> Cell { return r.drive; }},
+    {.key = "drive",
+     .identifies = true,
+     .title = {"Lecteur", "Drive"},
+     .cell = [](R r, F) -> Cell { return r.drive; }},
     {.key = "capacityGiB",
      .title = {"Capacité (Gio)", "Capacity (GiB)"},
      .align = Align::Right,

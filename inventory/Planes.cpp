@@ -94,6 +94,7 @@ std::string presenceText(R r, F f) {
 }
 const C kColumns[] = {
     {.key = "machine",
+     .identifies = true,
      .title = {"Machine", "Machine"},
      .caption = {"Appareil", "Machine"},
      .width = {150},
@@ -123,14 +124,16 @@ const C kColumns[] = {
      .caption = {"Nb skins", "Nb skins"},
      .width = {70},
      .align = Align::Centre,
-     .cell = [](R r, F) -> Cell { return r.skins ? std::to_string(*r.skins) : "---"; }},
+     .cell = [](R r, F) -> Cell { return r.skins ? std::to_string(*r.skins) : "---"; },
+     .order = [](R r) -> int64_t { return r.skins.value_or(-1); }},
     {.key = "size",
      .title = {"Taille", "Size"},
      .caption = {"Taille", "Size"},
      .width = {209},
      .cell = [](R r, F f) -> Cell {
          return r.size ? FormatByteSize(*r.size, f.french ? "FR" : "EN", f.decimal) : "---";
-     }},
+     },
+     .order = [](R r) -> int64_t { return r.size.value_or(-1); }},
 };
 } // namespace
 

@@ -91,6 +91,7 @@ using R = const CatalogueRow&;
 using F = const CellForm&;
 const C kColumns[] = {
     {.key = "name",
+     .identifies = true,
      .title = {"Nom", "Name"},
      .caption = {"Nom scène", "Name"},
      .width = {.width = 75, .minimum = 100, .sized = true},
@@ -125,17 +126,20 @@ const C kColumns[] = {
      .align = Align::Centre,
      .cell = [](R r, F f) -> Cell { return presence(r.textures, f); }},
     {.key = "date",
+     .identifies = true,
      .title = {"Date", "Date"},
      .caption = {"Date", "Date"},
      .width = {.width = 39, .sized = true},
      .align = Align::Centre,
-     .cell = [](R r, F) -> Cell { return r.date; }},
+     .cell = [](R r, F) -> Cell { return r.date; },
+     .order = [](R r) { return r.dateValue; }},
     {.key = "size",
      .title = {"Taille", "Size"},
      .caption = {"Taille", "Size"},
      .width = {.width = 42, .sized = true},
      .align = Align::Right,
-     .cell = [](R r, F f) -> Cell { return FormatByteSize2(r.size, f.french ? "FR" : "EN"); }},
+     .cell = [](R r, F f) -> Cell { return FormatByteSize2(r.size, f.french ? "FR" : "EN"); },
+     .order = [](R r) { return r.size; }},
     {.key = "drive",
      .title = {"Lecteur", "Drive"},
      .caption = {"Drive", "Drive"},
@@ -202,6 +206,12 @@ std::vector<CatalogueRow> listLandscapes(Host& host, Session& session, Interacti
         row.textures = host.directoryExists(dir + "\\Textures");
         auto date = hasIni ? host.modificationTime(ini) : std::nullopt;
         row.date = date ? host.formatDatePattern(*date) : "-";
+        row.dateValue = date
+                            ? ((((date->year * 13LL + date->month) * 32 + date->day) * 24 + date->hour) * 60 +
+                               date->minute) *
+                                      60 +
+                                  date->second
+                            : 0;
         // the directory RecupInfosScenes measured moments ago, in this same action
         const InfoSceneryEntry* entry = pairedEntry(session, n, name);
         if (entry && entry->Name == name)

@@ -50,6 +50,7 @@ struct CatalogueRow {
     bool airports = false;  // the Airports folder
     bool textures = false;  // the Textures folder
     std::string date;       // of the ".ini", in the regional pattern; "-" when there is none
+    int64_t dateValue = 0;  // the same time, for sorting; 0 when there is none
     int64_t size = 0;       // bytes, as Find measures them
     std::string drive;      // "C:", or the share a link leads to
     std::string type;       // "Directory", or the listing's link marker

@@ -214,6 +214,7 @@ bool checkManifest(Host& host, const Session& session, Report& report, const std
 namespace {
 const Column<ManifestEntry> kManifestColumns[] = {
     {.key = "path",
+     .identifies = true,
      .title = {"Chemin", "Path"},
      .cell = [](const ManifestEntry& e, const CellForm&) -> Cell { return e.path; }},
     {.key = "sha256",

@@ -223,23 +223,52 @@ TEST_F(Cli, VerifyStatusAndErrors) {
         EXPECT_EQ(named, (std::vector<std::string>{"AA3", "Alps", "Slovenia3"})) << unknown.err;
     }
 
+    // A usage error says its line and the help to read, nothing else: the line must not scroll
+    // away behind the whole help. A misspelt name gets the nearest one.
     struct Usage {
         std::vector<std::string> args;
+        std::string problem; // after "voltisk-cli: "
+        std::string help;    // the command whose help is pointed at; "" for the companion's
     };
-    const Usage usages[] = {{{}},
-                            {{"--lang", "DE", "info"}},
-                            {{"frobnicate"}},
-                            {{"verify"}},
-                            {{"verify", "--all", "AA3"}},
-                            {{"verify", "--level", "4", "--all"}},
-                            {{"info", "extra"}},
-                            {{"export-registry"}},
-                            {{"export-registry", "C:\\x", "--branches", "4"}}};
+    const Usage usages[] = {
+        {{}, "no command", ""},
+        {{"--lang", "DE", "info"}, "--lang takes FR or EN", ""},
+        {{"infoo"}, "unknown command 'infoo' (did you mean 'info'?)", ""},
+        {{"lanscapes"}, "unknown command 'lanscapes' (did you mean 'landscapes'?)", ""},
+        {{"frobnicate"}, "unknown command 'frobnicate'", ""},
+        {{"--jsno", "info"}, "unknown option '--jsno' (did you mean '--json'?)", ""},
+        {{"--prefix"}, "--prefix takes a folder", ""},
+        {{"verify"}, "verify takes --all or landscape names", "verify"},
+        {{"verify", "--level", "5", "AA3"}, "--level takes 1, 2 or 3", "verify"},
+        {{"verify", "--levle", "2", "AA3"}, "unknown option '--levle' (did you mean '--level'?)", "verify"},
+        {{"verify", "--all", "AA3"}, "verify takes --all or landscape names", "verify"},
+        {{"info", "extra"}, "info takes no arguments", "info"},
+        {{"planes", "--jsno"}, "unknown option '--jsno' (did you mean '--json'?)", "planes"},
+        {{"export-registry"}, "export-registry needs a directory", "export-registry"},
+    };
     for (const Usage& u : usages) {
         Result r = run(demo(), "pilot", u.args);
-        EXPECT_EQ(r.status, 2) << (u.args.empty() ? "(none)" : u.args[0]);
-        EXPECT_NE(r.err.find("usage: voltisk-cli"), std::string::npos);
+        SCOPED_TRACE(u.args.empty() ? "(none)" : u.args[0]);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "voltisk-cli: " + u.problem + "\nTry 'voltisk-cli " + u.help +
+                             (u.help.empty() ? "" : " ") + "--help' for more information.\n");
+        EXPECT_EQ(r.out, "");
     }
+    // each command's help, however it is asked for, without reading the installation
+    for (const std::string& name : commandNames())
+        for (const char* ask : {"--help", "-h"}) {
+            Result r = run("/nonexistent", "pilot", {name, ask});
+            EXPECT_EQ(r.status, 0) << name << " " << ask << ": " << r.err;
+            EXPECT_EQ(r.out.rfind("usage: voltisk-cli [OPTIONS] " + name, 0), 0u) << r.out;
+            EXPECT_NE(
+                r.out.find("\nOPTIONS, before the command, and how output is written: voltisk-cli --help\n"),
+                std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.err, "");
+        }
+    Result all = run(demo(), "pilot", {"--help"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out, usageText());
     Result version = run(demo(), "pilot", {"--version"});
     EXPECT_EQ(version.out, VOLTISK_VERSION "\n"); // the version the build says
 }
@@ -635,14 +664,16 @@ TEST_F(Cli, OutdatedLandscapes) {
 // On a terminal narrower than the rows, the widest cells are shortened with "…" so that each row
 // stays one line (a path keeps its drive and its end); --wide keeps the cells whole.
 TEST_F(Cli, ANarrowTerminalKeepsEachRowOnOneLine) {
+    std::string lastErr; // what the last command said on stderr
     auto onTerminal = [&](int columns, const std::vector<std::string>& args) {
         TempDir io;
         std::string cli = std::string("env -i PATH=/usr/bin:/bin LANG=C.UTF-8 USER=pilot WINEPREFIX=") +
                           quote(demo().string()) + " VOLTISK_CLOCK='2026-12-15 13:45:10' " + VOLTISK_CLI_PATH;
         for (const std::string& a : args)
             cli += " " + quote(a);
-        const std::string shell = "stty cols " + std::to_string(columns) + "; " + cli + " 2>/dev/null";
-        const fs::path tty = io.path() / "tty";
+        const fs::path tty = io.path() / "tty", err = io.path() / "err";
+        const std::string shell =
+            "stty cols " + std::to_string(columns) + "; " + cli + " 2>" + quote(err.string());
         const int raw =
             std::system(("script -qec " + quote(shell) + " /dev/null >" + quote(tty.string())).c_str());
         EXPECT_TRUE(WIFEXITED(raw));
@@ -650,8 +681,11 @@ TEST_F(Cli, ANarrowTerminalKeepsEachRowOnOneLine) {
         std::istringstream text(readNative(tty));
         for (std::string line; std::getline(text, line);)
             lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+        lastErr = readNative(err);
         return lines;
     };
+    const std::string hint80 =
+        "voltisk-cli: cells shortened to the terminal's 80 columns; --wide shows them whole\n";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--lang", "EN", "landscapes"},
                                                  {"--lang", "FR", "flightplans"},
                                                  {"--lang", "EN", "directories"},
@@ -666,8 +700,25 @@ TEST_F(Cli, ANarrowTerminalKeepsEachRowOnOneLine) {
                 EXPECT_LE(terminalColumns(line), static_cast<size_t>(columns)) << line;
         }
     }
-    // the plans' paths keep their drive and their end
+    // In 80 columns the catalogue's titles give way to their cells: every name and date whole,
+    // nothing shortened, nothing to say.
+    for (const char* lang : {"EN", "FR"}) {
+        const std::vector<std::string> catalogue = onTerminal(80, {"--lang", lang, "landscapes"});
+        EXPECT_EQ(lastErr, "") << lang;
+        ASSERT_EQ(catalogue.size(), 4u);
+        for (const std::string& name : {"AA3 ", "Alps ", "Slovenia3 "})
+            EXPECT_TRUE(std::any_of(catalogue.begin() + 1, catalogue.end(), [&](const std::string& line) {
+                return line.rfind(name, 0) == 0;
+            })) << name;
+        for (size_t r = 1; r < catalogue.size(); ++r) {
+            EXPECT_EQ(catalogue[r].find("…"), std::string::npos) << catalogue[r];
+            EXPECT_NE(catalogue[r].find("  OK  OK  "), std::string::npos)
+                << "a column of OK is two wide, whatever its title: " << catalogue[r];
+        }
+    }
+    // the plans' paths keep their drive and their end; one line on stderr says how to see them
     const std::vector<std::string> plans = onTerminal(80, {"--lang", "EN", "flightplans"});
+    EXPECT_EQ(lastErr, hint80);
     ASSERT_GE(plans.size(), 2u);
     EXPECT_EQ(plans[1].rfind("C:\\…", 0), 0u) << plans[1];
     EXPECT_NE(plans[1].find("Flightplan.fpl"), std::string::npos) << plans[1];
@@ -677,6 +728,7 @@ TEST_F(Cli, ANarrowTerminalKeepsEachRowOnOneLine) {
          {std::vector<std::string>{"--wide", "--lang", "EN", "flightplans"},
           {"--lang", "EN", "flightplans", "--wide"}}) {
         const std::vector<std::string> wide = onTerminal(80, args);
+        EXPECT_EQ(lastErr, "");
         ASSERT_GE(wide.size(), 2u);
         EXPECT_EQ(wide[1].find("…"), std::string::npos) << wide[1];
         EXPECT_NE(wide[1].find("C:\\users\\pilot\\Documents\\Condor\\Pilots\\Lefèvre_Ann\\Flightplan.fpl"),
@@ -1060,5 +1112,75 @@ TEST(CliDocs, TheCommandListsAreTheCommandTable) {
             at = close;
         }
         EXPECT_EQ(listed, table);
+    }
+}
+
+// Where there is no Wine prefix (Windows), --prefix is said to be for one, not taken for a
+// command; the command still reads its own words.
+TEST(CommandLine, PrefixOnlyWhereThePlatformTakesOne) {
+    const std::vector<std::string> args = {"--prefix", "C:\\x", "info"};
+    const auto windows = parseCommandLine(args, false);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(windows));
+    EXPECT_EQ(std::get<UsageError>(windows).problem,
+              "--prefix names a Linux Wine prefix; on Windows the companion inspects this machine's own "
+              "installation");
+    const auto onLinux = parseCommandLine(args, true);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(onLinux));
+    EXPECT_EQ(std::get<CommandLine>(onLinux).prefix, "C:\\x");
+    EXPECT_EQ(std::get<CommandLine>(onLinux).command, "info");
+}
+
+// The nearest name is one a slip of the fingers makes: a letter left out, added, changed or two
+// swapped, one for every three letters; none where two are as near or the word is far.
+TEST(CommandLine, NearestNameIsAnUnambiguousSlip) {
+    const std::vector<std::string_view> names = {"info", "planes", "disks", "verify", "--level", "--content"};
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"infoo", "info"},          {"ifno", "info"},     {"INFO", "info"},
+        {"plane", "planes"},        {"vreify", "verify"}, {"--levle", "--level"},
+        {"--contnet", "--content"}, {"disk", "disks"},    {"x", ""},
+        {"frobnicate", ""},         {"--lvl", ""},        {"", ""},
+    };
+    for (const auto& [word, nearest] : cases)
+        EXPECT_EQ(nearestName(word, names), nearest) << word;
+    EXPECT_EQ(nearestName("ab", {"aa", "bb"}), "") << "a tie names neither";
+}
+
+// The order in which a narrow terminal takes room: the titles down to their cells, then the
+// cells that do not tell the rows apart, then those that do; room left goes back to the titles.
+TEST(CliAligned, TitlesYieldThenOtherCellsThenTheNames) {
+    const std::vector<std::string> titles = {"Name", "Installed version", "Terrain", "Note"};
+    const std::vector<std::vector<std::string>> rows = {
+        {"Slovenia3", "2.1.3", "OK", "a long remark about it"}};
+    const std::vector<bool> keep = {true, false, false, false};
+    struct Case {
+        size_t available;
+        std::vector<std::string> lines; // as shown
+        bool shortened;
+    };
+    const Case cases[] = {
+        // whole
+        {0,
+         {"Name       Installed version  Terrain  Note",
+          "Slovenia3  2.1.3              OK       a long remark about it"},
+         false},
+        // the titles give way to their cells, in proportion to what they hold beyond them
+        {48, {"Name       Install…  Te…  Note", "Slovenia3  2.1.3     OK   a long remark about it"}, false},
+        {45, {"Name       Insta…  T…  Note", "Slovenia3  2.1.3   OK  a long remark about it"}, false},
+        // then the remark, before the name
+        {30, {"Name       Inst…  T…  Note", "Slovenia3  2.1.3  OK  a long …"}, true},
+        // a very narrow one: every column readable first, then down to two
+        {20, {"Name    In…  T…  No…", "Slove…  2.…  OK  a …"}, true},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        const bool cut = printAligned(out, titles, rows, c.available, keep);
+        std::vector<std::string> lines;
+        std::istringstream text(out.str());
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.available;
+        EXPECT_EQ(cut, c.shortened) << c.available;
+        for (const std::string& line : lines)
+            if (c.available) EXPECT_LE(terminalColumns(line), c.available) << line;
     }
 }

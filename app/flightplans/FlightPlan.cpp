@@ -826,7 +826,10 @@ using C = Column<CheckedPlan>;
 using R = const CheckedPlan&;
 using F = const CellForm&;
 const C kColumns[] = {
-    {.key = "file", .title = {"Fichier", "File"}, .cell = [](R r, F) -> Cell { return r.found.path; }},
+    {.key = "file",
+     .identifies = true,
+     .title = {"Fichier", "File"},
+     .cell = [](R r, F) -> Cell { return r.found.path; }},
     {.key = "landscape",
      .title = {"Scène", "Landscape"},
      .cell = [](R r, F) -> Cell { return r.check.plan ? r.check.plan->landscape : ""; }},

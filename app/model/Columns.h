@@ -39,10 +39,14 @@ struct ColumnWidth {
 // One column of a list, for every place that shows the list: the key names it in JSON, the title
 // stands over the companion's aligned rows, the caption over the window's list (the title where
 // it has none), which draws it at `width`, aligned as said. A column for scripts alone is left
-// out of the rows and the window.
+// out of the rows and the window. `order` is the value a list sorts the rows by where the text
+// does not sort as its value (a size, a count, a date); text is sorted as the language sorts it.
 template <class Row> struct Column {
     std::string_view key;
     bool scriptsOnly = false;
+    // Its cells tell the rows apart (a name, a date, a path): where the rows must be shortened,
+    // these are kept whole longest.
+    bool identifies = false;
     Words title;
     Words caption;
     ColumnWidth width;
@@ -51,6 +55,7 @@ template <class Row> struct Column {
     Cell (*cell)(const Row&, const CellForm&) = nullptr;
     // what a script reads where it is not the text people see (a key rather than its words)
     Cell (*forScripts)(const Row&) = nullptr;
+    int64_t (*order)(const Row&) = nullptr;
 
     Words shownCaption() const { return caption.empty() ? title : caption; }
     Cell scriptCell(const Row& row, const CellForm& form) const {
@@ -67,6 +72,7 @@ struct Sheet {
     std::vector<std::string_view> keys;
     std::vector<std::string> titles;
     std::vector<bool> scriptsOnly;
+    std::vector<bool> identifies;
     std::vector<std::vector<Cell>> cells;
     std::vector<std::vector<Cell>> scriptCells;
 };
@@ -77,6 +83,7 @@ template <class Row> Sheet sheetOf(Columns<Row> columns, const std::vector<Row>&
         sheet.keys.push_back(column.key);
         sheet.titles.emplace_back(column.title.in(form.french));
         sheet.scriptsOnly.push_back(column.scriptsOnly);
+        sheet.identifies.push_back(column.identifies);
     }
     for (const Row& row : rows) {
         std::vector<Cell>& cells = sheet.cells.emplace_back();

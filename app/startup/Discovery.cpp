@@ -172,6 +172,7 @@ const Column<FoundInstallation> kInstallationColumns[] = {
          return std::string(profileOf(f.generation).name);
      }},
     {.key = "installDir",
+     .identifies = true,
      .title = {"Installation", "Installation"},
      .cell = [](const FoundInstallation& f, const CellForm&) -> Cell { return f.installDir; }},
 };
@@ -184,7 +185,10 @@ Columns<FoundInstallation> installationColumns() {
 namespace {
 using P = const FoundPrefix&;
 const Column<FoundPrefix> kPrefixColumns[] = {
-    {.key = "path", .title = {"Chemin", "Path"}, .cell = [](P p, const CellForm&) -> Cell { return p.path; }},
+    {.key = "path",
+     .identifies = true,
+     .title = {"Chemin", "Path"},
+     .cell = [](P p, const CellForm&) -> Cell { return p.path; }},
     {.key = "tool", .title = {"Outil", "Tool"}, .cell = [](P p, const CellForm&) -> Cell { return p.tool; }},
     {.key = "installDir",
      .title = {"Installation", "Installation"},

@@ -14,7 +14,7 @@ namespace voltisk {
 namespace {
 
 int verifyWithManifest(Context& c, const std::string& file, const std::vector<std::string>& names) {
-    if (names.size() != 1) return usage(c.err, "verify --manifest takes one landscape name");
+    if (names.size() != 1) return usage(c.err, "verify --manifest takes one landscape name", "verify");
     const std::string path = c.hostPath(file);
     if (path.empty()) return c.onNoDrive(file);
     if (!c.host.fileExists(path)) {
@@ -52,9 +52,9 @@ int runVerify(Context& c) {
     const bool all = c.args.has("--all");
     const std::vector<std::string>& names = c.args.operands;
     if (const auto manifest = c.args.value("--manifest"))
-        return all ? usage(c.err, "verify --manifest takes one landscape name")
+        return all ? usage(c.err, "verify --manifest takes one landscape name", "verify")
                    : verifyWithManifest(c, *manifest, names);
-    if (all == !names.empty()) return usage(c.err, "verify takes --all or landscape names");
+    if (all == !names.empty()) return usage(c.err, "verify takes --all or landscape names", "verify");
     c.startProgress();
     // what the verification reads of the catalogue: the names, and the links of InfoScenery
     const std::vector<std::string> installed = landscapeNames(c.counted, c.session);
