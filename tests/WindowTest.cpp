@@ -1646,3 +1646,95 @@ TEST(Window, ItsTextsHaveBothLanguagesAndTheSamePlaces) {
 #undef VOLTISK_TEXT
     EXPECT_EQ(entries, std::size(kWindowTexts));
 }
+
+// The catalogue opens sorted by name as French sorts names (accented capitals among their
+// letters, not after "Z"), and a caption clicked sorts by that column's values: sizes by bytes,
+// versions by their numbers, dates by time; the arrow is shown on the column sorted by.
+TEST(Window, ListsSortAsTheLanguageAndTheValuesDo) {
+    TestPrefix p;
+    installation(p);
+    struct Landscape {
+        const char* name;
+        const char* version;
+        size_t bytes;
+        int day;
+    };
+    const Landscape landscapes[] = {{"West&Wales", "2.10", 3000, 5},
+                                    {"Österreich", "2.9", 2'000'000, 1},
+                                    {"Écrins", "1.0", 400, 9},
+                                    {"alps", "10.1", 90'000, 3},
+                                    {"Île-de-France", "2.1.3", 20'000'000, 7}};
+    for (const Landscape& l : landscapes) {
+        const std::string dir = std::string("C:\\Condor2\\Landscapes\\") + l.name + "\\";
+        p.build().file(dir + l.name + ".ini", std::string("[General]\nVersion=") + l.version + "\n");
+        p.build().sparseFile(dir + l.name + ".trn", static_cast<int64_t>(l.bytes));
+        fs::last_write_time(p.build().native(dir + l.name + ".ini"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * (10 - l.day)));
+    }
+    Window w(p);
+    w.window->landscapes().LoadClick();
+    QTreeWidget* list = w.ui().ListScenes;
+    ASSERT_EQ(list->topLevelItemCount(), 5);
+    auto names = [list] {
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(1);
+        return shown.join(", ").toStdString();
+    };
+    EXPECT_EQ(names(), "alps, Écrins, Île-de-France, Österreich, West&Wales");
+    EXPECT_TRUE(list->header()->isSortIndicatorShown());
+    struct Sort {
+        int column;
+        Qt::SortOrder order;
+        std::string names;
+    };
+    const Sort sorts[] = {
+        {2, Qt::AscendingOrder,
+         "Écrins, Île-de-France, Österreich, West&Wales, alps"}, // 1.0 2.1.3 2.9 2.10 10.1
+        {8, Qt::AscendingOrder, "Écrins, West&Wales, alps, Österreich, Île-de-France"}, // bytes
+        {8, Qt::DescendingOrder, "Île-de-France, Österreich, alps, West&Wales, Écrins"},
+        {7, Qt::AscendingOrder, "Österreich, alps, West&Wales, Île-de-France, Écrins"}, // the .ini's day
+        {1, Qt::DescendingOrder, "West&Wales, Österreich, Île-de-France, Écrins, alps"},
+    };
+    for (const Sort& s : sorts) {
+        list->header()->setSortIndicator(s.column, s.order); // what a click on the caption does
+        EXPECT_EQ(names(), s.names) << "column " << s.column;
+        EXPECT_TRUE(list->header()->isSortIndicatorShown()) << s.column;
+    }
+    // the same rows come back in the order chosen
+    w.window->landscapes().LoadClick();
+    EXPECT_EQ(names(), "West&Wales, Österreich, Île-de-France, Écrins, alps");
+}
+
+// A row holds the whole of what its font draws: the accents of capitals above the line and the
+// tails below it, at 100, 150 and 200 % scaling, in every list.
+TEST(Window, RowsHoldAccentedCapitalsWhole) {
+    TestPrefix p;
+    installation(p);
+    for (const char* name : {"Österreich", "Île-de-France", "Ålesund"})
+        p.build().file(std::string("C:\\Condor2\\Landscapes\\") + name + "\\" + name + ".ini",
+                       "[General]\nVersion=1.0\n");
+    Window w(p);
+    w.window->landscapes().LoadClick();
+    w.window->inventories().FillPlanes();
+    for (QTreeWidget* list : {w.ui().ListScenes, w.ui().ListPlanes}) {
+        ASSERT_GT(list->topLevelItemCount(), 0) << list->objectName().toStdString();
+        const QFont base = list->font();
+        for (double scale : {1.0, 1.5, 2.0}) {
+            QFont font = base;
+            font.setPointSizeF(base.pointSizeF() * scale);
+            list->setFont(font);
+            list->doItemsLayout();
+            const QFontMetrics metrics(font);
+            QTreeWidgetItem* item = list->topLevelItem(0);
+            const int row = list->visualItemRect(item).height();
+            // the line centred in the row, its ink about its baseline
+            const int baseline = (row - metrics.height()) / 2 + metrics.ascent();
+            const QRect ink = metrics.tightBoundingRect(item->text(1) + "ÉÎÖÅgjpq");
+            SCOPED_TRACE(list->objectName().toStdString() + " at " + std::to_string(scale));
+            EXPECT_GE(baseline + ink.top(), 0) << "the accents cut at the top of a " << row << "-pixel row";
+            EXPECT_LE(baseline + ink.bottom(), row - 1) << "the tails cut at its bottom";
+        }
+        list->setFont(base);
+    }
+}

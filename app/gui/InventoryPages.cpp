@@ -67,9 +67,8 @@ void InventoryPages::FillPlanes() {
         [this, found] {
             QTreeWidget* list = m_parts.ui.ListPlanes;
             fillList(list, aircraftColumns(), found->first, found->second);
-            list->setSortingEnabled(true);
-            // kept sorted by the blank item column: no arrow to show
-            list->header()->setSortIndicatorShown(false);
+            // kept in the table's order (the blank item column) until the pilot sorts by another
+            keepSorted(list);
             m_parts.fitting.fitColumns(list);
         });
 }

@@ -98,8 +98,7 @@ void LandscapesPage::LoadClick() {
                                 m_toTick.reset();
                             }
                             markOutdatedLandscapes();
-                            list->setSortingEnabled(true);
-                            list->header()->setSortIndicatorShown(false);
+                            keepSorted(list);
                             m_parts.fitting.fitColumns(list);
                         });
 }

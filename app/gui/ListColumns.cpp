@@ -3,7 +3,11 @@
 #include "inventory/Inventories.h"
 #include "landscapes/Catalogue.h"
 
+#include <QCollator>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLocale>
+#include <QStyledItemDelegate>
 
 namespace {
 using Column = LayoutFitting::Column;
@@ -51,7 +55,71 @@ const ListLayout* layoutOf(const QTreeWidget* list) {
         if (list->objectName() == layout.list) return &layout;
     return nullptr;
 }
+
+QCollator& collator() {
+    static QCollator kCollator = [] {
+        QCollator c(QLocale(QLocale::English));
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return kCollator;
+}
+
+// Rows tall enough for what their font draws above its ascent and below its descent: the
+// accents of capitals (Österreich, Île-de-France) and the tails of letters stay whole at
+// every scaling.
+class WholeGlyphRows : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), wholeGlyphRowHeight(option.fontMetrics)));
+        return size;
+    }
+};
+
+// An item of the window's lists, which sort as sortsBefore says.
+class ListItem : public QTreeWidgetItem {
+  public:
+    bool operator<(const QTreeWidgetItem& other) const override {
+        return sortsBefore(*this, other, treeWidget() ? treeWidget()->sortColumn() : 0);
+    }
+};
 } // namespace
+
+int wholeGlyphRowHeight(const QFontMetrics& metrics) {
+    // the inked box of the tallest accented capitals and the deepest tails, about the baseline
+    const QRect ink = metrics.tightBoundingRect(QStringLiteral("ÉÎÖÅÇÑŸgjpqy|"));
+    const int overTop = std::max(0, -ink.top() - metrics.ascent());
+    const int overBottom = std::max(0, ink.bottom() + 1 - metrics.descent());
+    // the line centred in the row, as the style draws a cell's text, with a pixel to spare
+    // each side
+    return metrics.height() + 2 * std::max(overTop, overBottom) + 2;
+}
+
+bool sortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column) {
+    const QVariant x = a.data(column, kOrderRole), y = b.data(column, kOrderRole);
+    int order = 0;
+    if (x.isValid() && y.isValid()) {
+        const qlonglong u = x.toLongLong(), v = y.toLongLong();
+        order = u < v ? -1 : u > v ? 1 : 0;
+    } else {
+        order = collator().compare(a.text(column), b.text(column));
+    }
+    if (order != 0) return order < 0;
+    return rowOf(&a) < rowOf(&b);
+}
+
+void sortListsIn(bool french) {
+    collator().setLocale(QLocale(french ? QLocale::French : QLocale::English,
+                                 french ? QLocale::France : QLocale::UnitedKingdom));
+}
+
+void keepSorted(QTreeWidget* list) {
+    list->setSortingEnabled(true);
+    list->header()->setSortIndicatorShown(list->header()->sortIndicatorSection() != 0);
+}
 
 std::span<const ListLayout> listLayouts() {
     return lists();
@@ -74,10 +142,17 @@ void setUpListColumns(std::span<QTreeWidget* const> lists, LayoutFitting& fittin
                 list->headerItem()->setTextAlignment(static_cast<int>(c), layout->columns[c].alignment);
         }
         fitting.setColumns(list, std::move(columns));
+        list->setItemDelegate(new WholeGlyphRows(list));
+        // the arrow where the pilot sorts, none on the blank item column
+        QObject::connect(list->header(), &QHeaderView::sortIndicatorChanged, list,
+                         [header = list->header()](int section, Qt::SortOrder) {
+                             header->setSortIndicatorShown(section != 0);
+                         });
     }
 }
 
 void showListCaptions(std::span<QTreeWidget* const> lists, bool french, std::string_view simulator) {
+    sortListsIn(french);
     for (QTreeWidget* list : lists) {
         const ListLayout* layout = layoutOf(list);
         if (!layout) continue;
@@ -96,7 +171,7 @@ void fillListCells(QTreeWidget* list, const std::vector<std::vector<std::string>
     QList<QTreeWidgetItem*> items;
     const QTreeWidgetItem* captions = list->headerItem();
     for (size_t r = 0; r < rows.size(); ++r) {
-        auto* item = new QTreeWidgetItem();
+        auto* item = new ListItem();
         item->setData(0, kRowRole, static_cast<qulonglong>(r));
         for (size_t c = 0; c < rows[r].size(); ++c) {
             const int column = static_cast<int>(c + 1);

@@ -27,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -110,6 +111,8 @@ TMain::TMain(Host& host, Settings settings, Dialogs dialogs, PrefixChoice prefix
     m_flightPlans = new FlightPlanChecks(parts);
     QTreeWidget* const lists[] = {m_ui->ListRepertoires, m_ui->ListPlanes, m_ui->ListScenes};
     setUpListColumns(lists, m_fitting);
+    // the catalogue opens sorted by its names, as the pilot's language sorts them
+    m_ui->ListScenes->header()->setSortIndicator(1, Qt::AscendingOrder);
     m_prefixMenu =
         new PrefixMenu(parts, m_prefixes, [this](std::unique_ptr<Host> h) { restart(std::move(h), {}); });
     m_installationMenu = new InstallationMenu(parts, [this](Generation g) { switchGeneration(g); });
