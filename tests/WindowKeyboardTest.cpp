@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -189,5 +190,64 @@ TEST(WindowKeyboard, TheVerificationsArrowOpensWithTheKeyboard) {
         EXPECT_TRUE(shown) << QKeySequence(key).toString().toStdString();
         EXPECT_NE(ui.CheckContents->isChecked(), before) << QKeySequence(key).toString().toStdString();
         EXPECT_EQ(window->session().CheckContents, ui.CheckContents->isChecked());
+        // the details beside the button say whether the contents are checked
+        EXPECT_EQ(ui.LevelDetail->title().toStdString(),
+                  ui.CheckContents->isChecked() ? "Détails + contenu" : "Détails");
     }
+    ui.CheckContents->setChecked(true);
+    window->ENbtn1Click();
+    EXPECT_EQ(ui.LevelDetail->title().toStdString(), "Details + contents");
+}
+
+// Tab into the detail level's group lands on the level that is checked, whichever it is, and
+// Tab again leaves the group: one stop for the three levels, as a group of options is.
+TEST(WindowKeyboard, TabIntoTheDetailLevelsLandsOnTheCheckedOne) {
+    TestPrefix p;
+    twoLandscapes(p);
+    auto window = windowOn(p);
+    window->show();
+    window->activateWindow();
+    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
+        QApplication::processEvents();
+    auto& ui = window->form();
+    ui.PageOnglets->setCurrentWidget(ui.Scenery);
+    for (QRadioButton* level : {ui.LevelMaximum, ui.LevelStandard, ui.LevelMinimum}) {
+        level->setChecked(true);
+        ui.SpeedButton3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), level)
+            << level->objectName().toStdString() << " checked, "
+            << QApplication::focusWidget()->objectName().toStdString() << " has the focus";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ui.ListScenes) << level->objectName().toStdString();
+    }
+}
+
+// Tab into a list shows where the arrows start: a row is selected (the first where none was),
+// and Down moves to the one below it.
+TEST(WindowKeyboard, ATabbedListShowsItsRow) {
+    TestPrefix p;
+    twoLandscapes(p);
+    auto window = windowOn(p);
+    window->show();
+    window->activateWindow();
+    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
+        QApplication::processEvents();
+    auto& ui = window->form();
+    window->landscapes().LoadClick();
+    ui.PageOnglets->setCurrentWidget(ui.Scenery);
+    QTreeWidget* list = ui.ListScenes;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    ui.LevelStandard->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.LevelStandard, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().front(), list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1)) << "Down goes to the second row, not the third";
+    EXPECT_EQ(list->selectedItems().front(), list->topLevelItem(1));
+    // a row the pilot chose stays chosen when the list is left and reached again
+    QTest::keyClick(list, Qt::Key_Tab);
+    list->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(list->selectedItems().front(), list->topLevelItem(1));
 }

@@ -5,6 +5,7 @@
 #include "app/gui/ListColumns.h"
 #include "app/gui/Pictures.h"
 #include "app/gui/PrefixMenu.h"
+#include "app/gui/RegistryPage.h"
 #include "app/gui/ReportPage.h"
 #include "app/gui/ReportPane.h"
 #include "app/gui/ReportView.h"
@@ -1374,7 +1375,7 @@ TEST(Window, KeysAfterACheckLeaveTheReportAsItWas) {
     ASSERT_EQ(QApplication::focusWidget(), pane);
     const auto text = [&] { return w.window->report().text(); };
     const QString findings = text();
-    EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : F2 pour modifier");
+    EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : un clic ou F2 pour modifier");
     EXPECT_EQ(pane->accessibleDescription(), ui.ReportMode->text());
     // what a pilot presses, thinking the list still has the focus
     for (int k = 0; k < 40; ++k) {
@@ -1412,7 +1413,7 @@ TEST(Window, KeysAfterACheckLeaveTheReportAsItWas) {
     QTest::keyClicks(editor, "ok");
     EXPECT_EQ(text(), findings + "ok");
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : F2 pour modifier");
+    EXPECT_EQ(ui.ReportMode->text(), "Lecture seule : un clic ou F2 pour modifier");
     EXPECT_TRUE(editor->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), pane);
     QTest::keyClicks(pane, "zz");
@@ -1428,7 +1429,7 @@ TEST(Window, KeysAfterACheckLeaveTheReportAsItWas) {
     EXPECT_TRUE(editor->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), pane);
     w.window->ENbtn1Click();
-    EXPECT_EQ(ui.ReportMode->text(), "Read-only: F2 to edit");
+    EXPECT_EQ(ui.ReportMode->text(), "Read-only: click or F2 to edit");
 }
 
 // A plan dropped onto the report pane, in front after every check, is checked like one dropped
@@ -1737,4 +1738,28 @@ TEST(Window, RowsHoldAccentedCapitalsWhole) {
         }
         list->setFont(base);
     }
+}
+
+// While a message box of an action is open the action waits for the pilot: the status bar says
+// nothing runs, and offers nothing to stop; once the box is closed it is back until the end.
+TEST(Window, TheStatusBarSaysNothingRunsWhileAMessageIsOpen) {
+    TestPrefix p;
+    installation(p);
+    TMain::Dialogs dialogs;
+    std::unique_ptr<TMain> window;
+    std::vector<std::pair<bool, bool>> shownAtTheMessage; // the progress, the stop button
+    dialogs.message = [&](const QString&) {
+        shownAtTheMessage.emplace_back(
+            window->findChild<QLabel*>("ActionProgress")->isVisibleTo(window.get()),
+            window->findChild<QToolButton*>("CancelAction")->isVisibleTo(window.get()));
+    };
+    window = std::make_unique<TMain>(
+        p.host(), Settings{"https://u.example/", "https://s.example/", "127.0.0.1:9"}, dialogs);
+    window->setWaitForActions(true);
+    static_cast<DirectoryEdit*>(window->form().DirExportReg)->setText("C:\\NoSuchFolder");
+    window->registry().BitBtn2Click();
+    ASSERT_EQ(shownAtTheMessage.size(), 1u) << "the folder is said to be missing";
+    EXPECT_EQ(shownAtTheMessage[0], std::make_pair(false, false));
+    EXPECT_FALSE(window->findChild<QToolButton*>("CancelAction")->isVisibleTo(window.get()))
+        << "after the end";
 }

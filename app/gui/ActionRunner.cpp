@@ -197,11 +197,17 @@ void ActionRunner::apply(WorkerEvent& event) {
     case Kind::Check:
         m_progress.check = event.text;
         break;
-    case Kind::MessageBox:
+    case Kind::MessageBox: {
         m_screen.pane->flush(); // what came before the box is shown with it
+        // the action waits for the pilot meanwhile: nothing runs, nothing is there to stop
+        m_progressHolder->hide();
+        m_cancelButton->hide();
         m_screen.message(q(event.text));
+        m_progressHolder->show();
+        m_cancelButton->show();
         m_worker->answerMessageBox();
         break;
+    }
     case Kind::Finished:
         break;
     }

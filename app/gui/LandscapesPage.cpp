@@ -1,5 +1,8 @@
 #include "app/gui/LandscapesPage.h"
 
+#include "app/gui/UiTexts.h"
+#include "app/gui/WindowTexts.h"
+
 #include "host/Host.h"
 
 #include "app/gui/LayoutFitting.h"
@@ -42,6 +45,8 @@ LandscapesPage::LandscapesPage(WindowParts parts) : QObject(&parts.window), m_pa
     options->setToolTipsVisible(true);
     options->addAction(ui.CheckContents);
     ui.SpeedButton3->setMenu(options);
+    connect(ui.CheckContents, &QAction::toggled, this,
+            [this] { showContentCheck(m_parts.session.french()); });
     ui.SpeedButton3->installEventFilter(this);
     ui.Link2CondorUpdater->setIcon(QIcon(pictures::pixmap("logo-club", {86, 28})));
     ui.SpeedButton1->setIcon(pictures::icon("magnifier-plus"));
@@ -220,6 +225,17 @@ void LandscapesPage::VerifClick() {
 void LandscapesPage::LevelDetailClick(int index) {
     // the verification under way keeps its level
     m_parts.afterAction([this, index] { setDetailLevel(m_parts.session, index + 1); });
+}
+
+void LandscapesPage::showContentCheck(bool french) {
+    Ui::TMain& ui = m_parts.ui;
+    // the details' group, beside the button, has room for it
+    QString caption;
+    for (const voltisk::UiText& text : voltisk::uiTexts())
+        if (text.control == "LevelDetail" && text.property == voltisk::UiProperty::Caption)
+            caption = q(french ? text.french : text.english);
+    ui.LevelDetail->setTitle(ui.CheckContents->isChecked() ? sayQ(WindowText::DetailsWithContents, french)
+                                                           : caption);
 }
 
 void LandscapesPage::CheckContentsToggle(bool on) {

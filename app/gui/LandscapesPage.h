@@ -21,6 +21,9 @@ class LandscapesPage : public QObject {
 
     // The reference list's date and size, or that none is loaded.
     void showReferenceStatus();
+    // The details of the verification say whether the contents are checked too, which the
+    // arrow of its button sets.
+    void showContentCheck(bool french);
     // A landscape at another version than the reference list's: its reference cell in the
     // warning colour, the reason as its tool tip and as what a screen reader says of it.
     void markOutdatedLandscapes();

@@ -4,6 +4,7 @@
 #include "landscapes/Catalogue.h"
 
 #include <QCollator>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -79,6 +80,27 @@ class WholeGlyphRows : public QStyledItemDelegate {
     }
 };
 
+// A list reached with the keyboard shows where it is: the row the arrows move from is selected,
+// the first where none was.
+class KeyboardShowsTheRow : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* list = qobject_cast<QTreeWidget*>(watched);
+        if (!list || event->type() != QEvent::FocusIn) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::ActiveWindowFocusReason)
+            return false;
+        if (list->topLevelItemCount() == 0 || !list->selectedItems().isEmpty()) return false;
+        QTreeWidgetItem* row = list->currentItem() ? list->currentItem() : list->topLevelItem(0);
+        list->setCurrentItem(row);
+        return false;
+    }
+};
+
 // An item of the window's lists, which sort as sortsBefore says.
 class ListItem : public QTreeWidgetItem {
   public:
@@ -143,6 +165,7 @@ void setUpListColumns(std::span<QTreeWidget* const> lists, LayoutFitting& fittin
         }
         fitting.setColumns(list, std::move(columns));
         list->setItemDelegate(new WholeGlyphRows(list));
+        list->installEventFilter(new KeyboardShowsTheRow(list));
         // the arrow where the pilot sorts, none on the blank item column
         QObject::connect(list->header(), &QHeaderView::sortIndicatorChanged, list,
                          [header = list->header()](int section, Qt::SortOrder) {

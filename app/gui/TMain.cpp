@@ -26,11 +26,13 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
@@ -60,6 +62,30 @@ constexpr int kStatusBarMargins = 5;
 // Where the window's frame is not known yet (before it is first mapped): what Windows 10 and the
 // common Linux desktops add around a window at 100 %.
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
+
+// Tab into a group of options lands on the option chosen, as on every desktop: the group is one
+// stop, and the arrows move among its options.
+class ChosenOptionTakesTheFocus : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* option = qobject_cast<QRadioButton*>(watched);
+        if (!option || option->isChecked() || !option->autoExclusive() ||
+            (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            return false;
+        for (QRadioButton* other :
+             option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (other->isChecked() && other->autoExclusive() && other->isEnabled()) {
+                other->setFocus(reason);
+                return false;
+            }
+        return false;
+    }
+};
 } // namespace
 
 // Message boxes, the report page and the progress bar, for the logic.
@@ -190,6 +216,9 @@ std::vector<QObject*> TMain::actionControls() {
 
 // What the designer's properties cannot say of the frame's own controls.
 void TMain::setUpFrameControls() {
+    auto* chosenOption = new ChosenOptionTakesTheFocus(this);
+    for (QRadioButton* option : findChildren<QRadioButton*>())
+        option->installEventFilter(chosenOption);
     // the flags and their LEDs stand over the right end of the tab bar
     for (QWidget* w : {static_cast<QWidget*>(m_ui->FRbtn), static_cast<QWidget*>(m_ui->ENbtn1),
                        static_cast<QWidget*>(m_ui->ULEDFR), static_cast<QWidget*>(m_ui->ULEDUK)})
@@ -476,6 +505,7 @@ void TMain::restart(std::unique_ptr<Host> host, std::optional<Generation> genera
 
 void TMain::applyTexts(bool french) {
     applyUiTexts(*m_ui, *this, french, m_session.profile().compactName);
+    m_landscapes->showContentCheck(french);
     m_facts->describeIndicators();
     fitTextRows();
     // before the window is first shown, its show event fits them with the final fonts
