@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
+  qt6-base-dev qt6-translations-l10n libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
 )
 [ "${1:-}" = --run ] || packages+=(

@@ -4,6 +4,7 @@
 #include "app/gui/LandscapesPage.h"
 #include "app/gui/ListColumns.h"
 #include "app/gui/Pictures.h"
+#include "app/gui/PlatformDialogs.h"
 #include "app/gui/PrefixMenu.h"
 #include "app/gui/RegistryPage.h"
 #include "app/gui/ReportPage.h"
@@ -29,7 +30,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,11 +47,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 
 using namespace voltisk;
@@ -1762,4 +1767,59 @@ TEST(Window, TheStatusBarSaysNothingRunsWhileAMessageIsOpen) {
     EXPECT_EQ(shownAtTheMessage[0], std::make_pair(false, false));
     EXPECT_FALSE(window->findChild<QToolButton*>("CancelAction")->isVisibleTo(window.get()))
         << "after the end";
+}
+
+// Qt's own dialogs speak the interface's language: French with the French flag, English again
+// with the other.
+TEST(Window, QtsOwnWordsFollowTheInterfaceLanguage) {
+    TestPrefix p;
+    installation(p);
+    Window w(p);
+    const char* const words[][2] = {
+        {"QFileDialog", "Look in:"}, {"QFileSystemModel", "Date Modified"}, {"QPlatformTheme", "Cancel"}};
+    w.window->FRbtnClick();
+    for (const auto& [context, english] : words)
+        EXPECT_NE(QCoreApplication::translate(context, english).toStdString(), english)
+            << english << ": no French (is qt6-translations-l10n installed?)";
+    w.window->ENbtn1Click();
+    for (const auto& [context, english] : words)
+        EXPECT_EQ(QCoreApplication::translate(context, english).toStdString(), english);
+}
+
+// Qt's own file dialog, in French, shows whole names, sizes and dates, and the folder picker of
+// Wine prefixes lists hidden folders (~/.wine).
+TEST(Window, FileDialogsShowWholeColumnsAndHiddenPrefixes) {
+    TempDir home;
+    fs::create_directories(home.path() / ".wine" / "drive_c");
+    fs::create_directories(home.path() / "Games");
+    std::ofstream(home.path() / "Race 157438007 on 2026.06.12.fpl") << std::string(512, 'x');
+    ASSERT_TRUE(speakQtIn(true)); // French, whose words are longer
+    for (bool hidden : {false, true}) {
+        QFileDialog dialog(nullptr, "Voltisk", QString::fromStdString(home.path().string()));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        prepareFileDialog(dialog, hidden);
+        dialog.show();
+        auto* view = dialog.findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        // the folder is read on Qt's file system thread: its rows come as events
+        QElapsedTimer bound;
+        bound.start();
+        while (view->model()->rowCount(view->rootIndex()) < (hidden ? 3 : 2) && bound.elapsed() < 30'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QStringList names;
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        EXPECT_EQ(names.contains(".wine"), hidden) << names.join(", ").toStdString();
+        for (int column = 0; column < view->header()->count(); ++column) {
+            if (view->header()->isSectionHidden(column)) continue;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+                const QString text = view->model()->index(r, column, view->rootIndex()).data().toString();
+                EXPECT_GT(view->header()->sectionSize(column), view->fontMetrics().horizontalAdvance(text))
+                    << "column " << column << " cuts " << text.toStdString();
+            }
+        }
+        dialog.close();
+    }
+    speakQtIn(false);
 }

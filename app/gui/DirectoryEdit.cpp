@@ -1,5 +1,7 @@
 #include "app/gui/DirectoryEdit.h"
 
+#include "app/gui/PlatformDialogs.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -48,7 +50,12 @@ void DirectoryEdit::browse() {
         if (!current.isEmpty()) start = current;
     }
     // the system's folder dialog where there is one (Windows), Qt's own elsewhere
-    QString chosen = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(this, QString(), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    prepareFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString chosen = dialog.selectedFiles().value(0);
     if (chosen.isEmpty()) return;
     QString windows = m_fromNative ? m_fromNative(chosen) : chosen;
     if (!windows.isEmpty()) setText(windows);

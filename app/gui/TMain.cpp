@@ -505,6 +505,7 @@ void TMain::restart(std::unique_ptr<Host> host, std::optional<Generation> genera
 
 void TMain::applyTexts(bool french) {
     applyUiTexts(*m_ui, *this, french, m_session.profile().compactName);
+    speakQtIn(french);
     m_landscapes->showContentCheck(french);
     m_facts->describeIndicators();
     fitTextRows();
