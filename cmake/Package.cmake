@@ -47,9 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # loaded at the first download, so not seen among the linked libraries
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, qt6-translations-l10n") # Qt's dialogs in French
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check up a Condor 2 glider simulator installation")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check up a Condor 2 or Condor 3 glider simulator installation")
 # the extended description; CPack puts the summary above it and indents every line
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Voltisk finds the Condor 2 glider simulator and the pilot's simulator data
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Voltisk finds the Condor 2 or Condor 3 glider simulator and the pilot's data
 in the Wine prefixes of Wine, Lutris, Bottles, PlayOnLinux, Steam and
 CrossOver, shows their main facts, measures the disks, base directories and
 aircraft, lists the installed landscapes beside the versions the community

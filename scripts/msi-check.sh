@@ -3,8 +3,10 @@
 # elevation, the installed companion prints what the zip's prints, the Start-menu shortcut
 # starts the installed window, a newer package replaces it, an older one is refused, and removing
 # it leaves none of its files, its shortcut or its registry values. The program folder is on the
-# user's PATH while it is installed, once, beside what the pilot had there; the list of installed
-# programs gives its folder, its size and its icon.
+# user's PATH while it is installed, once, after what the pilot had there, and voltisk-cli runs by
+# its name in a new console; the removal leaves the PATH exactly as it was, whatever its shape (a
+# one-entry, an empty and a ";"-ended one). The dialogs speak French to a French user, English
+# to the others. The list of installed programs gives its folder, its size and its icon.
 # usage: msi-check.sh DIST_DIR NATIVE_BUILD_DIR   (the folder scripts/package.sh fills)
 set -uo pipefail
 dist=$(cd "$1" && pwd)
@@ -43,6 +45,21 @@ uninstall_value() { # uninstall_value NAME: that value of the "Voltisk" entry in
   done
 }
 path_count() { user_path | grep -Fixc -- "$installed\\" || true; }
+raw_path() { # the user's PATH exactly as the registry holds it; "(none)" where there is no value
+  local line
+  line=$(w reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' | grep -i '^ *PATH *REG_') || { echo "(none)"; return; }
+  sed 's/^ *PATH *REG_\(EXPAND_\)\{0,1\}SZ *//' <<<"$line"
+}
+set_path() { # set_path VALUE|(none)
+  if [ "$1" = "(none)" ]; then
+    w reg delete 'HKCU\Environment' /v PATH /f >/dev/null 2>&1 || true
+  else
+    w reg add 'HKCU\Environment' /v PATH /t REG_SZ /d "$1" /f >/dev/null 2>&1 || fail "could not set the user's PATH to '$1'"
+  fi
+}
+# the PATH with the program's folder at its end, as the installation makes it
+with_entry() { case $1 in "(none)" | "") echo "$installed\\" ;; *";") echo "$1$installed\\" ;; *) echo "$1;$installed\\" ;; esac; }
+cli_by_name() { w cmd /c 'voltisk-cli --version' 2>/dev/null | tr -d '\r'; }
 uninstall_entries() { uninstall_value DisplayVersion; }
 
 # The installer's dialogs hold together: every dialog it shows exists, every control a dialog or an
@@ -87,7 +104,7 @@ app_data=$(w cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
 installed="$local_app\\Programs\\Voltisk"
 installed_native=$(winepath -u "$installed" 2>/dev/null)
 shortcut_native=$(winepath -u "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Voltisk.lnk" 2>/dev/null)
-files=(voltisk.exe voltisk-cli.exe README.txt licences/GPL-3.txt licences/Qt-LGPL-3.txt licences/Qt-copyright.txt
+files=(voltisk.exe voltisk-cli.exe voltisk-path.exe README.txt licences/GPL-3.txt licences/Qt-LGPL-3.txt licences/Qt-copyright.txt
   licences/MinGW-GCC-runtime-copyright.txt licences/MinGW-w64-runtime-copyright.txt)
 
 # what the pilot has on the PATH already stays there
@@ -98,10 +115,9 @@ w msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i failed"
 wineserver -w
 for f in "${files[@]}"; do [ -f "$installed_native/$f" ] || fail "not installed: $f"; done
 [ "$(uninstall_entries)" = "$version" ] || fail "the list of installed programs shows: $(uninstall_entries | tr '\n' ' ')"
-[ "$(path_count)" = 1 ] && user_path | grep -Fixq 'C:\Tools' ||
-  fail "after the installation the user's PATH is: $(user_path | tr '\n' ';')"
+[ "$(raw_path)" = "$(with_entry 'C:\Tools')" ] || fail "after the installation the user's PATH is: $(raw_path)"
 # a console opened now finds the companion by its name
-cli_version=$(w cmd /c 'voltisk-cli --version' 2>/dev/null | tr -d '\r')
+cli_version=$(cli_by_name)
 [ "$cli_version" = "v$version" ] || fail "voltisk-cli by its name in a new console: '$cli_version'"
 # registered for this user alone: the product and its components not among the machine's
 # (the list of installed programs is the exception: Wine's installer always writes its entry
@@ -147,7 +163,9 @@ newer=${version%.*}.$(( ${version##*.} + 1 ))
 w msiexec /i "$(windows_path "$work/newer.msi")" /qn || fail "the newer package did not install"
 wineserver -w
 [ "$(uninstall_entries)" = "$newer" ] || fail "after the upgrade the list shows: $(uninstall_entries | tr '\n' ' ')"
-[ "$(path_count)" = 1 ] || fail "after the upgrade the user's PATH is: $(user_path | tr '\n' ';')"
+[ "$(raw_path)" = "$(with_entry 'C:\Tools')" ] || fail "after the upgrade the user's PATH is: $(raw_path)"
+cli_version=$(cli_by_name) # the same programs, in a package numbered one more
+[ "$cli_version" = "v$version" ] || fail "voltisk-cli by its name in a new console after the upgrade: '$cli_version'"
 if w msiexec /i "$(windows_path "$msi")" /qn; then fail "the older package went over the newer"; fi
 wineserver -w
 [ "$(uninstall_entries)" = "$newer" ] || fail "after the refused downgrade the list shows: $(uninstall_entries | tr '\n' ' ')"
@@ -163,8 +181,36 @@ for f in "${files[@]}"; do [ ! -e "$installed_native/$f" ] || fail "left after r
 [ ! -e "$shortcut_native" ] || fail "the shortcut is left"
 w reg query 'HKCU\Software\Voltisk' >/dev/null 2>&1 && fail "registry values are left under HKCU\\Software\\Voltisk"
 [ -z "$(uninstall_entries)" ] || fail "the list of installed programs still shows Voltisk"
-[ "$(path_count)" = 0 ] && user_path | grep -Fixq 'C:\Tools' ||
-  fail "after the removal the user's PATH is: $(user_path | tr '\n' ';')"
+[ "$(raw_path)" = 'C:\Tools' ] || fail "after the removal the user's PATH is: $(raw_path)"
+cli_version=$(cli_by_name)
+[ -z "$cli_version" ] || fail "voltisk-cli still runs by its name after the removal: '$cli_version'"
 [ -f "$(winepath -u "$local_app\\Voltisk")/scenery.html" ] || fail "the user's data folder was touched"
 [ $status -eq 0 ] && echo "== removed: no file, shortcut, PATH entry or registry value of the package is left; the user's data is"
+
+# The other shapes of PATH: none at all, an empty one, one ended by ";", each installed, upgraded
+# and removed; the PATH comes back as it was, and voltisk-cli runs by its name meanwhile.
+for before in '(none)' '' 'C:\PilotTools;' 'C:\PilotTools;;D:\Bin'; do
+  set_path "$before"
+  for package in "$msi" "$work/newer.msi"; do
+    w msiexec /i "$(windows_path "$package")" /qn || fail "PATH '$before': $(basename "$package") did not install"
+    wineserver -w
+    [ "$(raw_path)" = "$(with_entry "$before")" ] ||
+      fail "PATH '$before': after installing $(basename "$package") it is '$(raw_path)'"
+    # (Wine's cmd stops looking at an empty entry: behind the pilot's own, nothing is found)
+    case $before in *";;"*) ;; *) [ -n "$(cli_by_name)" ] ||
+      fail "PATH '$before': voltisk-cli does not run by its name after $(basename "$package")" ;; esac
+  done
+  w msiexec /x "$(windows_path "$work/newer.msi")" /qn || fail "PATH '$before': the removal failed"
+  wineserver -w
+  [ "$(raw_path)" = "$before" ] || fail "PATH '$before': after the removal it is '$(raw_path)'"
+done
+[ $status -eq 0 ] && echo "== PATH as it was after each removal: none, empty, ended by ';', with an empty entry"
+
+# The dialogs' texts: English, and French where the user's language is French.
+french=$(msiinfo export "$msi" CustomAction 2>/dev/null | tr -d '\r' | awk -F '\t' '$2 == 51 && $3 ~ /^Voltisk.*Text$/' | wc -l)
+english=$(msiinfo export "$msi" Property 2>/dev/null | tr -d '\r' | awk -F '\t' '$1 ~ /^Voltisk.*Text$/' | wc -l)
+[ "$english" -gt 0 ] && [ "$french" = "$english" ] || fail "the dialogs have $english English texts and $french French ones"
+msiinfo export "$msi" InstallUISequence 2>/dev/null | tr -d '\r' | awk -F '\t' '$1 ~ /^French/ && $2 !~ /UserLanguageID=1036/' |
+  grep -q . && fail "a French text is set without asking for the user's language"
+[ $status -eq 0 ] && echo "== the dialogs in English, and in French for a French user ($french texts)"
 exit $status

@@ -17,7 +17,7 @@ qt_mingw=$(./scripts/qt-mingw.sh | tail -n 1)
 cmake -S . -B build-mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$qt_mingw" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" >/dev/null
-cmake --build build-mingw --target voltisk voltisk-cli
+cmake --build build-mingw --target voltisk voltisk-cli voltisk-path
 
 mkdir -p dist
 stage=$(mktemp -d)
@@ -26,6 +26,7 @@ name=voltisk-$version-windows-x64
 mkdir -p "$stage/$name/licences"
 x86_64-w64-mingw32-strip -o "$stage/$name/voltisk.exe" build-mingw/app/gui/voltisk.exe
 x86_64-w64-mingw32-strip -o "$stage/$name/voltisk-cli.exe" build-mingw/voltisk-cli.exe
+x86_64-w64-mingw32-strip -o "$stage/$name/voltisk-path.exe" build-mingw/voltisk-path.exe
 qt_source=$(dpkg-query -W -f='${source:Package} ${source:Version}' qt6-base-dev)
 sed -e "s/@VERSION@/$version/g" -e "s/@QT_SOURCE@/$qt_source/g" packaging/windows/README.txt |
   sed 's/$/\r/' >"$stage/$name/README.txt"

@@ -1,15 +1,7 @@
 -- What wixl cannot write into the installer, added by scripts/msi-build.sh with msibuild: the
--- companion's folder on the user's PATH, and the installer's own small interface (a progress
--- window, then an end that offers to start the program). Each statement ends with a semicolon at
+-- installer's own small interface (a progress window, then an end that offers to start the
+-- program). Each statement ends with a semicolon at
 -- the end of its line; texts hold no apostrophe (the installer's SQL has no escape for one).
-
--- The program folder is appended to this user's PATH when the companion is installed and taken
--- out again when it is removed ("=" sets, "-" removes with the component, "[~];" keeps what is
--- there and appends). Only consoles opened afterwards see it.
-CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE,
-  `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`);
-INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`)
-  VALUES ('VoltiskPath', '=-PATH', '[~];[INSTALLDIR]', 'Companion');
 
 -- The dialogs' fonts. A dialog's size and places are in installer units (a twelfth of the font's
 -- height across, an eighth down), so they follow the screen's scale.
@@ -38,6 +30,58 @@ CREATE TABLE `EventMapping` (`Dialog_` CHAR(72) NOT NULL, `Control_` CHAR(50) NO
 CREATE TABLE `CheckBox` (`Property` CHAR(72) NOT NULL, `Value` CHAR(64) PRIMARY KEY `Property`);
 INSERT INTO `CheckBox` (`Property`, `Value`) VALUES ('LAUNCHVOLTISK', '1');
 
+
+-- The dialogs speak the pilot's language: English by default, French where the user's language
+-- is a French one (France, Belgium, Canada, Switzerland, Luxembourg, Monaco).
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskInstallingText', 'Installing [ProductName] [ProductVersion]');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskRemovingText', 'Removing [ProductName] [ProductVersion]');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskCancelText', 'Cancel');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskQuestionText', 'Stop now? Nothing will be changed.');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskStopText', 'Stop');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskGoOnText', 'Go on');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskInstalledText', '[ProductName] [ProductVersion] is installed');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskRemovedText', '[ProductName] [ProductVersion] is removed');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskWhereText', 'It is in the Start menu. The companion voltisk-cli runs in any console window opened from now on.');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskLaunchText', 'Launch Voltisk');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskFinishText', 'Finish');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskLeftText', 'Its files, its shortcut and its PATH entry are gone. The reports you saved stay where you saved them.');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskNotInstalledText', '[ProductName] [ProductVersion] was not installed');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskWrongText', 'Something went wrong; nothing was changed.');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskStoppedText', 'Stopped');
+INSERT INTO `Property` (`Property`, `Value`) VALUES ('VoltiskNothingText', 'Nothing was changed.');
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchInstallingText', 51, 'VoltiskInstallingText', 'Installation de [ProductName] [ProductVersion]');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchInstallingText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 20);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchRemovingText', 51, 'VoltiskRemovingText', 'Suppression de [ProductName] [ProductVersion]');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchRemovingText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 21);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchCancelText', 51, 'VoltiskCancelText', 'Annuler');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchCancelText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 22);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchQuestionText', 51, 'VoltiskQuestionText', 'Arrêter maintenant ? Rien ne sera modifié.');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchQuestionText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 23);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchStopText', 51, 'VoltiskStopText', 'Arrêter');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchStopText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 24);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchGoOnText', 51, 'VoltiskGoOnText', 'Continuer');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchGoOnText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 25);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchInstalledText', 51, 'VoltiskInstalledText', '[ProductName] [ProductVersion] est installé');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchInstalledText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 26);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchRemovedText', 51, 'VoltiskRemovedText', '[ProductName] [ProductVersion] est supprimé');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchRemovedText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 27);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchWhereText', 51, 'VoltiskWhereText', 'Il est dans le menu Démarrer. Le compagnon voltisk-cli fonctionne dans toute fenêtre de console ouverte désormais.');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchWhereText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 28);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchLaunchText', 51, 'VoltiskLaunchText', 'Lancer Voltisk');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchLaunchText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 29);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchFinishText', 51, 'VoltiskFinishText', 'Terminer');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchFinishText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 30);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchLeftText', 51, 'VoltiskLeftText', 'Ses fichiers, son raccourci et son entrée du PATH sont partis. Les rapports enregistrés restent où vous les avez mis.');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchLeftText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 31);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchNotInstalledText', 51, 'VoltiskNotInstalledText', '[ProductName] [ProductVersion] non installé');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchNotInstalledText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 32);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchWrongText', 51, 'VoltiskWrongText', 'Un problème est survenu ; rien ne sera changé.');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchWrongText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 33);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchStoppedText', 51, 'VoltiskStoppedText', 'Arrêté');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchStoppedText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 34);
+INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('FrenchNothingText', 51, 'VoltiskNothingText', 'Rien ne sera changé.');
+INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('FrenchNothingText', 'UserLanguageID=1036 OR UserLanguageID=2060 OR UserLanguageID=3084 OR UserLanguageID=4108 OR UserLanguageID=5132 OR UserLanguageID=6156', 35);
+
 -- Attributes: dialogs 1 shown, 2 modal, 4 can be minimised; controls 1 shown, 2 enabled,
 -- 65536 a progress bar drawn smooth, 131072 no ampersand prefix.
 
@@ -46,15 +90,15 @@ INSERT INTO `Dialog` (`Dialog`, `HCentering`, `VCentering`, `Width`, `Height`, `
   `Control_First`, `Control_Default`, `Control_Cancel`)
   VALUES ('VoltiskProgress', 50, 50, 280, 105, 5, '[ProductName] [ProductVersion]', 'Cancel', 'Cancel', 'Cancel');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskProgress', 'Installing', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}Installing [ProductName] [ProductVersion]');
+  VALUES ('VoltiskProgress', 'Installing', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}[VoltiskInstallingText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskProgress', 'Removing', 'Text', 12, 10, 256, 16, 131074, '{\VoltiskTitle}Removing [ProductName] [ProductVersion]');
+  VALUES ('VoltiskProgress', 'Removing', 'Text', 12, 10, 256, 16, 131074, '{\VoltiskTitle}[VoltiskRemovingText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
   VALUES ('VoltiskProgress', 'ActionText', 'Text', 12, 34, 256, 12, 131075, '');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
   VALUES ('VoltiskProgress', 'ProgressBar', 'ProgressBar', 12, 50, 256, 12, 65537, '');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`)
-  VALUES ('VoltiskProgress', 'Cancel', 'PushButton', 206, 78, 62, 17, 3, 'Cancel', 'Cancel');
+  VALUES ('VoltiskProgress', 'Cancel', 'PushButton', 206, 78, 62, 17, 3, '[VoltiskCancelText]', 'Cancel');
 INSERT INTO `ControlCondition` (`Dialog_`, `Control_`, `Action`, `Condition`)
   VALUES ('VoltiskProgress', 'Installing', 'Hide', 'REMOVE="ALL"');
 INSERT INTO `ControlCondition` (`Dialog_`, `Control_`, `Action`, `Condition`)
@@ -69,11 +113,11 @@ INSERT INTO `Dialog` (`Dialog`, `HCentering`, `VCentering`, `Width`, `Height`, `
   `Control_First`, `Control_Default`, `Control_Cancel`)
   VALUES ('VoltiskCancel', 50, 50, 220, 70, 7, '[ProductName] [ProductVersion]', 'No', 'No', 'No');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskCancel', 'Question', 'Text', 12, 10, 196, 24, 131075, 'Stop now? Nothing will be changed.');
+  VALUES ('VoltiskCancel', 'Question', 'Text', 12, 10, 196, 24, 131075, '[VoltiskQuestionText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`)
-  VALUES ('VoltiskCancel', 'Yes', 'PushButton', 78, 44, 62, 17, 3, 'Stop', 'No');
+  VALUES ('VoltiskCancel', 'Yes', 'PushButton', 78, 44, 62, 17, 3, '[VoltiskStopText]', 'No');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`)
-  VALUES ('VoltiskCancel', 'No', 'PushButton', 146, 44, 62, 17, 3, 'Go on', 'Yes');
+  VALUES ('VoltiskCancel', 'No', 'PushButton', 146, 44, 62, 17, 3, '[VoltiskGoOnText]', 'Yes');
 INSERT INTO `ControlEvent` (`Dialog_`, `Control_`, `Event`, `Argument`, `Condition`, `Ordering`)
   VALUES ('VoltiskCancel', 'Yes', 'EndDialog', 'Exit', '1', 1);
 INSERT INTO `ControlEvent` (`Dialog_`, `Control_`, `Event`, `Argument`, `Condition`, `Ordering`)
@@ -84,17 +128,17 @@ INSERT INTO `Dialog` (`Dialog`, `HCentering`, `VCentering`, `Width`, `Height`, `
   `Control_First`, `Control_Default`, `Control_Cancel`)
   VALUES ('VoltiskEnd', 50, 50, 280, 105, 7, '[ProductName] [ProductVersion]', 'Finish', 'Finish', 'Finish');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskEnd', 'Installed', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}[ProductName] [ProductVersion] is installed');
+  VALUES ('VoltiskEnd', 'Installed', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}[VoltiskInstalledText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskEnd', 'Removed', 'Text', 12, 10, 256, 16, 131074, '{\VoltiskTitle}[ProductName] [ProductVersion] is removed');
+  VALUES ('VoltiskEnd', 'Removed', 'Text', 12, 10, 256, 16, 131074, '{\VoltiskTitle}[VoltiskRemovedText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskEnd', 'Where', 'Text', 12, 30, 256, 26, 131075, 'It is in the Start menu. The companion voltisk-cli runs in any console window opened from now on.');
+  VALUES ('VoltiskEnd', 'Where', 'Text', 12, 30, 256, 26, 131075, '[VoltiskWhereText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Property`, `Text`, `Control_Next`)
-  VALUES ('VoltiskEnd', 'Launch', 'CheckBox', 12, 60, 180, 12, 3, 'LAUNCHVOLTISK', 'Launch Voltisk', 'Finish');
+  VALUES ('VoltiskEnd', 'Launch', 'CheckBox', 12, 60, 180, 12, 3, 'LAUNCHVOLTISK', '[VoltiskLaunchText]', 'Finish');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`)
-  VALUES ('VoltiskEnd', 'Finish', 'PushButton', 206, 78, 62, 17, 3, 'Finish', 'Launch');
+  VALUES ('VoltiskEnd', 'Finish', 'PushButton', 206, 78, 62, 17, 3, '[VoltiskFinishText]', 'Launch');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskEnd', 'Left', 'Text', 12, 30, 256, 26, 131074, 'Its files, its shortcut and its PATH entry are gone. The reports you saved stay where you saved them.');
+  VALUES ('VoltiskEnd', 'Left', 'Text', 12, 30, 256, 26, 131074, '[VoltiskLeftText]');
 INSERT INTO `ControlCondition` (`Dialog_`, `Control_`, `Action`, `Condition`) VALUES ('VoltiskEnd', 'Installed', 'Hide', 'REMOVE="ALL"');
 INSERT INTO `ControlCondition` (`Dialog_`, `Control_`, `Action`, `Condition`) VALUES ('VoltiskEnd', 'Left', 'Show', 'REMOVE="ALL"');
 INSERT INTO `ControlCondition` (`Dialog_`, `Control_`, `Action`, `Condition`) VALUES ('VoltiskEnd', 'Removed', 'Show', 'REMOVE="ALL"');
@@ -110,22 +154,22 @@ INSERT INTO `Dialog` (`Dialog`, `HCentering`, `VCentering`, `Width`, `Height`, `
   `Control_First`, `Control_Default`, `Control_Cancel`)
   VALUES ('VoltiskFailed', 50, 50, 280, 85, 7, '[ProductName] [ProductVersion]', 'Finish', 'Finish', 'Finish');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskFailed', 'Title', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}[ProductName] [ProductVersion] was not installed');
+  VALUES ('VoltiskFailed', 'Title', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}[VoltiskNotInstalledText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskFailed', 'Body', 'Text', 12, 30, 256, 20, 131075, 'Something went wrong; nothing was changed.');
+  VALUES ('VoltiskFailed', 'Body', 'Text', 12, 30, 256, 20, 131075, '[VoltiskWrongText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`)
-  VALUES ('VoltiskFailed', 'Finish', 'PushButton', 206, 58, 62, 17, 3, 'Finish', 'Finish');
+  VALUES ('VoltiskFailed', 'Finish', 'PushButton', 206, 58, 62, 17, 3, '[VoltiskFinishText]', 'Finish');
 INSERT INTO `ControlEvent` (`Dialog_`, `Control_`, `Event`, `Argument`, `Condition`, `Ordering`)
   VALUES ('VoltiskFailed', 'Finish', 'EndDialog', 'Exit', '1', 1);
 INSERT INTO `Dialog` (`Dialog`, `HCentering`, `VCentering`, `Width`, `Height`, `Attributes`, `Title`,
   `Control_First`, `Control_Default`, `Control_Cancel`)
   VALUES ('VoltiskStopped', 50, 50, 280, 85, 7, '[ProductName] [ProductVersion]', 'Finish', 'Finish', 'Finish');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskStopped', 'Title', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}Stopped');
+  VALUES ('VoltiskStopped', 'Title', 'Text', 12, 10, 256, 16, 131075, '{\VoltiskTitle}[VoltiskStoppedText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`)
-  VALUES ('VoltiskStopped', 'Body', 'Text', 12, 30, 256, 20, 131075, 'Nothing was changed.');
+  VALUES ('VoltiskStopped', 'Body', 'Text', 12, 30, 256, 20, 131075, '[VoltiskNothingText]');
 INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`)
-  VALUES ('VoltiskStopped', 'Finish', 'PushButton', 206, 58, 62, 17, 3, 'Finish', 'Finish');
+  VALUES ('VoltiskStopped', 'Finish', 'PushButton', 206, 58, 62, 17, 3, '[VoltiskFinishText]', 'Finish');
 INSERT INTO `ControlEvent` (`Dialog_`, `Control_`, `Event`, `Argument`, `Condition`, `Ordering`)
   VALUES ('VoltiskStopped', 'Finish', 'EndDialog', 'Exit', '1', 1);
 
