@@ -11,6 +11,7 @@
 #include "app/gui/DiskChartView.h"
 #include "app/gui/FlightPlanChecks.h"
 #include "app/gui/LandscapesPage.h"
+#include "app/gui/PlatformDialogs.h"
 #include "app/gui/ReportPage.h"
 #include "app/gui/ReportPane.h"
 #include "app/gui/TMain.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +219,29 @@ int main(int argc, char** argv) {
         shoot(ui.Directories, "page-directories-en.png");
         shoot(ui.Scenery, "page-landscapes-en.png");
         shoot(ui.Reports, "page-reports-en.png");
+        // Qt's own dialogs as the French window opens them: a report saved, a Wine prefix chosen
+        window.FRbtnClick();
+        auto shootDialog = [&](QFileDialog& dialog, const char* name) {
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setViewMode(QFileDialog::Detail);
+            dialog.show();
+            for (int i = 0; i < 50; ++i) // the folder is read on Qt's file system thread
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            dialog.grab().save(out.filePath(name));
+            dialog.close();
+        };
+        QFileDialog save(
+            &window, "Sauvegarder le rapport",
+            QString::fromStdString(host.toNativePath(window.session().UserDir + "\\FlightPlans")),
+            "Fichiers texte (*.txt)");
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        prepareFileDialog(save);
+        shootDialog(save, "dialog-save-fr.png");
+        QFileDialog prefix(&window, "Préfixe Wine : un autre dossier", QDir::homePath());
+        prefix.setFileMode(QFileDialog::Directory);
+        prefix.setOption(QFileDialog::ShowDirsOnly);
+        prepareFileDialog(prefix, true);
+        shootDialog(prefix, "dialog-prefix-fr.png");
     }
     return 0;
 }

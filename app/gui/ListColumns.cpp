@@ -59,7 +59,7 @@ const ListLayout* layoutOf(const QTreeWidget* list) {
 
 QCollator& collator() {
     static QCollator kCollator = [] {
-        QCollator c(QLocale(QLocale::English));
+        QCollator c{QLocale(QLocale::English)};
         c.setNumericMode(true);
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
