@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <cmath>
 
@@ -88,10 +90,24 @@ TEST(WindowFit, EveryPageFitsTheScreensPilotsHave) {
                         window.height() == available.height() - 39)
                 << what << ": the largest size that fits";
 
+        // the flags over the tab bar's right end leave every tab whole
+        {
+            auto& form = window.form();
+            QTabBar* tabs = form.PageOnglets->tabBar();
+            for (QWidget* flag : {static_cast<QWidget*>(form.FRbtn), static_cast<QWidget*>(form.ENbtn1)})
+                for (int t = 0; t < tabs->count(); ++t) {
+                    const QRect tab(tabs->mapTo(flag->parentWidget(), tabs->tabRect(t).topLeft()),
+                                    tabs->tabRect(t).size());
+                    EXPECT_FALSE(tab.intersects(flag->geometry()))
+                        << what << ": " << flag->objectName().toStdString() << " lies over the tab "
+                        << tabs->tabText(t).toStdString();
+                }
+        }
         auto* scroll = window.findChild<QScrollArea*>("ContentScroll");
         ASSERT_NE(scroll, nullptr);
-        // every control reachable without scrolling down to 1280 x 650 (and 1366 x 690)
-        const bool roomy = available.height() >= 650 && available.width() >= 940;
+        // every control reachable without scrolling down to 1280 x 650, and to 853 x 650 (1280 x
+        // 1024 at 150 %, where a tab clicked would else scroll the page sideways)
+        const bool roomy = available.height() >= 650 && available.width() >= 853;
         auto& ui = window.form();
         for (int page = 0; page < ui.PageOnglets->count(); ++page) {
             ui.PageOnglets->setCurrentIndex(page);

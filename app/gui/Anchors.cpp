@@ -14,6 +14,12 @@ void Anchors::anchor(QWidget* child, Qt::Edges edges) {
     m_items.push_back({child, child->geometry(), edges});
 }
 
+void Anchors::yieldWhenNarrower(QWidget* child, bool shrink) {
+    m_items.push_back({child, child->geometry(),
+                       shrink ? Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge : Qt::TopEdge | Qt::RightEdge,
+                       true});
+}
+
 void Anchors::closeUpRows() {
     for (QWidget* child : m_container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const bool anchored = std::any_of(m_items.begin(), m_items.end(),
@@ -23,7 +29,7 @@ void Anchors::closeUpRows() {
 }
 
 void Anchors::apply() {
-    const int dw = m_container->width() - m_designed.width();
+    const int wide = m_container->width() - m_designed.width();
     const int dh = m_container->height() - m_designed.height();
     if (!m_rows.empty()) {
         // rows by their designed top, each with its lowest bottom
@@ -62,6 +68,7 @@ void Anchors::apply() {
     for (const Item& item : m_items) {
         if (!item.widget) continue;
         QRect r = item.designed;
+        const int dw = item.narrowerOnly ? std::min(0, wide) : wide;
         const bool left = item.edges & Qt::LeftEdge, right = item.edges & Qt::RightEdge;
         const bool top = item.edges & Qt::TopEdge, bottom = item.edges & Qt::BottomEdge;
         if (left && right)

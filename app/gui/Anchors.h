@@ -17,6 +17,9 @@ class Anchors : public QObject {
     Anchors(QWidget* container, QSize designed);
     // Records the child's geometry now as its designed one.
     void anchor(QWidget* child, Qt::Edges edges);
+    // Where the container is narrower than designed, the child keeps its distance to the right
+    // edge: it moves left, or with `shrink` its right end does; wider, it keeps its place.
+    void yieldWhenNarrower(QWidget* child, bool shrink = false);
     // Where the container is shorter than designed, its other children (those anchored to the top
     // only) close up row by row, first into the room below the lowest row, then into the gaps
     // between rows, each gap giving in proportion to what it holds beyond a small margin.
@@ -32,6 +35,7 @@ class Anchors : public QObject {
         QPointer<QWidget> widget;
         QRect designed;
         Qt::Edges edges;
+        bool narrowerOnly = false; // the right edge followed only below the designed width
     };
     QWidget* m_container;
     QSize m_designed;

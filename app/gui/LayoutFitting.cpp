@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 // The width a control needs to show its text whole.
@@ -180,19 +181,32 @@ void LayoutFitting::fitListsNowShown() {
 }
 
 void LayoutFitting::fitRows(std::initializer_list<std::initializer_list<QWidget*>> rows) {
-    for (const auto& row : rows) {
-        int shift = 0;
-        for (QWidget* w : row) {
-            if (!m_designedRows.contains(w)) m_designedRows.insert(w, w->geometry());
-            // across only: a row that closed up on a short screen stays where it is
-            QRect r = m_designedRows.value(w).translated(shift, 0);
-            r.moveTop(w->y());
-            if (!qobject_cast<QGroupBox*>(w)) {
-                const int grow = std::max(0, textWidth(w) - r.width());
-                r.setWidth(r.width() + grow);
-                shift += grow;
-            }
-            w->setGeometry(r);
+    for (const auto& row : rows)
+        fitRow(row, 0);
+}
+
+void LayoutFitting::fitRow(std::initializer_list<QWidget*> row, int limit) {
+    std::vector<QWidget*> widgets(row);
+    std::vector<QRect> placed;
+    int shift = 0;
+    for (QWidget* w : widgets) {
+        if (!m_designedRows.contains(w)) m_designedRows.insert(w, w->geometry());
+        // across only: a row that closed up on a short screen stays where it is
+        QRect r = m_designedRows.value(w).translated(shift, 0);
+        r.moveTop(w->y());
+        if (!qobject_cast<QGroupBox*>(w)) {
+            const int grow = std::max(0, textWidth(w) - r.width());
+            r.setWidth(r.width() + grow);
+            shift += grow;
         }
+        placed.push_back(r);
     }
+    // from the right end: each ends a few pixels before the next, or at the limit
+    constexpr int kGap = 4;
+    for (size_t k = placed.size(); limit > 0 && k-- > 0;) {
+        const int end = k + 1 == placed.size() ? limit : placed[k + 1].left() - kGap;
+        if (placed[k].right() + 1 > end) placed[k].moveLeft(std::max(0, end - placed[k].width()));
+    }
+    for (size_t k = 0; k < widgets.size(); ++k)
+        widgets[k]->setGeometry(placed[k]);
 }

@@ -42,6 +42,9 @@ class LayoutFitting {
     // fit; one that needs more grows, and those after it move along. Across only: a row that
     // closed up on a short screen stays where it is.
     void fitRows(std::initializer_list<std::initializer_list<QWidget*>> rows);
+    // One such row, which must end at `limit` (0: anywhere): where it would go past, its
+    // controls close up from the right, each keeping a few pixels from the next.
+    void fitRow(std::initializer_list<QWidget*> row, int limit);
 
   private:
     std::map<QTreeWidget*, std::vector<Column>> m_columns; // per list, from column 0

@@ -44,12 +44,13 @@ using namespace voltisk;
 namespace {
 // The form's size, the size its central part is laid out for (down to the tab widget's bottom
 // edge) and the size of one page in the tab widget (the chart fills its page). The smallest
-// layout lets the window fit 1280 x 650 with a title bar: lists, chart and pane give up to 100
-// pixels of their height; below that the window's content scrolls.
+// layout lets the window fit 1280 x 650 with a title bar, and 853 x 650 (1280 x 1024 at 150 %):
+// lists, chart and pane give up to 100 pixels of their height, and the controls at the pages'
+// right ends come in by up to 70; below that the window's content scrolls.
 constexpr QSize kDesignedSize(900, 700);
 constexpr QSize kDesignedContent(900, 670);
 constexpr QSize kDesignedPage(896, 462);
-constexpr QSize kSmallestContent(900, 556);
+constexpr QSize kSmallestContent(830, 556);
 // The window itself goes no smaller than this: the banner's lower edge, the tab bar and some
 // 200 pixels of page stay in view (the content scrolls inside). A smaller screen bounds it.
 constexpr QSize kSmallestWindow(640, 480);
@@ -62,6 +63,17 @@ constexpr int kStatusBarMargins = 5;
 // Where the window's frame is not known yet (before it is first mapped): what Windows 10 and the
 // common Linux desktops add around a window at 100 %.
 constexpr QMargins kFrameAllowance(8, 31, 8, 8);
+
+// Room of a fixed size that a layout keeps free (the tab widget beside its tabs).
+class FixedRoom : public QWidget {
+  public:
+    FixedRoom(QSize size, QWidget* parent) : QWidget(parent), m_size(size) { setFixedSize(size); }
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSizeHint() const override { return m_size; }
+
+  private:
+    QSize m_size;
+};
 
 // Tab into a group of options lands on the option chosen, as on every desktop: the group is one
 // stop, and the arrows move among its options.
@@ -330,17 +342,41 @@ void TMain::setUpResizing() {
         top->anchor(w, topRight);
     top->anchor(m_ui->Image10, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge); // its sky goes on
     top->anchor(m_ui->PageOnglets, all);
+    // the flags stand over the tab bar's right end: the tabs keep clear of them, and give up
+    // the end of their captions rather than run under them in a narrow window
+    auto* flagsRoom =
+        new FixedRoom(QSize(kDesignedContent.width() - m_ui->FRbtn->x() + 4, 1), m_ui->PageOnglets);
+    flagsRoom->setObjectName("FlagsRoom");
+    m_ui->PageOnglets->setCornerWidget(flagsRoom, Qt::TopRightCorner);
+    m_ui->PageOnglets->setElideMode(Qt::ElideRight);
+    m_ui->PageOnglets->setUsesScrollButtons(false);
     auto* first = new Anchors(m_ui->classesE, kDesignedPage);
     first->anchor(m_ui->LinkBuyPlanes, topRight);
     first->closeUpRows(); // its rows of facts close up on short screens
     (new Anchors(m_ui->Disks, kDesignedPage))->anchor(m_ui->OccupationDisks, all);
-    (new Anchors(m_ui->Directories, kDesignedPage))->anchor(m_ui->ListRepertoires, all);
+    auto* directories = new Anchors(m_ui->Directories, kDesignedPage);
+    directories->anchor(m_ui->ListRepertoires, all);
     (new Anchors(m_ui->Planes, kDesignedPage))->anchor(m_ui->ListPlanes, all);
     auto* scenes = new Anchors(m_ui->Scenery, kDesignedPage);
     scenes->anchor(m_ui->ListScenes, all);
     scenes->anchor(m_ui->hvProgressBar1, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     scenes->anchor(m_ui->Link2CondorUpdater, topRight);
-    (new Anchors(m_ui->Reports, kDesignedPage))->anchor(m_ui->MemoReport, all);
+    auto* reports = new Anchors(m_ui->Reports, kDesignedPage);
+    reports->anchor(m_ui->MemoReport, all);
+    reports->anchor(m_ui->ReportMode, topRight);
+    // In a window narrower than designed (1280 pixels across at 150 %) the controls at the
+    // pages' right ends come in: the export's, the folders' paths, and the rows of buttons,
+    // which close up before the club's button and the pane's caption (fitTextRows).
+    auto* registry = new Anchors(m_ui->Registry, kDesignedPage);
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->Label8), static_cast<QWidget*>(m_ui->RenReg),
+                       static_cast<QWidget*>(m_ui->DirExportReg), static_cast<QWidget*>(m_ui->BitBtn1)})
+        registry->yieldWhenNarrower(w);
+    for (QWidget* path : {m_ui->RepertInst, m_ui->RepertUtil})
+        directories->yieldWhenNarrower(path, true);
+    m_rowEnds = {{m_ui->Scenery, m_ui->Link2CondorUpdater->x()}, {m_ui->Reports, m_ui->ReportMode->x()}};
+    m_ui->PageOnglets->installEventFilter(this); // its tabs give up their icons before their captions
+    for (QWidget* page : {m_ui->Scenery, m_ui->Reports})
+        page->installEventFilter(this);
 }
 
 QMargins TMain::frameAllowance() const {
@@ -368,6 +404,30 @@ void TMain::showEvent(QShowEvent* event) {
     }
     // the first focus on the page's first control, not on the flag that comes first in the window
     if (std::exchange(m_firstShow, false)) focusFirstControlOf(m_ui->PageOnglets->currentWidget());
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    // a page narrower or wider again: its row of buttons closes up or opens out
+    if (event->type() == QEvent::Resize && m_rowEnds.count(static_cast<QWidget*>(watched))) fitTextRows();
+    if (event->type() == QEvent::Resize && watched == m_ui->PageOnglets) fitTabs();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::fitTabs() {
+    QTabWidget* pages = m_ui->PageOnglets;
+    if (m_tabIcons.isEmpty())
+        for (int i = 0; i < pages->count(); ++i)
+            m_tabIcons << pages->tabIcon(i);
+    // the tabs' room: the tab widget less the flags' over its right end
+    const QWidget* corner = pages->cornerWidget(Qt::TopRightCorner);
+    const int room = pages->width() - (corner ? corner->width() : 0);
+    auto needed = [pages] { return pages->tabBar()->sizeHint().width(); }; // every caption whole
+    for (int i = 0; i < pages->count(); ++i)
+        pages->setTabIcon(i, m_tabIcons.value(i));
+    if (needed() <= room) return;
+    // too narrow for them all: the captions stay whole as long as the icons' room is enough
+    for (int i = 0; i < pages->count(); ++i)
+        pages->setTabIcon(i, QIcon());
 }
 
 void TMain::focusFirstControlOf(QWidget* page) {
@@ -520,9 +580,16 @@ void TMain::fitTextRows() {
     m_fitting.fitRows({
         {m_ui->StaticText1, m_ui->vcc2, m_ui->NLS},
         {m_ui->Label6, m_ui->ValidCndr1, m_ui->lienCndr},
-        {m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
-        {m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
     });
+    // the pages' rows of buttons end before the control at their right, which follows the
+    // page's right edge in a narrow window
+    auto rowEnd = [this](QWidget* page) {
+        const int narrower = std::min(0, page->width() - kDesignedPage.width());
+        return narrower < 0 ? m_rowEnds[page] + narrower - 4 : 0;
+    };
+    m_fitting.fitRow({m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed}, rowEnd(m_ui->Reports));
+    m_fitting.fitRow({m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
+                     rowEnd(m_ui->Scenery));
 }
 
 void TMain::ENbtn1Click() {

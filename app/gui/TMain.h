@@ -9,9 +9,11 @@
 #include "app/startup/StartUp.h"
 #include "host/HostTypes.h"
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -99,12 +101,18 @@ class TMain : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Flight plans dropped onto the window are checked as if chosen from the menu.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Tabs without their icons where the tab bar has no room for them all.
+    void fitTabs();
+    QList<QIcon> m_tabIcons;
+    // the designed left of the control each page's row of buttons ends before
+    std::map<QWidget*, int> m_rowEnds;
     class WindowInteraction;
 
     void setUpResizing();
