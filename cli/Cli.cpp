@@ -46,7 +46,7 @@ std::string usageText() {
             "rows: cells joined by TAB, each as it is; a cell holding a TAB, a line break or another\n"
             "  control character is written in the $'...' form of GNU ls (C:\\Condor2 stays as it is)\n"
             "  on a terminal: aligned columns under a header line, fitted to its width (titles,\n"
-            "  then cells shortened with \"...\", names, dates and paths last); --wide: whole cells\n"
+            "  then cells shortened with \"...\", paths, names and dates last); --wide: whole cells\n"
             "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
             "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
             "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"

@@ -132,15 +132,20 @@ void shrinkInProportion(std::vector<size_t>& widths, size_t over, size_t floor) 
     }
 }
 
+// How long a column keeps its cells whole on a narrow terminal: the others give first, then the
+// paths that tell the rows apart (their drive and end stay), then the names and dates.
+enum class Tier { Other, Path, Name };
+
 // The columns' widths on a terminal `available` columns wide (0: no bound), two spaces apart.
 // Where the rows would be wider, the titles give way to their cells first (a column of "OK" is
-// two wide whatever its title); then the cells, the others before those that tell the rows apart
-// (`keep`: names, dates, paths), each in proportion to its width, down to six characters and, on
-// a very narrow terminal, to two. Room left over goes back to the titles cut, in column order.
+// two wide whatever its title); then the cells, each tier in proportion to its widths: the
+// others down to six characters, the paths to sixteen, the others to two, the paths to six,
+// the names and dates to six, and on a very narrow terminal every column to two. Room left over
+// goes back to the titles cut, in column order.
 std::vector<size_t> fittedWidths(const std::vector<size_t>& whole, const std::vector<size_t>& cells,
-                                 const std::vector<bool>& keep, size_t available) {
+                                 const std::vector<Tier>& tiers, size_t available) {
     if (available == 0 || whole.empty()) return whole;
-    constexpr size_t kReadable = 6, kNarrowest = 2;
+    constexpr size_t kReadable = 6, kNarrowest = 2, kPathEnds = 16;
     std::vector<size_t> widths = whole;
     auto sum = [&] {
         size_t total = 2 * (widths.size() - 1);
@@ -158,19 +163,22 @@ std::vector<size_t> fittedWidths(const std::vector<size_t>& whole, const std::ve
     shrinkInProportion(beyond, over(), 0);
     for (size_t k = 0; k < widths.size(); ++k)
         widths[k] = std::min(widths[k], floors[k] + beyond[k]);
-    // shrinks the columns `kept` or not, leaving the others as they are
-    auto shrink = [&](bool kept, size_t floor) {
+    // shrinks the columns of one tier, leaving the others as they are
+    auto shrink = [&](Tier tier, size_t floor) {
         std::vector<size_t> some;
         for (size_t k = 0; k < widths.size(); ++k)
-            if ((k < keep.size() && keep[k]) == kept) some.push_back(widths[k]);
+            if (tiers[k] == tier) some.push_back(widths[k]);
         shrinkInProportion(some, over(), floor);
         for (size_t k = 0, i = 0; k < widths.size(); ++k)
-            if ((k < keep.size() && keep[k]) == kept) widths[k] = some[i++];
+            if (tiers[k] == tier) widths[k] = some[i++];
     };
-    shrink(false, kReadable);
-    shrink(true, kReadable);
-    shrink(false, kNarrowest);
-    shrink(true, kNarrowest);
+    shrink(Tier::Other, kReadable);
+    shrink(Tier::Path, kPathEnds);
+    shrink(Tier::Other, kNarrowest);
+    shrink(Tier::Path, kReadable);
+    shrink(Tier::Name, kReadable);
+    for (Tier tier : {Tier::Other, Tier::Path, Tier::Name})
+        shrink(tier, kNarrowest);
     for (size_t k = 0; k < widths.size() && sum() < available; ++k)
         if (widths[k] < whole[k]) widths[k] += std::min(whole[k] - widths[k], available - sum());
     return widths;
@@ -196,7 +204,14 @@ bool printAligned(std::ostream& out, const std::vector<std::string>& titles,
             widths[k] = std::max(widths[k], terminalColumns(lines[r][k]));
             if (r > 0 || titles.empty()) cells[k] = std::max(cells[k], terminalColumns(lines[r][k]));
         }
-    widths = fittedWidths(widths, cells, keep, available);
+    std::vector<Tier> tiers(widths.size(), Tier::Other);
+    for (size_t k = 0; k < tiers.size() && k < keep.size(); ++k) {
+        if (!keep[k]) continue;
+        tiers[k] = Tier::Name;
+        for (size_t r = titles.empty() ? 0 : 1; r < lines.size(); ++r)
+            if (k < lines[r].size() && isPath(lines[r][k])) tiers[k] = Tier::Path;
+    }
+    widths = fittedWidths(widths, cells, tiers, available);
     bool cut = false;
     for (size_t r = 0; r < lines.size(); ++r) {
         const auto& line = lines[r];

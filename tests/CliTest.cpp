@@ -1146,7 +1146,8 @@ TEST(CommandLine, NearestNameIsAnUnambiguousSlip) {
 }
 
 // The order in which a narrow terminal takes room: the titles down to their cells, then the
-// cells that do not tell the rows apart, then those that do; room left goes back to the titles.
+// cells that do not tell the rows apart, then those that do (paths before names and dates);
+// room left goes back to the titles.
 TEST(CliAligned, TitlesYieldThenOtherCellsThenTheNames) {
     const std::vector<std::string> titles = {"Name", "Installed version", "Terrain", "Note"};
     const std::vector<std::vector<std::string>> rows = {
@@ -1168,8 +1169,8 @@ TEST(CliAligned, TitlesYieldThenOtherCellsThenTheNames) {
         {45, {"Name       Insta…  T…  Note", "Slovenia3  2.1.3   OK  a long remark about it"}, false},
         // then the remark, before the name
         {30, {"Name       Inst…  T…  Note", "Slovenia3  2.1.3  OK  a long …"}, true},
-        // a very narrow one: every column readable first, then down to two
-        {20, {"Name    In…  T…  No…", "Slove…  2.…  OK  a …"}, true},
+        // a very narrow one: the others down to two before the name gives
+        {20, {"Name      I…  T…  N…", "Sloveni…  2…  OK  a…"}, true},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
@@ -1183,4 +1184,11 @@ TEST(CliAligned, TitlesYieldThenOtherCellsThenTheNames) {
         for (const std::string& line : lines)
             if (c.available) EXPECT_LE(terminalColumns(line), c.available) << line;
     }
+    // names and dates stay whole while the other cells can give, a path's ends before them
+    std::ostringstream out;
+    printAligned(out, {"Name", "Terrain", "Airports", "Date", "File"},
+                 {{"Île-de-France", "Absent", "Absent", "03/01/2027", "C:\\Condor2\\FlightPlans\\Alps.fpl"}},
+                 50, {true, false, false, true, true});
+    EXPECT_EQ(out.str(), "Name           T…  A…  Date        File\n"
+                         "Île-de-France  A…  A…  03/01/2027  C:\\…ns\\Alps.fpl\n");
 }
