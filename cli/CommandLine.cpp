@@ -10,9 +10,10 @@ bool isOption(std::string_view word) {
     return word.rfind("--", 0) == 0;
 }
 
-// The options before the command.
+// The options before the command, and those every command takes among its words.
 const std::vector<std::string_view> kGlobalOptions = {"--prefix", "--lang",    "--sim", "--json",
                                                       "--wide",   "--version", "--help"};
+const std::vector<std::string_view> kEveryCommandsOptions = {"--json", "--wide", "--help"};
 
 // Letters to change, add, leave out or swap (two side by side) to make `b` of `a`, ASCII case
 // ignored.
@@ -114,7 +115,7 @@ std::variant<Arguments, UsageError> parseArguments(std::string_view command, con
     // a command that takes nothing says so of whatever it is given
     if (spec.options.empty() && spec.mostOperands == 0) {
         if (words.empty()) return Arguments{};
-        const std::string nearest = didYouMean(words.front(), {"--json", "--wide", "--help"});
+        const std::string nearest = didYouMean(words.front(), kEveryCommandsOptions);
         if (isOption(words.front()) && !nearest.empty())
             return UsageError{"unknown option '" + words.front() + "'" + nearest};
         return UsageError{name + " takes no arguments"};
@@ -138,7 +139,7 @@ std::variant<Arguments, UsageError> parseArguments(std::string_view command, con
             read.values[word] = words[++i];
         } else if (isOption(word)) {
             // a command without options of its own takes no option-like operand either
-            std::vector<std::string_view> known = {"--json", "--wide", "--help"};
+            std::vector<std::string_view> known = kEveryCommandsOptions;
             for (const OptionSpec& o : spec.options)
                 known.push_back(o.name);
             const std::string nearest = didYouMean(word, known);

@@ -31,10 +31,6 @@ status=0
 fail() { echo "MSI: $*"; status=1; }
 w() { timeout 300 wine "$@"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
-user_path() { # the user's PATH, one entry a line, without the empty ones
-  w reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *PATH *REG_\(EXPAND_\)\{0,1\}SZ *//p' | tr ';' '\n' | sed '/^$/d'
-}
 uninstall_value() { # uninstall_value NAME: that value of the "Voltisk" entry in the list of installed programs
   for root_key in HKCU HKLM; do # (HKLM only to see a wrong registration)
     w reg query "$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null | tr -d '\r' |
@@ -44,7 +40,6 @@ uninstall_value() { # uninstall_value NAME: that value of the "Voltisk" entry in
            END { if (n && v != "") print v }'
   done
 }
-path_count() { user_path | grep -Fixc -- "$installed\\" || true; }
 raw_path() { # the user's PATH exactly as the registry holds it; "(none)" where there is no value
   local line
   line=$(w reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' | grep -i '^ *PATH *REG_') || { echo "(none)"; return; }

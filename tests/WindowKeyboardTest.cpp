@@ -42,6 +42,15 @@ std::unique_ptr<TMain> windowOn(TestPrefix& p) {
     return window;
 }
 
+// Shows the window and makes it the active one: a control shows its focus, and Tab moves it, in
+// the active window only.
+void showActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+        QApplication::processEvents();
+}
+
 // The names of the controls of `page` that Tab reaches, in the order it reaches them (of a group
 // of radio buttons, Tab stops at the chosen one).
 QStringList tabOrder(TMain& window, QWidget* page) {
@@ -147,10 +156,7 @@ TEST(WindowKeyboard, ASwitchWithTheFocusShowsAFocusMark) {
     focused->setGeometry(0, 0, 240, 24);
     other->setGeometry(0, 30, 240, 24);
     window.resize(240, 60);
-    window.show();
-    window.activateWindow();
-    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
-        QApplication::processEvents();
+    showActive(window);
     ASSERT_TRUE(window.isActiveWindow());
     window.setAttribute(Qt::WA_KeyboardFocusChange); // as after Tab
     other->setFocus(Qt::TabFocusReason);
@@ -205,10 +211,7 @@ TEST(WindowKeyboard, TabIntoTheDetailLevelsLandsOnTheCheckedOne) {
     TestPrefix p;
     twoLandscapes(p);
     auto window = windowOn(p);
-    window->show();
-    window->activateWindow();
-    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
-        QApplication::processEvents();
+    showActive(*window);
     auto& ui = window->form();
     ui.PageOnglets->setCurrentWidget(ui.Scenery);
     for (QRadioButton* level : {ui.LevelMaximum, ui.LevelStandard, ui.LevelMinimum}) {
@@ -229,10 +232,7 @@ TEST(WindowKeyboard, ATabbedListShowsItsRow) {
     TestPrefix p;
     twoLandscapes(p);
     auto window = windowOn(p);
-    window->show();
-    window->activateWindow();
-    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
-        QApplication::processEvents();
+    showActive(*window);
     auto& ui = window->form();
     window->landscapes().LoadClick();
     ui.PageOnglets->setCurrentWidget(ui.Scenery);

@@ -230,12 +230,9 @@ void LandscapesPage::LevelDetailClick(int index) {
 void LandscapesPage::showContentCheck(bool french) {
     Ui::TMain& ui = m_parts.ui;
     // the details' group, beside the button, has room for it
-    QString caption;
-    for (const voltisk::UiText& text : voltisk::uiTexts())
-        if (text.control == "LevelDetail" && text.property == voltisk::UiProperty::Caption)
-            caption = q(french ? text.french : text.english);
-    ui.LevelDetail->setTitle(ui.CheckContents->isChecked() ? sayQ(WindowText::DetailsWithContents, french)
-                                                           : caption);
+    ui.LevelDetail->setTitle(ui.CheckContents->isChecked()
+                                 ? sayQ(WindowText::DetailsWithContents, french)
+                                 : q(voltisk::uiText("LevelDetail", voltisk::UiProperty::Caption, french)));
 }
 
 void LandscapesPage::CheckContentsToggle(bool on) {

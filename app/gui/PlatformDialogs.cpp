@@ -32,32 +32,27 @@ bool underWine() {
 void prepareFileDialog(QFileDialog& dialog, bool hidden) {
     if (underWine()) dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (hidden) dialog.setFilter(dialog.filter() | QDir::Hidden);
-    {
-        // Qt's own dialog (a system's dialog has no such view and sizes itself): the columns
-        // take what their cells need ("512 bytes", a date), the names the rest, within the screen
-        if (auto* view = dialog.findChild<QTreeView*>("treeView")) {
-            QHeaderView* header = view->header();
-            header->setStretchLastSection(false);
-            header->setSectionResizeMode(0, QHeaderView::Stretch);
-            for (int column = 1; column < header->count(); ++column)
-                header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-        }
-        const QFontMetrics metrics = dialog.fontMetrics();
-        QSize wanted(metrics.averageCharWidth() * 140, metrics.height() * 28);
-        if (const QScreen* screen = dialog.screen())
-            wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
-        dialog.resize(wanted.expandedTo(dialog.sizeHint()));
-        // the places beside the list ("/", the home folder) need little room: the files the rest
-        if (auto* splitter = dialog.findChild<QSplitter*>("splitter"); splitter && splitter->count() == 2)
-            splitter->setSizes({metrics.averageCharWidth() * 16, wanted.width()});
+    // Qt's own dialog (a system's dialog has no such view and sizes itself): the columns
+    // take what their cells need ("512 bytes", a date), the names the rest, within the screen
+    if (auto* view = dialog.findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+    const QFontMetrics metrics = dialog.fontMetrics();
+    QSize wanted(metrics.averageCharWidth() * 140, metrics.height() * 28);
+    if (const QScreen* screen = dialog.screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(wanted.expandedTo(dialog.sizeHint()));
+    // the places beside the list ("/", the home folder) need little room: the files the rest
+    if (auto* splitter = dialog.findChild<QSplitter*>("splitter"); splitter && splitter->count() == 2)
+        splitter->setSizes({metrics.averageCharWidth() * 16, wanted.width()});
 }
 
 bool speakQtIn(bool french) {
     static QTranslator* installed = nullptr;
-    // the dialogs' sizes and dates too ("512 octets", "3 janv. 2027")
-    QLocale::setDefault(french ? QLocale(QLocale::French, QLocale::France)
-                               : QLocale(QLocale::English, QLocale::UnitedKingdom));
     if (installed) {
         QCoreApplication::removeTranslator(installed);
         delete installed;

@@ -342,8 +342,9 @@ void TMain::setUpResizing() {
         top->anchor(w, topRight);
     top->anchor(m_ui->Image10, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge); // its sky goes on
     top->anchor(m_ui->PageOnglets, all);
-    // the flags stand over the tab bar's right end: the tabs keep clear of them, and give up
-    // the end of their captions rather than run under them in a narrow window
+    // the flags stand over the tab bar's right end: the tabs keep clear of them, and in a narrow
+    // window give up their icons (fitTabs), then the ends of their captions, rather than run
+    // under them
     auto* flagsRoom =
         new FixedRoom(QSize(kDesignedContent.width() - m_ui->FRbtn->x() + 4, 1), m_ui->PageOnglets);
     flagsRoom->setObjectName("FlagsRoom");
@@ -415,19 +416,14 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TMain::fitTabs() {
     QTabWidget* pages = m_ui->PageOnglets;
-    if (m_tabIcons.isEmpty())
-        for (int i = 0; i < pages->count(); ++i)
-            m_tabIcons << pages->tabIcon(i);
+    if (!m_tabIconSize.isValid()) m_tabIconSize = pages->iconSize();
     // the tabs' room: the tab widget less the flags' over its right end
     const QWidget* corner = pages->cornerWidget(Qt::TopRightCorner);
     const int room = pages->width() - (corner ? corner->width() : 0);
-    auto needed = [pages] { return pages->tabBar()->sizeHint().width(); }; // every caption whole
-    for (int i = 0; i < pages->count(); ++i)
-        pages->setTabIcon(i, m_tabIcons.value(i));
-    if (needed() <= room) return;
-    // too narrow for them all: the captions stay whole as long as the icons' room is enough
-    for (int i = 0; i < pages->count(); ++i)
-        pages->setTabIcon(i, QIcon());
+    // every caption whole with its icon, else without the icons (their room is what lacks at
+    // 150 % on 1280 pixels); narrower still, the captions' ends go
+    pages->setIconSize(m_tabIconSize);
+    if (pages->tabBar()->sizeHint().width() > room) pages->setIconSize(QSize(0, 0));
 }
 
 void TMain::focusFirstControlOf(QWidget* page) {
@@ -567,6 +563,7 @@ void TMain::applyTexts(bool french) {
     applyUiTexts(*m_ui, *this, french, m_session.profile().compactName);
     speakQtIn(french);
     m_landscapes->showContentCheck(french);
+    fitTabs(); // the captions' widths are this language's
     m_facts->describeIndicators();
     fitTextRows();
     // before the window is first shown, its show event fits them with the final fonts

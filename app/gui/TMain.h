@@ -9,7 +9,6 @@
 #include "app/startup/StartUp.h"
 #include "host/HostTypes.h"
 
-#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
@@ -110,7 +109,7 @@ class TMain : public QMainWindow {
   private:
     // Tabs without their icons where the tab bar has no room for them all.
     void fitTabs();
-    QList<QIcon> m_tabIcons;
+    QSize m_tabIconSize; // the tabs' icons' own size
     // the designed left of the control each page's row of buttons ends before
     std::map<QWidget*, int> m_rowEnds;
     class WindowInteraction;

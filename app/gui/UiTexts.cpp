@@ -138,6 +138,12 @@ std::span<const UiText> uiTexts() {
     return kTexts;
 }
 
+std::string_view uiText(std::string_view control, UiProperty property, bool french) {
+    for (const UiText& t : kTexts)
+        if (t.control == control && t.property == property) return french ? t.french : t.english;
+    return {};
+}
+
 void applyUiTexts(Ui::TMain& form, QWidget& window, bool french, std::string_view simulator) {
     // the window's objects by name, gathered in one walk rather than searched for every text
     QHash<QString, QObject*> byName;

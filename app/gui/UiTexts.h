@@ -34,6 +34,8 @@ struct UiText {
 
 // Every text that the flag buttons switch, but the lists' captions, which come with their columns.
 std::span<const UiText> uiTexts();
+// The text of one control's property in one language; "" where the table has none.
+std::string_view uiText(std::string_view control, UiProperty property, bool french);
 // Puts the texts of one language on the window's controls, found by their object names. The
 // texts name Condor 2 ("Condor2"); `simulator` is the name they take for the generation shown.
 void applyUiTexts(Ui::TMain& form, QWidget& window, bool french, std::string_view simulator = "Condor2");

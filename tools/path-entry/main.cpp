@@ -1,6 +1,7 @@
 // The installer's hand on the user's PATH: "add DIR" puts the folder at the PATH's end, once,
 // and keeps what it did under HKEY_CURRENT_USER\Software\Voltisk\Installer; "remove DIR" undoes
 // exactly that, whatever the pilot added or moved since. Consoles opened afterwards see it.
+#include "host/text/Text.h"
 #include "tools/path-entry/PathEntry.h"
 
 #include <windows.h>
@@ -12,22 +13,15 @@ namespace {
 
 using voltisk::PathEntryMemo;
 
+// The registry's UTF-16 and the editing's UTF-8, converted as the hosts convert them: a lone
+// surrogate in a pilot's PATH comes back as it was.
 std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
+    const std::u16string units = voltisk::utf8ToUtf16(text);
+    return std::wstring(units.begin(), units.end());
 }
 
 std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                        nullptr);
-    return out;
+    return voltisk::utf16ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
 // A string value and its type; nullopt where there is none.
