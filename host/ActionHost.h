@@ -43,22 +43,22 @@ class ActionHost : public ForwardingHost {
     }
 
     void holdStops(bool hold) override {
-        m_held += hold ? 1 : -1;
+        m_held.fetch_add(hold ? 1 : -1);
         ForwardingHost::holdStops(hold);
     }
 
   protected:
     void before() override {
-        if (m_held == 0) m_cancel.check();
+        if (m_held.load(std::memory_order_relaxed) == 0) m_cancel.check();
     }
     void entry(const DirEntry& e) override {
         if (!e.isDirectory()) m_files.fetch_add(1, std::memory_order_relaxed);
-        if (m_held == 0) m_cancel.check();
+        if (m_held.load(std::memory_order_relaxed) == 0) m_cancel.check();
     }
 
   private:
     const Cancellation& m_cancel;
-    int m_held = 0; // the action's own thread alone holds and calls
+    std::atomic<int> m_held{0}; // the action's own thread alone holds; its walks' threads read
     std::atomic<int64_t> m_files{0};
 };
 

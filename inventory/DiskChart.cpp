@@ -1,6 +1,7 @@
 #include "host/Host.h"
 #include "inventory/Inventories.h"
 #include "inventory/measure/Measurement.h"
+#include "inventory/measure/TaskPool.h"
 #include "landscapes/Catalogue.h"
 
 #include "host/text/Text.h"
@@ -36,6 +37,10 @@ DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
     std::map<std::string, int64_t> landscapeSizes;
     RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes", &ui, &landscapeSizes);
     DiskChart chart;
+    TaskPool pool(walkThreads(host, session.WalkThreads));
+    auto wholeSize = [&](const std::string& dir, const std::map<std::string, int64_t>* known) {
+        return measureTrees(host, pool, {dir}, {.find = false, .whole = true, .known = known})[0].whole;
+    };
     {
         ErrorModeGuard errorMode(host);
         for (int n = 1; n <= 26; ++n) {
@@ -55,14 +60,14 @@ DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
 
             int64_t simulatorGiB = 0;
             if (info.holdsInstallation) {
-                simulatorGiB = GetDirSize(host, session.InstallDir, true, landscapeSizes) / kGiB;
+                simulatorGiB = wholeSize(session.InstallDir, &landscapeSizes) / kGiB;
                 for (const auto& entry : session.InfoScenery)
                     if (entry.Drive + "\\" != root) simulatorGiB -= entry.Size / kGiB;
             } else {
                 for (const auto& entry : session.InfoScenery)
                     if (entry.Drive + "\\" == root) simulatorGiB += entry.Size / kGiB;
             }
-            int64_t userGiB = info.holdsUserDirectory ? GetDirSize(host, session.UserDir, true) / kGiB : 0;
+            int64_t userGiB = info.holdsUserDirectory ? wholeSize(session.UserDir, nullptr) / kGiB : 0;
             chart.simulatorUse.push_back({static_cast<double>(chart.DriveTable.size()),
                                           static_cast<double>(simulatorGiB + userGiB), ""});
         }

@@ -4,6 +4,7 @@
 
 #include "host/text/Text.h"
 
+#include <mutex>
 #include <optional>
 
 namespace voltisk {
@@ -55,6 +56,9 @@ std::unique_ptr<ScratchFile> newWorkingCopy(Host& host, const std::string& path)
 bool ChercheAirports(Host& host, const Session& session, Report& report, Interaction& ui,
                      const std::string& landscapesDir, const std::string& name,
                      const FolderListing* airportFolder, AirportsRead* read) {
+    // one working copy at a time, whichever landscapes are verified at once: its name is fixed
+    static std::mutex workingCopy;
+    const std::lock_guard lock(workingCopy);
     const std::string dir = landscapesDir + name;
     const std::string copyPath = tempDirectory(host) + "\\airportemp.apt";
     if (read) *read = AirportsRead{.checked = false, .workingCopy = copyPath};

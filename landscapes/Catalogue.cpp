@@ -4,6 +4,7 @@
 
 #include "host/text/Text.h"
 #include "inventory/measure/Measurement.h"
+#include "inventory/measure/TaskPool.h"
 #include "landscapes/Reference.h"
 #include "landscapes/TerrainFiles.h"
 
@@ -12,20 +13,20 @@ namespace voltisk {
 void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesDir, Interaction* ui,
                       std::map<std::string, int64_t>* wholeSizes) {
     RecupLinksScenes(host, session, landscapesDir);
-    const int count = static_cast<int>(session.InfoScenery.size());
-    int index = 0;
-    for (InfoSceneryEntry& entry : session.InfoScenery) {
-        if (ui) ui->progressItem(++index, count, entry.Name);
-        const std::string dir = session.InstallDir + "\\Landscapes\\" + entry.Name;
-        if (wholeSizes) {
-            const TreeSizes sizes = measureBothWays(host, dir);
-            entry.Size = sizes.find;
-            (*wholeSizes)[dir + "\\"] = sizes.whole;
-        } else {
-            int64_t findTotal = 0;
-            Find(host, dir, findTotal);
-            entry.Size = findTotal;
-        }
+    std::vector<std::string> dirs;
+    for (const InfoSceneryEntry& entry : session.InfoScenery)
+        dirs.push_back(session.InstallDir + "\\Landscapes\\" + entry.Name);
+    const int count = static_cast<int>(dirs.size());
+    TaskPool pool(walkThreads(host, session.WalkThreads));
+    // the progress names the first landscape not yet measured in full
+    const std::vector<TreeSizes> sizes =
+        measureTrees(host, pool, dirs, {.find = true, .whole = wholeSizes != nullptr}, [&](size_t measured) {
+            if (ui && measured < dirs.size())
+                ui->progressItem(static_cast<int>(measured) + 1, count, session.InfoScenery[measured].Name);
+        });
+    for (size_t k = 0; k < dirs.size(); ++k) {
+        session.InfoScenery[k].Size = sizes[k].find;
+        if (wholeSizes) (*wholeSizes)[dirs[k] + "\\"] = sizes[k].whole;
     }
     if (ui) ui->progressItem(0, 0, {}); // what follows is no landscape's
 }

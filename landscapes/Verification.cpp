@@ -5,11 +5,14 @@
 #include "host/text/Text.h"
 #include "host/text/Wildcard.h"
 #include "inventory/measure/Measurement.h"
+#include "inventory/measure/TaskPool.h"
 #include "landscapes/LandscapeTexts.h"
 #include "landscapes/LoaderChecks.h"
 #include "landscapes/TerrainFiles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace voltisk {
 
@@ -17,20 +20,82 @@ void setDetailLevel(Session& session, int level) {
     if (level >= 1 && level <= 3) session.DetailLevel = level;
 }
 
+namespace {
+
+// What one landscape's verification says, kept until the landscapes before it are in the
+// report: its lines and their colour, and its message boxes, in their order. Which check is
+// under way is not kept; the progress names the landscape the report has reached.
+class HeldBack final : public Report, public Interaction {
+  public:
+    void appendLine(std::string_view line) override { m_said.push_back({Kind::Line, std::string(line)}); }
+    void setRed(bool red) override { m_said.push_back({red ? Kind::Red : Kind::NotRed, {}}); }
+    void messageBox(std::string_view text) override { m_said.push_back({Kind::Box, std::string(text)}); }
+    void sayTo(Report& report, Interaction& ui) const {
+        for (const auto& [kind, text] : m_said)
+            switch (kind) {
+            case Kind::Line:
+                report.appendLine(text);
+                break;
+            case Kind::Red:
+            case Kind::NotRed:
+                report.setRed(kind == Kind::Red);
+                break;
+            case Kind::Box:
+                ui.messageBox(text);
+                break;
+            }
+    }
+
+  private:
+    enum class Kind { Line, Red, NotRed, Box };
+    std::vector<std::pair<Kind, std::string>> m_said;
+};
+
+} // namespace
+
 void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
                       const std::vector<VerifyRow>& rows) {
     ui.showReportPage();
     const std::string base = session.InstallDir;
-    size_t ticked = 0;
+    std::vector<const std::string*> ticked;
     for (const VerifyRow& row : rows)
-        ticked += row.checked ? 1 : 0;
-    report.appendLine(say(LandscapeText::SelectedCount, session.french(), ticked));
-    int index = 0;
-    for (const VerifyRow& row : rows) {
-        if (!row.checked) continue;
-        ui.progressItem(++index, static_cast<int>(ticked), row.name);
-        verifyLandscape(host, session, report, ui, base, row.name);
+        if (row.checked) ticked.push_back(&row.name);
+    report.appendLine(say(LandscapeText::SelectedCount, session.french(), ticked.size()));
+    const size_t count = ticked.size();
+    const int threads = walkThreads(host, session.WalkThreads);
+    if (threads == 1 || count < 2) {
+        for (size_t k = 0; k < count; ++k) {
+            ui.progressItem(static_cast<int>(k) + 1, static_cast<int>(count), *ticked[k]);
+            verifyLandscape(host, session, report, ui, base, *ticked[k]);
+        }
+        return;
     }
+    // Several landscapes are verified at once, each into its own account; the accounts go into
+    // the report in the rows' order, each as soon as those before it are in, so that the report
+    // is the one a single thread writes. A few landscapes at most run ahead of the report.
+    TaskPool pool(threads);
+    const size_t ahead = 2 * static_cast<size_t>(threads);
+    std::vector<std::unique_ptr<HeldBack>> said(count);
+    const std::unique_ptr<std::atomic<bool>[]> verified(new std::atomic<bool>[count]());
+    size_t started = 0, reported = 0; // both on this thread alone
+    auto startMore = [&] {
+        for (; started < count && started < reported + ahead; ++started)
+            pool.addAfterAll([&, k = started, into = (said[started] = std::make_unique<HeldBack>()).get()] {
+                verifyLandscape(host, session, *into, *into, base, *ticked[k]);
+                verified[k].store(true, std::memory_order_release);
+            });
+    };
+    startMore();
+    ui.progressItem(1, static_cast<int>(count), *ticked[0]);
+    pool.run([&] {
+        while (reported < count && verified[reported].load(std::memory_order_acquire)) {
+            said[reported]->sayTo(report, ui);
+            said[reported].reset();
+            if (++reported < count)
+                ui.progressItem(static_cast<int>(reported) + 1, static_cast<int>(count), *ticked[reported]);
+        }
+        startMore();
+    });
 }
 
 namespace {

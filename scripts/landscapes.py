@@ -3,7 +3,7 @@
 named by NAME (a %-format of their number, "Big%02d", or a plain name for one), each of TILES x TILES tiles, with its base
 files, its folders and a 1-bit map image of that size. With --tiles, each tile's texture (a 4 x 4
 DXT1 texture), forest map and height map; with --objects N, N object files.
-Usage: landscapes.py ROOT NAME COUNT TILES [--tiles] [--objects N] [--version FORMAT]
+Usage: landscapes.py ROOT NAME COUNT TILES [--tiles] [--objects N] [--version FORMAT] [--first N]
 """
 import argparse
 import os
@@ -17,6 +17,7 @@ parser.add_argument("tiles", type=int)
 parser.add_argument("--tiles", dest="with_tiles", action="store_true")
 parser.add_argument("--objects", type=int, default=0)
 parser.add_argument("--version", default="1.0", help="the .ini's version, {n} the landscape's number")
+parser.add_argument("--first", type=int, default=0, help="the first landscape's number")
 args = parser.parse_args()
 
 # a 4 x 4 DXT1 texture without mipmaps: its header and the one block it needs
@@ -25,7 +26,7 @@ dds = (b"DDS " + struct.pack("<7I", 124, 0x1007, 4, 4, 8, 0, 0) + b"\0" * 44 +
        b"\0" * 8)
 tiles = args.tiles
 world = os.path.join("World", "Objects") if args.objects else "World"
-for n in range(args.count):
+for n in range(args.first, args.first + args.count):
     name = args.name % n if "%" in args.name else args.name
     base = os.path.join(args.root, name)
     for sub in ("Textures", "ForestMaps", "HeightMaps", "Airports", world):

@@ -815,6 +815,19 @@ HttpAnswer winsockHttpGet(std::string_view url, const HttpLimits& limits) {
     return answer;
 }
 
+int Win32Host::processors() {
+    DWORD_PTR mine = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &mine, &system) && mine != 0) {
+        int count = 0;
+        for (; mine; mine &= mine - 1)
+            ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 1 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
+}
+
 DateTime Win32Host::now() {
     if (m_options.clock) return m_options.clock();
     SYSTEMTIME t;

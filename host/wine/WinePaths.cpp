@@ -101,6 +101,7 @@ bool WinePaths::stat(std::string_view windowsPath, struct stat& st) {
 std::string WinePaths::resolveSlow(char letter, const std::string& base,
                                    const std::vector<std::string_view>& parts, bool* matchedAll) {
     if (matchedAll) *matchedAll = false;
+    std::lock_guard lock(m_cacheMutex); // both caches, for the walks' threads
     // Keys are "c:\\folded\\path" for every directory resolved so far.
     std::vector<std::string> keys;
     keys.reserve(parts.size());

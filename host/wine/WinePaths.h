@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -59,6 +60,7 @@ class WinePaths {
     std::array<std::string, 26> m_driveRealRoot; // realpath of each drive's target
     std::unordered_map<std::string, std::string> m_resolvedDirs; // "c:\\folded\\path" -> native
     std::unordered_map<std::string, Listing> m_listings;
+    std::mutex m_cacheMutex; // over both: a spelling that matches needs neither
 };
 
 } // namespace voltisk

@@ -27,6 +27,7 @@
 #include <optional>
 #include <pthread.h>
 #include <pwd.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -122,6 +123,7 @@ void WinePrefixHost::prefetchRegistry() {
 }
 
 const WineRegistryHive& WinePrefixHost::machineHive() {
+    std::lock_guard lock(m_hivesMutex);
     if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_machine) {
         m_machine.emplace();
@@ -131,6 +133,7 @@ const WineRegistryHive& WinePrefixHost::machineHive() {
 }
 
 const WineRegistryHive& WinePrefixHost::userHive() {
+    std::lock_guard lock(m_hivesMutex);
     if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_user) {
         m_user.emplace();
@@ -198,6 +201,7 @@ std::optional<FileIdentity> WinePrefixHost::directoryIdentity(std::string_view p
 }
 
 bool WinePrefixHost::showDotFiles() {
+    std::lock_guard lock(m_dotFilesMutex);
     if (!m_showDotFiles) {
         bool show = false;
         if (auto* key = userHive().find("Software\\Wine"))
@@ -845,6 +849,13 @@ HttpAnswer WinePrefixHost::httpGet(std::string_view url, const Cancellation* can
     limits.cancel = cancel;
     limits.waitSeconds = m_options.httpWaitSeconds;
     return curlHttpGet(url, limits);
+}
+
+int WinePrefixHost::processors() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 1 ? static_cast<int>(online) : 1;
 }
 
 DateTime WinePrefixHost::now() {

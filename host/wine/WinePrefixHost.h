@@ -5,6 +5,7 @@
 #include "host/wine/WineRegistry.h"
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -72,7 +73,9 @@ class WinePrefixHost : public Host {
     std::optional<WineRegistryHive> m_machine;
     std::optional<WineRegistryHive> m_user;
     std::thread m_prefetch; // reading both hives ahead; joined before either is used
+    std::mutex m_hivesMutex; // the walks' threads may ask for them at once
     std::optional<bool> m_showDotFiles;
+    std::mutex m_dotFilesMutex;
     uint32_t m_errorMode = 0;
     std::string m_privateTemp; // native folder, removed with the host when empty
 };

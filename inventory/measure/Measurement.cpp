@@ -4,6 +4,9 @@
 #include "host/text/Text.h"
 #include "host/text/Wildcard.h"
 
+#include "inventory/measure/TaskPool.h"
+
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -20,39 +23,9 @@ bool dirSizeEnters(const DirEntry& e) {
 }
 } // namespace
 
-void Find(Host& host, std::string_view path, int64_t& findTotal) {
-    const std::string base(path);
-    host.enumerate(
-        base + "\\*.*", attr::AllSpecialKinds,
-        [&](const DirEntry& e) {
-            if (findEnters(e))
-                Find(host, base + "\\" + e.name, findTotal);
-            else
-                findTotal += e.size;
-        },
-        Host::Detail::SizesOfFiles);
-}
-
-bool WalkPath::loopsBack(const std::string& path, uint32_t attributes) {
-    if (!(attributes & attr::ReparsePoint)) return false;
-    const std::optional<FileIdentity> target = m_host.directoryIdentity(path);
-    if (!target) return false;
-    for (Inside& dir : m_inside)
-        if (leadsTo(dir, *target)) return true;
-    for (Inside& dir : m_ancestors)
-        if (leadsTo(dir, *target)) return true;
-    return false;
-}
-
-bool WalkPath::leadsTo(Inside& dir, const FileIdentity& target) {
-    if (!dir.known) { // asked only once a link is met
-        dir.identity = m_host.directoryIdentity(dir.path);
-        dir.known = true;
-    }
-    return dir.identity == target;
-}
-
-void WalkPath::addAncestorsOf(const std::string& directory) {
+WalkStep::Shared WalkStep::start(std::string directory) {
+    // the ancestors first, farthest at the top
+    std::vector<std::string> above;
     std::string path = directory;
     while (!path.empty() && isSeparator(path.back()))
         path.pop_back();
@@ -61,55 +34,145 @@ void WalkPath::addAncestorsOf(const std::string& directory) {
         if (cut == std::string::npos) break;
         path.resize(cut);
         // "C:" stands for the drive's root
-        m_ancestors.push_back({path.size() == 2 && path[1] == ':' ? path + "\\" : path, {}, false});
+        above.push_back(path.size() == 2 && path[1] == ':' ? path + "\\" : path);
         if (path.size() <= 2) break;
     }
+    Shared up;
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        up = std::make_shared<const WalkStep>(std::move(*it), std::move(up));
+    return std::make_shared<const WalkStep>(std::move(directory), std::move(up));
+}
+
+WalkStep::Shared WalkStep::into(Shared up, std::string directory) {
+    return std::make_shared<const WalkStep>(std::move(directory), std::move(up));
+}
+
+bool WalkStep::loopsBack(Host& host, const std::string& path, uint32_t attributes) const {
+    if (!(attributes & attr::ReparsePoint)) return false;
+    const std::optional<FileIdentity> target = host.directoryIdentity(path);
+    if (!target) return false;
+    for (const WalkStep* step = this; step; step = step->m_up.get())
+        if (step->leadsTo(host, *target)) return true;
+    return false;
+}
+
+bool WalkStep::leadsTo(Host& host, const FileIdentity& target) const {
+    std::lock_guard lock(m_mutex);
+    if (!m_known) {
+        m_identity = host.directoryIdentity(m_path);
+        m_known = true;
+    }
+    return m_identity == target;
 }
 
 namespace {
-int64_t dirSize(Host& host, const std::string& path, bool recursive, WalkPath& walk,
-                const std::map<std::string, int64_t>* known) {
-    int64_t total = 0;
-    walk.enter(path);
-    host.enumerate(
-        path + "*.*", attr::AllSpecialKinds,
-        [&](const DirEntry& e) {
-            total += e.size;
-            if (!recursive || !dirSizeEnters(e) || walk.loopsBack(path + e.name, e.attributes)) return;
-            const std::string sub = path + e.name + "\\";
-            if (known)
-                if (auto measured = known->find(sub); measured != known->end()) {
-                    total += measured->second;
-                    return;
-                }
-            total += dirSize(host, sub, true, walk, known);
-        },
-        Host::Detail::SizesOfFiles);
-    walk.leave();
-    return total;
-}
 
-// Find's rule and GetDirSize's in one walk; `find` and `whole` say which of them entered `path`.
-void bothWays(Host& host, const std::string& path, bool find, bool whole, WalkPath& walk, TreeSizes& out) {
-    walk.enter(path);
+// What the folders of one tree added up to so far, and how many of its folders are still to
+// be listed (the tree is measured when none is).
+struct TreeTally {
+    std::atomic<int64_t> find{0};
+    std::atomic<int64_t> whole{0};
+    std::atomic<int64_t> pending{1};
+    std::atomic<bool> done{false};
+};
+
+// One folder of a tree (`dir` with its separator), listed once for both rules: `find` and
+// `whole` say which of them entered it. The folders it enters are added to the pool in
+// reverse, so that one thread takes them in the listing's order, depth first, as a recursive
+// walk does.
+void measureFolder(Host& host, TaskPool& pool, const TreeRules& rules, TreeTally& tally,
+                   const std::string& dir, bool find, bool whole, const WalkStep::Shared& step) {
+    struct Below {
+        std::string dir;
+        bool find, whole;
+    };
+    std::vector<Below> below;
+    int64_t findSum = 0, wholeSum = 0;
     host.enumerate(
-        path + "*.*", attr::AllSpecialKinds,
+        dir + "*.*", attr::AllSpecialKinds,
         [&](const DirEntry& e) {
             const bool findGoesIn = find && findEnters(e);
-            if (find && !findGoesIn) out.find += e.size;
-            if (whole) out.whole += e.size;
-            const bool wholeGoesIn =
-                whole && dirSizeEnters(e) && !walk.loopsBack(path + e.name, e.attributes);
+            if (find && !findGoesIn) findSum += e.size;
+            if (whole) wholeSum += e.size;
+            bool wholeGoesIn =
+                whole && dirSizeEnters(e) && !step->loopsBack(host, dir + e.name, e.attributes);
             if (!findGoesIn && !wholeGoesIn) return;
-            TreeSizes sub;
-            bothWays(host, path + e.name + "\\", findGoesIn, wholeGoesIn, walk, sub);
-            out.find += sub.find;
-            out.whole += sub.whole;
+            std::string sub = dir + e.name + "\\";
+            if (wholeGoesIn && rules.known)
+                if (auto measured = rules.known->find(sub); measured != rules.known->end()) {
+                    wholeSum += measured->second;
+                    wholeGoesIn = false;
+                    if (!findGoesIn) return;
+                }
+            below.push_back({std::move(sub), findGoesIn, wholeGoesIn});
         },
         Host::Detail::SizesOfFiles);
-    walk.leave();
+    if (findSum) tally.find.fetch_add(findSum, std::memory_order_relaxed);
+    if (wholeSum) tally.whole.fetch_add(wholeSum, std::memory_order_relaxed);
+    tally.pending.fetch_add(static_cast<int64_t>(below.size()), std::memory_order_relaxed);
+    for (auto it = below.rbegin(); it != below.rend(); ++it)
+        pool.add([&host, &pool, &rules, &tally, sub = std::move(*it), step] {
+            measureFolder(host, pool, rules, tally, sub.dir, sub.find, sub.whole,
+                          sub.whole ? WalkStep::into(step, sub.dir) : step);
+        });
+    if (tally.pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        tally.done.store(true, std::memory_order_release);
 }
 
+} // namespace
+
+std::vector<TreeSizes> measureTrees(Host& host, TaskPool& pool, const std::vector<std::string>& roots,
+                                    const TreeRules& rules, const std::function<void(size_t)>& reached) {
+    std::vector<TreeTally> tallies(roots.size());
+    for (size_t k = roots.size(); k-- > 0;)
+        pool.add([&, k] {
+            std::string dir = roots[k];
+            if (dir.empty() || !isSeparator(dir.back())) dir += '\\';
+            measureFolder(host, pool, rules, tallies[k], dir, rules.find, rules.whole, WalkStep::start(dir));
+        });
+    size_t measured = 0;
+    if (reached) reached(0);
+    pool.run([&] {
+        const size_t before = measured;
+        while (measured < roots.size() && tallies[measured].done.load(std::memory_order_acquire))
+            ++measured;
+        if (measured != before && reached) reached(measured);
+    });
+    std::vector<TreeSizes> sizes(roots.size());
+    for (size_t k = 0; k < roots.size(); ++k)
+        sizes[k] = {tallies[k].find.load(), tallies[k].whole.load()};
+    return sizes;
+}
+
+void Find(Host& host, std::string_view path, int64_t& findTotal) {
+    TaskPool one(1);
+    findTotal += measureTrees(host, one, {std::string(path)}, {.find = true, .whole = false})[0].find;
+}
+
+int64_t GetDirSize(Host& host, std::string path, bool recursive) {
+    return GetDirSize(host, std::move(path), recursive, {});
+}
+
+int64_t GetDirSize(Host& host, std::string path, bool recursive,
+                   const std::map<std::string, int64_t>& known) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    if (!recursive) {
+        int64_t total = 0;
+        host.enumerate(
+            path + "*.*", attr::AllSpecialKinds, [&](const DirEntry& e) { total += e.size; },
+            Host::Detail::SizesOfFiles);
+        return total;
+    }
+    TaskPool one(1);
+    return measureTrees(host, one, {path}, {.find = false, .whole = true, .known = &known})[0].whole;
+}
+
+TreeSizes measureBothWays(Host& host, std::string_view path) {
+    TaskPool one(1);
+    return measureTrees(host, one, {std::string(path)}, {.find = true, .whole = true})[0];
+}
+
+namespace {
 int32_t matchingFiles(Host& host, const std::string& base, std::string_view mask, WalkPath& walk) {
     int32_t count = 0;
     walk.enter(base);
@@ -129,26 +192,6 @@ int32_t matchingFiles(Host& host, const std::string& base, std::string_view mask
     return count;
 }
 } // namespace
-
-int64_t GetDirSize(Host& host, std::string path, bool recursive) {
-    if (path.empty() || path.back() != '\\') path += '\\';
-    WalkPath walk(host);
-    return dirSize(host, path, recursive, walk, nullptr);
-}
-
-int64_t GetDirSize(Host& host, std::string path, bool recursive,
-                   const std::map<std::string, int64_t>& known) {
-    if (path.empty() || path.back() != '\\') path += '\\';
-    WalkPath walk(host);
-    return dirSize(host, path, recursive, walk, &known);
-}
-
-TreeSizes measureBothWays(Host& host, std::string_view path) {
-    TreeSizes sizes;
-    WalkPath walk(host);
-    bothWays(host, std::string(path) + "\\", true, true, walk, sizes);
-    return sizes;
-}
 
 int32_t CountFilesInFolder(Host& host, std::string path) {
     if (path.empty() || !isSeparator(path.back())) path += '\\';

@@ -3,7 +3,10 @@
 #include "host/HostTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,34 +37,70 @@ struct TreeSizes {
 };
 TreeSizes measureBothWays(Host& host, std::string_view path);
 
-// The directories a recursive walk is inside of: those it entered, and the ancestors of where
-// it began. A walk that follows links asks it before it enters a link, and does not enter one
-// that leads back to a directory it is in: a loop is then listed once instead of followed until
-// paths grow too long (two links to "." make 2^depth paths), and a link to a folder above the
-// start (an aircraft's skins\parent to the aircraft) is not measured again. Costs nothing for
-// trees without links.
+class TaskPool; // inventory/measure/TaskPool.h
+
+// Which rules a walk of several trees measures by.
+struct TreeRules {
+    bool find = true;   // Find's: TreeSizes::find
+    bool whole = false; // GetDirSize's, recursive: TreeSizes::whole
+    // GetDirSize's `known`: sizes of directories measured already (path\name\ as the walk
+    // spells it), taken instead of walking them again by GetDirSize's rule.
+    const std::map<std::string, int64_t>* known = nullptr;
+};
+// What Find and GetDirSize say of each tree in `roots` (paths without trailing separator), in
+// their order, the folders of all of them listed over `pool`'s threads: each folder once, and
+// the sums exactly those of one thread. `reached(k)` is called on the calling thread with the
+// number of roots measured in full, first with 0, whenever the first of those not yet measured
+// is; the last call says them all.
+std::vector<TreeSizes> measureTrees(Host& host, TaskPool& pool, const std::vector<std::string>& roots,
+                                    const TreeRules& rules, const std::function<void(size_t)>& reached = {});
+
+// The directory a walk is in, and those it is inside of: those it entered, then the ancestors
+// of where it began. A walk that follows links asks it before it enters a link, and does not
+// enter one that leads back to a directory it is in: a loop is then listed once instead of
+// followed until paths grow too long (two links to "." make 2^depth paths), and a link to a
+// folder above the start (an aircraft's skins\parent to the aircraft) is not measured again.
+// Costs nothing for trees without links. The steps are shared by the folders walked below
+// them, on whichever threads.
+class WalkStep {
+  public:
+    using Shared = std::shared_ptr<const WalkStep>;
+    // Where a walk begins, with its ancestors above it.
+    static Shared start(std::string directory);
+    // A directory entered from `up`.
+    static Shared into(Shared up, std::string directory);
+    // Whether the entry `path`, with these attributes, leads back to this directory or one it
+    // is inside of.
+    bool loopsBack(Host& host, const std::string& path, uint32_t attributes) const;
+    const Shared& up() const { return m_up; }
+
+    WalkStep(std::string path, Shared up) : m_path(std::move(path)), m_up(std::move(up)) {}
+
+  private:
+    bool leadsTo(Host& host, const FileIdentity& target) const;
+    std::string m_path;
+    Shared m_up;
+    // asked only once a link is met, by whichever thread meets it first
+    mutable std::mutex m_mutex;
+    mutable bool m_known = false;
+    mutable std::optional<FileIdentity> m_identity;
+};
+
+// The same for a walk on one thread that enters and leaves directories in turn.
 class WalkPath {
   public:
     explicit WalkPath(Host& host) : m_host(host) {}
     void enter(std::string directory) {
-        if (m_inside.empty() && m_ancestors.empty()) addAncestorsOf(directory);
-        m_inside.push_back({std::move(directory), {}, false});
+        m_at = m_at ? WalkStep::into(m_at, std::move(directory)) : WalkStep::start(std::move(directory));
     }
-    void leave() { m_inside.pop_back(); }
-    // Whether the entry `path`, with these attributes, leads back to a directory of the walk.
-    bool loopsBack(const std::string& path, uint32_t attributes);
+    void leave() { m_at = m_at->up(); }
+    bool loopsBack(const std::string& path, uint32_t attributes) {
+        return m_at && m_at->loopsBack(m_host, path, attributes);
+    }
 
   private:
-    struct Inside {
-        std::string path;
-        std::optional<FileIdentity> identity;
-        bool known;
-    };
-    void addAncestorsOf(const std::string& directory);
-    bool leadsTo(Inside& dir, const FileIdentity& target);
     Host& m_host;
-    std::vector<Inside> m_inside;
-    std::vector<Inside> m_ancestors; // of the start, nearest first
+    WalkStep::Shared m_at;
 };
 
 // Files directly in the folder, hidden and system ones included.

@@ -12,9 +12,25 @@ namespace voltisk::testing {
 // read gives Unreadable, a test reads as absent, a query gives its sentinel, a write its failure,
 // a download no answer. Every other call goes to the inner host. Run an action for every N from
 // 1 to the number of calls it makes, and each failure it can meet has been met once.
-class FailingHost : public ForwardingHost {
+//
+// The calls are counted in the order one thread makes them: the host answers one processor, so
+// that the walks do not spread over threads and the N-th call is the same one in every run.
+namespace detail {
+struct OneProcessor {
+    class Forwarder : public ForwardingHost {
+      public:
+        using ForwardingHost::ForwardingHost;
+        int processors() override { return 1; }
+    };
+    explicit OneProcessor(Host& inner) : oneProcessor(inner) {}
+    Forwarder oneProcessor;
+};
+} // namespace detail
+
+class FailingHost : private detail::OneProcessor, public ForwardingHost {
   public:
-    explicit FailingHost(Host& inner, int64_t failAt = 0) : ForwardingHost(inner), m_failAt(failAt) {}
+    explicit FailingHost(Host& inner, int64_t failAt = 0)
+        : OneProcessor(inner), ForwardingHost(oneProcessor), m_failAt(failAt) {}
 
     // 0: no call fails. Counting starts again from here.
     void failAt(int64_t n) {

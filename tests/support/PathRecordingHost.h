@@ -11,12 +11,14 @@
 namespace voltisk::testing {
 
 // Remembers every path a caller hands the host (to test, list, read or write), in order, before
-// the call goes on.
+// the call goes on. It answers one processor, so that a walk asks in one order, on one thread.
 class PathRecordingHost : public ForwardingHost {
   public:
     using ForwardingHost::ForwardingHost;
     using Host::readFile;
     std::vector<std::string> paths;
+
+    int processors() override { return 1; }
 
     bool fileExists(std::string_view path) override { return note(path), ForwardingHost::fileExists(path); }
     bool directoryExists(std::string_view path) override {
