@@ -37,7 +37,7 @@ DiskChart measureDisks(Host& host, Session& session, Interaction& ui) {
     std::map<std::string, int64_t> landscapeSizes;
     RecupInfosScenes(host, session, session.InstallDir + "\\Landscapes", &ui, &landscapeSizes);
     DiskChart chart;
-    TaskPool pool(walkThreads(host, session.WalkThreads));
+    TaskPool pool(walkThreads(host));
     auto wholeSize = [&](const std::string& dir, const std::map<std::string, int64_t>* known) {
         return measureTrees(host, pool, {dir}, {.find = false, .whole = true, .known = known})[0].whole;
     };

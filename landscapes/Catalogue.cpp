@@ -17,7 +17,7 @@ void RecupInfosScenes(Host& host, Session& session, std::string_view landscapesD
     for (const InfoSceneryEntry& entry : session.InfoScenery)
         dirs.push_back(session.InstallDir + "\\Landscapes\\" + entry.Name);
     const int count = static_cast<int>(dirs.size());
-    TaskPool pool(walkThreads(host, session.WalkThreads));
+    TaskPool pool(walkThreads(host));
     // the progress names the first landscape not yet measured in full
     const std::vector<TreeSizes> sizes =
         measureTrees(host, pool, dirs, {.find = true, .whole = wholeSizes != nullptr}, [&](size_t measured) {

@@ -22,7 +22,7 @@ std::vector<InfoSceneryEntry> parseDirListing(std::string_view output, std::stri
 
 // Gathers the landscapes' information ("récupère les infos des scènes"): refills InfoScenery
 // from the listing of `landscapesDir` and measures each entry with Find, their folders listed
-// over the session's walk threads, telling `ui` (when given) the first landscape not yet
+// over the walks' threads, telling `ui` (when given) the first landscape not yet
 // measured in full. With `wholeSizes`, the same walk
 // also gives each entry's GetDirSize, under its path with a trailing separator, for a
 // measurement of the whole installation that then need not walk the landscapes again.

@@ -62,7 +62,7 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
         if (row.checked) ticked.push_back(&row.name);
     report.appendLine(say(LandscapeText::SelectedCount, session.french(), ticked.size()));
     const size_t count = ticked.size();
-    const int threads = walkThreads(host, session.WalkThreads);
+    const int threads = walkThreads(host);
     if (threads == 1 || count < 2) {
         for (size_t k = 0; k < count; ++k) {
             ui.progressItem(static_cast<int>(k) + 1, static_cast<int>(count), *ticked[k]);

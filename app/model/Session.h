@@ -42,9 +42,6 @@ struct Session {
     // The verification also reads what the tiles hold: the textures' headers against their
     // size, and the forest and height maps' sizes against their set's.
     bool CheckContents = false;
-    // Threads the walks of the disks page, the catalogue and the verification spread over; 0
-    // for as many as the processors this process may run on (walkThreads).
-    int WalkThreads = 0;
 
     // No fixed capacity: every landscape directory has its entry.
     std::vector<InfoSceneryEntry> InfoScenery;

@@ -73,9 +73,10 @@ class WinePrefixHost : public Host {
     std::optional<WineRegistryHive> m_machine;
     std::optional<WineRegistryHive> m_user;
     std::thread m_prefetch; // reading both hives ahead; joined before either is used
-    std::mutex m_hivesMutex; // the walks' threads may ask for them at once
+    // The hives read their keys and values when first asked: one caller at a time reads them,
+    // whichever thread it is on (the walks' threads ask for dates and folders at once).
+    std::recursive_mutex m_registryMutex;
     std::optional<bool> m_showDotFiles;
-    std::mutex m_dotFilesMutex;
     uint32_t m_errorMode = 0;
     std::string m_privateTemp; // native folder, removed with the host when empty
 };

@@ -29,8 +29,8 @@ auto callersPriority() {
 #endif
 } // namespace
 
-int walkThreads(Host& host, int asked) {
-    return std::clamp(asked > 0 ? asked : host.processors(), 1, kMostWalkThreads);
+int walkThreads(Host& host) {
+    return std::clamp(host.processors(), 1, kMostWalkThreads);
 }
 
 void TaskPool::add(Task task) {

@@ -16,10 +16,9 @@ class Host; // host/Host.h
 // file system's own locks are then what it waits on) and each thread still costs its stack.
 inline constexpr int kMostWalkThreads = 8;
 
-// How many threads a walk takes: `asked` when it is above 0, else the processors this process
-// may run on (a `taskset` or an affinity mask counts); at most kMostWalkThreads, one where there
-// is one.
-int walkThreads(Host& host, int asked = 0);
+// How many threads a walk takes: the processors this process may run on (a `taskset` or an
+// affinity mask counts), at most kMostWalkThreads; one where there is one.
+int walkThreads(Host& host);
 
 // Runs tasks over a few threads, the calling one among them: what the walks use to list many
 // folders at once. A task may add tasks; the last added is the first taken, so that a walk
