@@ -11,6 +11,9 @@ namespace voltisk {
 class ForwardingHost : public Host {
   public:
     explicit ForwardingHost(Host& inner) : m_inner(inner) {}
+    // Never a copy: one made of another forwarding host would skip that host's own answers.
+    ForwardingHost(const ForwardingHost&) = delete;
+    ForwardingHost& operator=(const ForwardingHost&) = delete;
 
 #define VOLTISK_HOST_CALL(attributes, result, name, parameters, arguments, absent, failed, injectable,       \
                           watched)                                                                           \

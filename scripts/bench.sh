@@ -9,7 +9,8 @@
 #   scripts/bench.sh actions    the window's answers during each action, 100 landscapes
 #   scripts/bench.sh content    content checks and release manifests
 #   scripts/bench.sh condor3    content checks of a Condor 3 landscape of 1.1 GB beside cat (makes it once)
-#   scripts/bench.sh million    the companion on a million files beside du -sb (makes 4 GB once)
+#   scripts/bench.sh million    the companion on a million files beside gdu and du -sb (makes 4 GB once)
+#   scripts/bench.sh explore    the window's Explore on 100 landscapes of real size (links the million's)
 # VOLTISK_BENCH_RUNS sets the number of runs of each (7); VOLTISK_BENCH_BUILD names another build
 # folder to measure instead of this tree's (to compare with an earlier version);
 # VOLTISK_BENCH_BASELINE names a build folder measured side by side with it in the window rows.
@@ -21,7 +22,7 @@ runs=${VOLTISK_BENCH_RUNS:-7}
 what=${1:-all}
 
 ./scripts/setup.sh
-for p in python3-xlib; do
+for p in python3-xlib gdu; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$p" >/dev/null; }
 done
@@ -432,8 +433,9 @@ fi
 
 # A pilot's installation of about a million files: 85 landscapes of 60 x 60 tiles with their
 # three tile sets and 1 000 object files each. Made once into VOLTISK_BENCH_DATA (build-bench/
-# million, 4 GB of disk) and reused. Each command is paired with `du -sb` of the installation in
-# the same run, warm and, as root, with the page cache dropped before each of them.
+# million, 4 GB of disk) and reused. Each command is paired in the same run with gdu (which walks
+# folders in parallel) and `du -sb` of the installation, all on the same processors (taskset):
+# four of them, all of them, one; warm and, as root, with the page cache dropped before each.
 if [ "$what" = all ] || [ "$what" = million ]; then
   cli=$bin/voltisk-cli
   data=${VOLTISK_BENCH_DATA:-$root/build-bench/million}
@@ -441,33 +443,40 @@ if [ "$what" = all ] || [ "$what" = million ]; then
   big_installation "$data" 85
   install=$data/drive_c/Condor2
   export WINEPREFIX=$data
+  cpus=$(nproc)
   echo
   echo "voltisk-cli on $(find "$install" -type f | wc -l) files (85 landscapes of 60 x 60 tiles), medians of $mruns runs"
-  echo "| command | cache | Voltisk (ms) | du -sb (ms) | ratio | peak memory (MB) |"
-  echo "|---|---|---|---|---|---|"
+  echo "| command | cache | processors | Voltisk (ms) | gdu -n -p -s (ms) | du -sb (ms) | × gdu | × du | peak memory (MB) |"
+  echo "|---|---|---|---|---|---|---|---|---|"
   drop() { [ "$1" = cold ] && { sync; echo 3 >/proc/sys/vm/drop_caches; }; true; }
   for mode in warm cold; do
     if [ $mode = cold ] && [ -z "$can_drop" ]; then
-      echo "| (cold runs need root to write /proc/sys/vm/drop_caches) | | | | | |"
+      echo "| (cold runs need root to write /proc/sys/vm/drop_caches) | | | | | | | | |"
       continue
     fi
-    for cmd in "landscapes" "disks" "verify --level 3 --all"; do
-      : >"$work/a"; : >"$work/b"; : >"$work/m"
-      [ $mode = warm ] && { "$cli" $cmd >/dev/null 2>&1 || true; du -sb "$install" >/dev/null; }
-      for _ in $(seq "$mruns"); do
-        drop $mode
-        s=$(date +%s%N)
-        /usr/bin/time -f %M -o "$work/rss" "$cli" $cmd >/dev/null 2>&1 || true
-        e=$(date +%s%N)
-        echo $(( (e - s) / 1000000 )) >>"$work/a"
-        tail -n 1 "$work/rss" >>"$work/m"
-        drop $mode
-        ms du -sb "$install" >>"$work/b"
+    for set in "0-3" "0-$((cpus - 1))" "0"; do
+      for cmd in "landscapes" "disks" "verify --level 3 --all"; do
+        : >"$work/a"; : >"$work/g"; : >"$work/b"; : >"$work/m"
+        [ $mode = warm ] && { "$cli" $cmd >/dev/null 2>&1 || true; du -sb "$install" >/dev/null; }
+        for _ in $(seq "$mruns"); do
+          drop $mode
+          s=$(date +%s%N)
+          /usr/bin/time -f %M -o "$work/rss" taskset -c "$set" "$cli" $cmd >/dev/null 2>&1 || true
+          e=$(date +%s%N)
+          echo $(( (e - s) / 1000000 )) >>"$work/a"
+          tail -n 1 "$work/rss" >>"$work/m"
+          drop $mode
+          ms taskset -c "$set" gdu -n -p -s "$install" >>"$work/g"
+          drop $mode
+          ms taskset -c "$set" du -sb "$install" >>"$work/b"
+        done
+        a=$(median <"$work/a"); g=$(median <"$work/g"); b=$(median <"$work/b")
+        printf '| `%s` | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$cmd" $mode \
+          "$(taskset -c "$set" nproc)" "$a" "$g" "$b" \
+          "$(awk -v a="$a" -v b="$g" 'BEGIN { printf "%.2f", a / b }')" \
+          "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')" \
+          "$(sort -n "$work/m" | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')"
       done
-      a=$(median <"$work/a"); b=$(median <"$work/b")
-      printf '| `%s` | %s | %s | %s | %s | %s |\n' "$cmd" $mode "$a" "$b" \
-        "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')" \
-        "$(sort -n "$work/m" | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')"
     done
   done
   if command -v strace >/dev/null; then
@@ -483,4 +492,25 @@ if [ "$what" = all ] || [ "$what" = million ]; then
     echo "| \`verify --level 3 Big00\` ($n entries) | $(count verify --level 3 Big00) | | | | |"
     echo "| \`disks\` ($all entries) | $(count disks) | | | | |"
   fi
+fi
+
+# "Explore" in the window on 100 landscapes of real size (60 x 60 tiles and 1 000 objects each,
+# 1.2 million files): the million's 85 taken as hard links (no second copy) and 15 more made.
+# The window's longest unanswered ping during each run.
+if [ "$what" = all ] || [ "$what" = explore ]; then
+  data=${VOLTISK_BENCH_DATA:-$root/build-bench/million}
+  big_installation "$data" 85
+  hundred=$root/build-bench/explore100
+  if [ ! -f "$hundred/.generated-100" ]; then
+    rm -rf "$hundred"
+    cp -al "$data" "$hundred"
+    scripts/landscapes.py "$hundred/drive_c/Condor2/Landscapes" 'Big%02d' 15 60 --tiles --objects 1000 \
+      --version '1.{n}' --first 85
+    : >"$hundred/.generated-100"
+  fi
+  start_xvfb 93
+  echo
+  echo "The window's Explore on $(find "$hundred/drive_c/Condor2/Landscapes" -mindepth 1 -maxdepth 1 -type d | wc -l) landscapes, $(find "$hundred/drive_c" -type f | wc -l) files, $runs runs${VOLTISK_BENCH_CPUS:+, on processors $VOLTISK_BENCH_CPUS alone}"
+  ping_rows "$hundred" explore
+  stop_xvfb
 fi

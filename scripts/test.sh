@@ -34,12 +34,15 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -Werror" -DVOLTISK_WINDOWS_BUILD= >/dev/null
 cmake --build build-clang
 # what runs on more than one thread, under ThreadSanitizer: the window with its worker, the
-# worker itself, the test server of the downloads, and the hashing's reader
+# worker itself, the test server of the downloads, the hashing's reader, and the walks over
+# their pool of threads
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTISK_TSAN=ON >/dev/null
-cmake --build build-tsan --target voltisk_tests voltisk_window_tests
+cmake --build build-tsan --target voltisk_tests voltisk_window_tests voltisk_cli_tests
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.supp"
 QT_QPA_PLATFORM=offscreen build-tsan/tests/voltisk_window_tests --gtest_brief=1
-build-tsan/tests/voltisk_tests --gtest_brief=1 --gtest_filter='Worker.*:Reference.*:Catalogue.*:*Sha256*'
+build-tsan/tests/voltisk_tests --gtest_brief=1 \
+  --gtest_filter='Worker.*:Reference.*:Catalogue.*:*Sha256*:DiskChart.*:Verification*:Measurement*'
+build-tsan/tests/voltisk_cli_tests --gtest_brief=1 --gtest_filter='WalkThreads.*:TaskPool.*'
 unset TSAN_OPTIONS
 # every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: HACKING.md)
 ./scripts/fuzz.sh 10

@@ -30,7 +30,7 @@ struct OneProcessor {
 class FailingHost : private detail::OneProcessor, public ForwardingHost {
   public:
     explicit FailingHost(Host& inner, int64_t failAt = 0)
-        : OneProcessor(inner), ForwardingHost(oneProcessor), m_failAt(failAt) {}
+        : OneProcessor(inner), ForwardingHost(static_cast<Host&>(oneProcessor)), m_failAt(failAt) {}
 
     // 0: no call fails. Counting starts again from here.
     void failAt(int64_t n) {
