@@ -62,7 +62,10 @@ class Host {
     // directories' words and at files' sizes; with SizesOfFiles a host may leave the hidden
     // and system bits out of the words of files that the filter delivers anyway, which saves
     // it a system call per file where those bits are stored apart (Wine's extended attribute).
-    enum class Detail { Full, SizesOfFiles };
+    // With KindsOfFiles, for a walk that only counts files, it may also leave their sizes and
+    // read-only bits out (a file then reads Archive alone, of size 0) where its listing tells
+    // files from folders without asking each file (a regular file, under Wine).
+    enum class Detail { Full, SizesOfFiles, KindsOfFiles };
     enum class Digest { Sha256, Md5, ByteSum };
 
 #define VOLTISK_HOST_CALL(attributes, result, name, parameters, arguments, absent, failed, injectable,       \

@@ -381,8 +381,9 @@ void listDirectories(Report& report, const std::string& shown, const FolderListi
     for (const DirEntry& e : here.entries()) {
         if (!e.isDirectory() || (e.attributes & (attr::Hidden | attr::System | attr::VolumeLabel))) continue;
         const std::string path = shown + e.name;
+        // deeper folders are only counted: their files' sizes need not be read
         std::unique_ptr<FolderListing> owned;
-        if (!folders) owned = std::make_unique<FolderListing>(here.host(), path);
+        if (!folders) owned = std::make_unique<FolderListing>(here.host(), path, Host::Detail::KindsOfFiles);
         const FolderListing& sub = folders ? folders->listing(e.name) : *owned;
         report.appendLine(path + " (" + std::to_string(sub.fileCount()) + ")");
         if (!walk.loopsBack(path, e.attributes)) listDirectories(report, path + "\\", sub, walk, nullptr);

@@ -704,6 +704,61 @@ TEST(WinePrefixHost, AttributesAsWineReportsThem) {
     EXPECT_EQ(host.fileSize("C:\\T\\nothing"), -1);
 }
 
+// A walk that only counts files is told the same entries, files from folders, as one that
+// measures them: only the regular files' sizes and read-only bits are left out, and whatever the
+// listing cannot tell (links, pipes, hidden files a filter withholds) is asked of the file.
+TEST(WinePrefixHost, AWalkThatCountsFilesIsToldTheSameEntries) {
+    TestPrefix p;
+    auto& b = p.build();
+    b.file("C:\\T\\file.txt", "12345");
+    b.file("C:\\T\\locked.txt", "1");
+    b.file("C:\\T\\hidden.txt", "12");
+    b.file("C:\\Elsewhere\\target.txt", "1234567");
+    b.dir("C:\\T\\folder");
+    b.linkDir("C:\\T\\link", "C:\\Elsewhere");
+    b.dosAttributes("C:\\T\\hidden.txt", attr::Hidden);
+    fs::permissions(b.native("C:\\T\\locked.txt"), fs::perms(0444));
+    fs::create_symlink(b.native("C:\\Elsewhere\\target.txt"), b.native("C:\\T\\fileLink"));
+    fs::create_symlink(b.native("C:\\Nowhere"), b.native("C:\\T\\dangling"));
+    ASSERT_EQ(::mkfifo(b.native("C:\\T\\pipe").c_str(), 0600), 0);
+    auto& host = p.host();
+    struct Entry {
+        uint32_t attributes;
+        int64_t size;
+        bool operator==(const Entry&) const = default;
+    };
+    auto walk = [&](uint32_t wanted, Host::Detail detail) {
+        std::map<std::string, Entry> out;
+        host.enumerate(
+            "C:\\T\\*", wanted,
+            [&](const DirEntry& e) {
+                out[e.name] = {e.attributes, e.size};
+            },
+            detail);
+        return out;
+    };
+    for (const uint32_t wanted : {attr::AllSpecialKinds, attr::Directory}) {
+        SCOPED_TRACE(wanted);
+        const auto sized = walk(wanted, Host::Detail::SizesOfFiles);
+        auto counted = walk(wanted, Host::Detail::KindsOfFiles);
+        ASSERT_EQ(counted.size(), sized.size());
+        for (const auto& [name, entry] : sized) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(counted.count(name), 1u);
+            const Entry told = counted[name];
+            EXPECT_EQ(told.attributes & attr::Directory, entry.attributes & attr::Directory);
+            const bool regular = name == "file.txt" || name == "locked.txt" || name == "hidden.txt";
+            if (regular && wanted == attr::AllSpecialKinds) {
+                EXPECT_EQ(told, (Entry{attr::Archive, 0})) << "read from the listing alone";
+            } else {
+                EXPECT_EQ(told, entry) << "asked of the file, as a measuring walk asks";
+            }
+        }
+        if (wanted == attr::Directory) EXPECT_EQ(counted.count("hidden.txt"), 0u) << "the filter still holds";
+        EXPECT_EQ(sized.at("fileLink").size, 7) << "a link to a file is its target";
+    }
+}
+
 TEST(WinePrefixHost, ShowDotFilesKeepsDotNamesVisible) {
     TestPrefix p;
     p.build().dir("C:\\T\\.cache");

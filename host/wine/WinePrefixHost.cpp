@@ -266,6 +266,8 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
     // files are delivered whatever their hidden and system bits when both are wanted
     const bool fileAttributes =
         detail == Detail::Full || (wanted & (attr::Hidden | attr::System)) != (attr::Hidden | attr::System);
+    // and, when only their kind is asked for, a regular file as the listing says it is
+    const bool kindsAlone = detail == Detail::KindsOfFiles && !fileAttributes;
 
     // A name the mask leaves out costs no system call.
     auto deliver = [&](const std::string& name, bool withFileAttributes) {
@@ -291,8 +293,17 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
             deliver(dot, true);
 
     std::vector<std::string> unshown;
-    for (const std::string& name : listedNames(dir.get(), (wanted & attr::LeftOut) ? &unshown : nullptr))
-        deliver(name, fileAttributes);
+    std::vector<unsigned char> types;
+    const std::vector<std::string> names =
+        listedNames(dir.get(), (wanted & attr::LeftOut) ? &unshown : nullptr, kindsAlone ? &types : nullptr);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (kindsAlone && types[i] == DT_REG) {
+            if (!matchesWildcard(names[i], mask)) continue;
+            visit(DirEntry{names[i], attr::Archive, 0});
+            continue;
+        }
+        deliver(names[i], fileAttributes);
+    }
     for (const std::string& name : unshown)
         if (matchesWildcard(name, mask)) {
             DirEntry entry{escapedNonUtf8(name), attr::LeftOut, 0, DirEntry::LeftOut::Name};
@@ -300,8 +311,10 @@ void WinePrefixHost::enumerate(std::string_view pattern, uint32_t wanted, const 
         }
 }
 
-std::vector<std::string> WinePrefixHost::listedNames(DIR* dir, std::vector<std::string>* unshown) {
+std::vector<std::string> WinePrefixHost::listedNames(DIR* dir, std::vector<std::string>* unshown,
+                                                     std::vector<unsigned char>* types) {
     std::vector<std::string> names;
+    std::vector<unsigned char> listedTypes;
     bool ascii = true;
     while (dirent* e = ::readdir(dir)) {
         const char* name = e->d_name;
@@ -321,6 +334,7 @@ std::vector<std::string> WinePrefixHost::listedNames(DIR* dir, std::vector<std::
         }
         ascii &= !beyondAscii;
         names.emplace_back(name);
+        if (types) listedTypes.push_back(e->d_type);
     }
     // In Wine's order: by the names upper-cased, compared in UTF-16 (upcaseKey), a tie by the
     // names themselves. Names of ASCII alone (nearly all, and every tile) compare as their
@@ -367,6 +381,11 @@ std::vector<std::string> WinePrefixHost::listedNames(DIR* dir, std::vector<std::
     sorted.reserve(names.size());
     for (uint32_t i : order)
         sorted.push_back(std::move(names[i]));
+    if (types) {
+        types->clear();
+        for (uint32_t i : order)
+            types->push_back(listedTypes[i]);
+    }
     return sorted;
 }
 

@@ -59,7 +59,9 @@ class WinePrefixHost : public Host {
     // Attribute word and size of a native entry as Wine reports it; nullopt for a dangling link.
     // The names of an open directory as Wine lists them: "." and ".." left out (the caller adds
     // them), names Windows cannot hold left out, the rest sorted by their upper-cased form.
-    static std::vector<std::string> listedNames(DIR* dir, std::vector<std::string>* unshown = nullptr);
+    // `types`, when given, gets each name's kind as the listing says it (DT_REG, DT_DIR, ...).
+    static std::vector<std::string> listedNames(DIR* dir, std::vector<std::string>* unshown = nullptr,
+                                                std::vector<unsigned char>* types = nullptr);
     // With fileAttributes false, a file's hidden and system bits are not read.
     std::optional<DirEntry> describe(int dirFd, const std::string& nativeDir, const std::string& name,
                                      bool fileAttributes = true);

@@ -32,14 +32,15 @@ bool plainName(std::string_view name) {
 }
 } // namespace
 
-FolderListing::FolderListing(Host& host, std::string folder) : m_host(host), m_folder(std::move(folder)) {
+FolderListing::FolderListing(Host& host, std::string folder, Host::Detail detail)
+    : m_host(host), m_folder(std::move(folder)) {
     m_host.enumerate(
         m_folder + "\\*", attr::AllSpecialKinds,
         [&](const DirEntry& e) {
             m_opened = true;
             if (!e.isDotOrDotDot()) m_entries.push_back(e);
         },
-        Host::Detail::SizesOfFiles);
+        detail);
 }
 
 FolderListing::Lookup FolderListing::find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Host.h"
 #include "host/HostTypes.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace voltisk {
-
-class Host; // host/Host.h
 
 // One folder's entries from one enumeration of it: names, kinds and sizes in the host's order,
 // without "." and "..". Files' hidden and system bits are not asked for (under Wine they cost a
@@ -23,8 +22,9 @@ class Host; // host/Host.h
 // component, and when the folder could not be listed at all.
 class FolderListing {
   public:
-    // `folder`: a Windows path without trailing separator.
-    FolderListing(Host& host, std::string folder);
+    // `folder`: a Windows path without trailing separator. With Host::Detail::KindsOfFiles,
+    // for a caller that only counts files, the files' sizes may read 0.
+    FolderListing(Host& host, std::string folder, Host::Detail detail = Host::Detail::SizesOfFiles);
     FolderListing(const FolderListing&) = delete; // the index points into the entries
     FolderListing& operator=(const FolderListing&) = delete;
 
