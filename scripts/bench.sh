@@ -500,7 +500,7 @@ fi
 if [ "$what" = all ] || [ "$what" = explore ]; then
   data=${VOLTISK_BENCH_DATA:-$root/build-bench/million}
   big_installation "$data" 85
-  hundred=$root/build-bench/explore100
+  hundred=${VOLTISK_BENCH_EXPLORE_DATA:-$root/build-bench/explore100}
   if [ ! -f "$hundred/.generated-100" ]; then
     rm -rf "$hundred"
     cp -al "$data" "$hundred"
