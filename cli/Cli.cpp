@@ -10,15 +10,15 @@ namespace voltisk {
 
 // Each command, defined in its file of cli/commands.
 extern const Command infoCommand, directoriesCommand, planesCommand, landscapesCommand, disksCommand,
-    verifyCommand, manifestCommand, flightPlanCommand, flightPlansCommand, updateCommand,
+    verifyCommand, manifestCommand, flightPlanCommand, flightPlansCommand, summaryCommand, updateCommand,
     exportRegistryCommand, prefixesCommand;
 
 std::span<const Command* const> commands() {
     // in the order the help lists them
     static const Command* const kCommands[] = {
-        &infoCommand,        &directoriesCommand, &planesCommand,         &landscapesCommand,
-        &disksCommand,       &verifyCommand,      &manifestCommand,       &flightPlanCommand,
-        &flightPlansCommand, &updateCommand,      &exportRegistryCommand, &prefixesCommand,
+        &infoCommand,   &directoriesCommand,    &planesCommand,     &landscapesCommand,  &disksCommand,
+        &verifyCommand, &manifestCommand,       &flightPlanCommand, &flightPlansCommand, &summaryCommand,
+        &updateCommand, &exportRegistryCommand, &prefixesCommand,
     };
     return kCommands;
 }
@@ -50,7 +50,8 @@ std::string usageText() {
             "--json: one JSON document on stdout instead (UTF-8; strings exact, a lone UTF-16\n"
             "  surrogate of a Windows name as its \\uXXXX escape): an object for info, an array of\n"
             "  objects for the lists, an object with \"report\", \"messages\" and \"outcome\" for\n"
-            "  verify, update and export-registry, an array of one object per plan for flightplan\n"
+            "  verify, update and export-registry, an array of one object per plan for flightplan,\n"
+            "  an object with the summary's facts and its \"lines\" for summary\n"
             "text is UTF-8 into files and pipes, as a script reads it on every machine; a Windows\n"
             "  console shows it as it is, but more and find read a pipe in the console's code\n"
             "  page: chcp 65001 first, or a file, or --json\n";

@@ -51,10 +51,25 @@ class HeldBack final : public Report, public Interaction {
     std::vector<std::pair<Kind, std::string>> m_said;
 };
 
+// Hands every line on and keeps the first bad finding.
+class NotingBadLines final : public Report {
+  public:
+    NotingBadLines(Report& to, std::string* first) : m_to(to), m_first(first) {}
+    void appendLine(std::string_view line) override {
+        if (m_first && m_first->empty() && isBadFinding(line)) *m_first = line;
+        m_to.appendLine(line);
+    }
+    void setRed(bool red) override { m_to.setRed(red); }
+
+  private:
+    Report& m_to;
+    std::string* m_first;
+};
+
 } // namespace
 
 void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
-                      const std::vector<VerifyRow>& rows) {
+                      const std::vector<VerifyRow>& rows, std::vector<VerifiedLandscape>* each) {
     ui.showReportPage();
     const std::string base = session.InstallDir;
     std::vector<const std::string*> ticked;
@@ -62,11 +77,17 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
         if (row.checked) ticked.push_back(&row.name);
     report.appendLine(say(LandscapeText::SelectedCount, session.french(), ticked.size()));
     const size_t count = ticked.size();
+    if (each) each->assign(count, {});
+    // one landscape into `into`, what it was found into its place of `each`
+    auto verifyOne = [&](size_t k, Report& into, Interaction& asks) {
+        NotingBadLines noting(into, each ? &(*each)[k].firstBadLine : nullptr);
+        verifyLandscape(host, session, noting, asks, base, *ticked[k], each ? &(*each)[k].findings : nullptr);
+    };
     const int threads = walkThreads(host);
     if (threads == 1 || count < 2) {
         for (size_t k = 0; k < count; ++k) {
             ui.progressItem(static_cast<int>(k) + 1, static_cast<int>(count), *ticked[k]);
-            verifyLandscape(host, session, report, ui, base, *ticked[k]);
+            verifyOne(k, report, ui);
         }
         return;
     }
@@ -81,7 +102,7 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
     auto startMore = [&] {
         for (; started < count && started < reported + ahead; ++started)
             pool.addAfterAll([&, k = started, into = (said[started] = std::make_unique<HeldBack>()).get()] {
-                verifyLandscape(host, session, *into, *into, base, *ticked[k]);
+                verifyOne(k, *into, *into);
                 verified[k].store(true, std::memory_order_release);
             });
     };

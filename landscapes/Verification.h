@@ -26,10 +26,6 @@ struct VerifyRow {
 // Sets DetailLevel: 1 Minimum, 2 Standard, 3 Maximum; any other value changes nothing.
 void setDetailLevel(Session& session, int level);
 
-// Verifies every ticked row, in display order, into the report.
-void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
-                      const std::vector<VerifyRow>& rows);
-
 // An airport of a landscape's ".apt" file and its two object files in "Airports".
 struct Airport {
     std::string name;     // UTF-8, read from the file's Windows code page
@@ -59,6 +55,18 @@ struct VerificationFindings {
     void fault(std::string words);
     void refusal(std::string words);
 };
+
+// What the verification of one landscape found, for a caller that sums several up.
+struct VerifiedLandscape {
+    VerificationFindings findings;
+    std::string firstBadLine; // the first bad finding ("   - ") of its section; "" when none
+};
+
+// Verifies every ticked row, in display order, into the report; several landscapes at once over
+// the walks' threads, the report the same as one thread writes. `each`, when given, gets what
+// each ticked row's landscape was found, in the same order.
+void verifyLandscapes(Host& host, const Session& session, Report& report, Interaction& ui,
+                      const std::vector<VerifyRow>& rows, std::vector<VerifiedLandscape>* each = nullptr);
 
 // One landscape (the sections after the count line); `findings`, when given, gets the faults in
 // a few words.

@@ -42,6 +42,7 @@ TEST(FaultInjection, EveryCallOfEveryCompanionCommandFailedOnce) {
         {"aircraft", {"planes"}},
         {"a flight plan", {"flightplan", "C:\\users\\pilot\\Documents\\Condor\\FlightPlans\\ready.fpl"}},
         {"the flight plans", {"flightplans"}},
+        {"the forum summary", {"summary"}},
         {"export", {"export-registry", "C:\\export"}},
     };
     // every command of the companion's own table is here, but the one that reads no host (the

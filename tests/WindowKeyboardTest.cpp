@@ -138,7 +138,7 @@ TEST(WindowKeyboard, MenuMnemonicsIndicatorsAndTabOrder) {
         {ui.Scenery,
          {"SpeedButton1", "SpeedButton2", "SpeedButton3", "LevelStandard", "ListScenes",
           "Link2CondorUpdater"}},
-        {ui.Reports, {"EffSpeed", "SaveSpeed", "PPSpeed", "MemoReport"}},
+        {ui.Reports, {"SummarySpeed", "EffSpeed", "SaveSpeed", "PPSpeed", "MemoReport"}},
     };
     for (const Page& page : pages)
         EXPECT_EQ(tabOrder(*window, page.page).join(' ').toStdString(), page.order.join(' ').toStdString())

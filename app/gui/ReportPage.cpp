@@ -1,6 +1,7 @@
 #include "app/gui/ReportPage.h"
 
 #include "app/gui/WindowTexts.h"
+#include "app/summary/ForumSummary.h"
 
 #include "host/Host.h"
 
@@ -10,6 +11,8 @@
 #include "app/gui/ReportView.h"
 #include "ui_TMain.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -23,6 +26,7 @@ ReportPage::ReportPage(WindowParts parts) : QObject(&parts.window), m_parts(part
     m_parts.ui.EffSpeed->setIcon(pictures::icon("broom"));
     m_parts.ui.SaveSpeed->setIcon(pictures::icon("folder-arrow"));
     m_parts.ui.PPSpeed->setIcon(pictures::icon("documents"));
+    m_parts.ui.SummarySpeed->setIcon(pictures::icon("tab-note"));
     m_parts.report.onModeChange([this](bool) { showReportMode(); });
     m_parts.report.onEditingRefused([this](int line, int length) {
         showReportMode(say(WindowText::LineTooLongToEdit, m_parts.session.french(), line + 1, length));
@@ -52,6 +56,26 @@ void ReportPage::EffSpeedClick() {
 
 void ReportPage::PPSpeedClick() {
     m_parts.report.copyAll();
+}
+
+void ReportPage::SummarySpeedClick() {
+    // summed up on the worker from copies, its lines into the pane as they come; the clipboard
+    // gets them alone once all are there
+    struct Found {
+        Session session;
+        StartUpOutcome discovery;
+        std::string text;
+    };
+    auto found = std::make_shared<Found>(Found{m_parts.session, m_startUp, {}});
+    m_parts.startAction(
+        [found](Host& host, Report& report, Interaction& ui) {
+            const ForumSummary summary = summarizeForForum(host, found->session, found->discovery, ui);
+            for (const std::string& line : forumSummaryLines(summary, found->session, host)) {
+                report.appendLine(line);
+                found->text += line + "\n";
+            }
+        },
+        [found] { QApplication::clipboard()->setText(q(found->text)); });
 }
 
 void ReportPage::SaveSpeedClick() {

@@ -213,13 +213,13 @@ void TMain::setUpStatusBar() {
 std::vector<QObject*> TMain::actionControls() {
     // every control that would start another action, reach the host or change what the action
     // reads
-    std::vector<QObject*> controls = {m_ui->SpeedButton1,  m_ui->SpeedButton2,   m_ui->SpeedButton3,
-                                      m_ui->BitBtn1,       m_ui->EffSpeed,       m_ui->SaveSpeed,
-                                      m_ui->FRbtn,         m_ui->ENbtn1,         m_ui->LevelMinimum,
-                                      m_ui->LevelStandard, m_ui->LevelMaximum,   m_ui->CheckContents,
-                                      m_ui->SpeedButton4,  m_ui->SpeedButton5,   m_ui->SpeedButton6,
-                                      m_ui->SpeedButton7,  m_ui->LinkBuyPlanes,  m_ui->Link2CondorUpdater,
-                                      m_ui->DirExportReg,  m_ui->MenuFlightPlan, m_ui->PilotPlan};
+    std::vector<QObject*> controls = {
+        m_ui->SpeedButton1,   m_ui->SpeedButton2,  m_ui->SpeedButton3,       m_ui->BitBtn1,
+        m_ui->EffSpeed,       m_ui->SaveSpeed,     m_ui->SummarySpeed,       m_ui->FRbtn,
+        m_ui->ENbtn1,         m_ui->LevelMinimum,  m_ui->LevelStandard,      m_ui->LevelMaximum,
+        m_ui->CheckContents,  m_ui->SpeedButton4,  m_ui->SpeedButton5,       m_ui->SpeedButton6,
+        m_ui->SpeedButton7,   m_ui->LinkBuyPlanes, m_ui->Link2CondorUpdater, m_ui->DirExportReg,
+        m_ui->MenuFlightPlan, m_ui->PilotPlan};
     if (auto* menu = findChild<QMenu*>("MenuPrefix")) controls.push_back(menu->menuAction());
     for (QAction* entry : m_installationMenu->entries())
         controls.push_back(entry);
@@ -285,6 +285,8 @@ std::vector<TMain::ControlAction> TMain::makeControlActions() {
         {ui.Regsw, "RegswChange", "", [&] { registry.RegswChange(); }, false},
         {ui.BitBtn1, "BitBtn2Click", "exportRegistry", [&] { registry.BitBtn2Click(); }, true},
         // the report page
+        {ui.SummarySpeed, "SummarySpeedClick", "summarizeForForum", [&] { report.SummarySpeedClick(); },
+         true},
         {ui.EffSpeed, "EffSpeedClick", "", [&] { report.EffSpeedClick(); }, false},
         {ui.SaveSpeed, "SaveSpeedClick", "Host::replaceFile", [&] { report.SaveSpeedClick(); }, true},
         {ui.PPSpeed, "PPSpeedClick", "", [&] { report.PPSpeedClick(); }, false},
@@ -505,6 +507,7 @@ void TMain::applyStartUp(const StartUpOutcome& outcome) {
     m_installationMenu->show(outcome.installations, m_session.Simulator);
     m_flightPlans->setInstallations(outcome.installations);
     m_reportPage->showReportMode();
+    m_reportPage->setStartUp(outcome);
     m_installationShown = installationShown();
     if (outcome.error) m_dialogs.message(q(*outcome.error));
 }
@@ -584,7 +587,8 @@ void TMain::fitTextRows() {
         const int narrower = std::min(0, page->width() - kDesignedPage.width());
         return narrower < 0 ? m_rowEnds[page] + narrower - 4 : 0;
     };
-    m_fitting.fitRow({m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed}, rowEnd(m_ui->Reports));
+    m_fitting.fitRow({m_ui->SummarySpeed, m_ui->EffSpeed, m_ui->SaveSpeed, m_ui->PPSpeed},
+                     rowEnd(m_ui->Reports));
     m_fitting.fitRow({m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->LevelDetail},
                      rowEnd(m_ui->Scenery));
 }

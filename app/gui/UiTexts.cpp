@@ -100,6 +100,12 @@ constexpr std::array kTexts = {
            "Updater de scènes du club Condor, pour ajouter des scènes"},
     // Reports page and menu
     UiText{"Reports", P::TabCaption, "Reports", "Rapports"},
+    UiText{
+        "SummarySpeed", P::Hint,
+        "Write into the report a summary of the installation for a forum post, and copy it to the clipboard",
+        "Écrire dans le rapport un résumé de l'installation pour un message de forum, et le copier dans le "
+        "presse-papier"},
+    UiText{"SummarySpeed", P::Caption, "Summary for a forum", "Résumé pour un forum"},
     UiText{"EffSpeed", P::Hint, "Clean the report", "Effacer le rapport"},
     UiText{"EffSpeed", P::Caption, "Clean", "Effacer"},
     UiText{"SaveSpeed", P::Hint, "Save report in a text file",

@@ -10,6 +10,7 @@
 #include "host/wine/CurlHttp.h"
 #include "host/wine/DirListing.h"
 #include "host/wine/PendingFiles.h"
+#include "host/wine/Processors.h"
 #include "host/wine/RegeditExport.h"
 #include "host/wine/ShellLink.h"
 
@@ -27,7 +28,6 @@
 #include <optional>
 #include <pthread.h>
 #include <pwd.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -879,10 +879,7 @@ HttpAnswer WinePrefixHost::httpGet(std::string_view url, const Cancellation* can
 }
 
 int WinePrefixHost::processors() {
-    cpu_set_t set;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 1 ? static_cast<int>(online) : 1;
+    return allowedProcessors();
 }
 
 DateTime WinePrefixHost::now() {

@@ -1,6 +1,7 @@
 #include "host/wine/WineRegistry.h"
 
 #include "host/text/Text.h"
+#include "host/wine/Processors.h"
 
 #include <algorithm>
 #include <array>
@@ -512,11 +513,7 @@ bool WineRegistryHive::inWineOrder() const {
     // first
     constexpr size_t kLeastPart = 2 << 20;
     const size_t body = m_size - m_bodyStart;
-    // the processors this process may run on (taskset, a container's share), not the machine's
-    cpu_set_t allowed;
-    const size_t cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
-                             ? static_cast<size_t>(CPU_COUNT(&allowed))
-                             : std::max(1u, std::thread::hardware_concurrency());
+    const auto cores = static_cast<size_t>(allowedProcessors());
     const size_t count = std::clamp<size_t>(body / kLeastPart, 1, std::min<size_t>(cores, 8));
     std::vector<OrderedPart> parts(count);
     std::vector<std::thread> others;
