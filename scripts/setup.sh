@@ -10,7 +10,7 @@ packages=(
 [ "${1:-}" = --run ] || packages+=(
   googletest libgtest-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth python3
+  xvfb xauth python3 jq
   imagemagick liblnk-utils attr dpkg-dev zip
   lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64 wine wixl msitools

@@ -92,6 +92,7 @@ const Place kPlaces[] = {
     {"ListScenes", 24, 57, QSize(868, 407)},
     {"Link2CondorUpdater", 800, 10, QSize(92, 40)},
     // the report
+    {"SummarySpeed", 120, 8, QSize(200, 39)},
     {"EffSpeed", 336, 8, QSize(88, 40)},
     {"SaveSpeed", 432, 8, QSize(112, 39)},
     {"PPSpeed", 552, 8, QSize(166, 39)},

@@ -13,6 +13,7 @@
 #include "app/gui/TMain.h"
 #include "app/gui/UiTexts.h"
 #include "app/gui/WindowTexts.h"
+#include "app/summary/ForumSummary.h"
 #include "host/wine/PrefixSearch.h"
 #include "landscapes/Catalogue.h"
 #include "tests/support/TestPrefix.h"
@@ -739,6 +740,38 @@ TEST(ReportView, PlacesOffsetsAndSelectionsAgreeWithTheText) {
     view.placeCaret({3, 5});
     view.placeCaret({30, 7}, true);
     EXPECT_EQ(view.selectedText(), big.mid(3, 28).join('\n').mid(5).chopped(big[30].size() - 7));
+}
+
+// The report page's "Summary for a forum": the summary's lines go into the pane after what was
+// there, and the clipboard holds them alone, in the window's language.
+TEST(Window, TheForumSummaryGoesIntoThePaneAndAloneToTheClipboard) {
+    TestPrefix p;
+    installationWithARowInEachList(p);
+    Window w(p);
+    auto& ui = w.ui();
+    EXPECT_EQ(ui.SummarySpeed->text(), "Résumé pour un forum");
+    const QStringList before = w.paneLines();
+    QApplication::clipboard()->setText("before");
+    w.window->reportPage().SummarySpeedClick();
+    const QStringList pane = w.paneLines();
+    ASSERT_GT(pane.size(), before.size());
+    EXPECT_EQ(pane.mid(0, before.size()), before) << "what the pane held stays";
+    const QStringList summary = pane.mid(before.size());
+    EXPECT_EQ(QApplication::clipboard()->text(), summary.join('\n') + '\n');
+    EXPECT_EQ(summary.front(), "Résumé Voltisk " VOLTISK_VERSION " pour un forum");
+    EXPECT_TRUE(summary.contains("Dossier utilisateur : %USERPROFILE%\\Documents\\Condor (trouvé)"))
+        << summary.join('\n').toStdString();
+    EXPECT_TRUE(
+        summary.contains("Scènes : 1, 1 en défaut (vérification standard, contenu des tuiles non lu) :"));
+    EXPECT_LE(static_cast<size_t>(summary.size()), kMostSummaryLines);
+
+    // in English once the window speaks it
+    w.window->ENbtn1Click();
+    EXPECT_EQ(ui.SummarySpeed->text(), "Summary for a forum");
+    w.window->reportPage().SummarySpeedClick();
+    EXPECT_TRUE(
+        QApplication::clipboard()->text().startsWith("Voltisk " VOLTISK_VERSION " summary for a forum\n"))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST(Window, ReportPaneClearSaveAndCopy) {
