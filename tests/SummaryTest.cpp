@@ -163,7 +163,7 @@ TEST(Summary, ACleanInstallationExitsZeroAndSaysItInBothLanguages) {
     EXPECT_TRUE(en.has("Landscapes: 2, none at fault (Standard check, tiles' contents not read)\n"))
         << en.out;
     EXPECT_TRUE(en.has("The last pilot's retained plan: landscape AA3, ready to fly\n"));
-    EXPECT_TRUE(en.has("Installation folder: C:\\Condor2 (found)\n"));
+    EXPECT_TRUE(en.has("Condor 2 installation folder: C:\\Condor2 (found)\n"));
     EXPECT_TRUE(en.has("Condor 3 3.1.0.0 installed in D:\\Condor3\n"))
         << "both generations, each with its release";
     EXPECT_TRUE(en.has("Free space: C: ")) << en.out;

@@ -759,7 +759,8 @@ TEST(Window, TheForumSummaryGoesIntoThePaneAndAloneToTheClipboard) {
     const QStringList summary = pane.mid(before.size());
     EXPECT_EQ(QApplication::clipboard()->text(), summary.join('\n') + '\n');
     EXPECT_EQ(summary.front(), "Résumé Voltisk " VOLTISK_VERSION " pour un forum");
-    EXPECT_TRUE(summary.contains("Dossier utilisateur : %USERPROFILE%\\Documents\\Condor (trouvé)"))
+    EXPECT_TRUE(
+        summary.contains("Dossier utilisateur de Condor 2 : %USERPROFILE%\\Documents\\Condor (trouvé)"))
         << summary.join('\n').toStdString();
     EXPECT_TRUE(
         summary.contains("Scènes : 1, 1 en défaut (vérification standard, contenu des tuiles non lu) :"));

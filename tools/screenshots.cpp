@@ -3,7 +3,8 @@
 //   voltisk-screenshots DIR          saves a picture of every page, for the documentation;
 //   voltisk-screenshots DIR both     also every page in English, for a review of the layout,
 //                                    the verification's options open, the demo's flight plans
-//                                    and its two race plans checked in both languages, a
+//                                    and its two race plans checked in both languages, the
+//                                    summary for a forum in both, a
 //                                    focused switch, the smallest and the maximised window;
 //   voltisk-screenshots --dump DIR   writes the text of every page in French and in English
 //                                    (dump-FR.txt, dump-EN.txt) and a picture (window.png),
@@ -187,9 +188,17 @@ int main(int argc, char** argv) {
                                                 "RaceResults\\Race 157438007 on 2026.06.12.fpl"};
         checkPlans(saved, "report-flightplans.png");
         checkPlans(races, "report-race-plans.png");
+        // the summary for a forum post, alone in the pane, in both languages
+        auto summary = [&](const char* name) {
+            window.reportPage().EffSpeedClick();
+            window.reportPage().SummarySpeedClick();
+            shoot(ui.Reports, name);
+        };
+        summary("report-forum-summary.png");
         window.ENbtn1Click();
         checkPlans(saved, "report-flightplans-en.png");
         checkPlans(races, "report-race-plans-en.png");
+        summary("report-forum-summary-en.png");
         window.FRbtnClick();
         // a switch with the keyboard's focus, the smallest window, and the window maximised
         ui.PageOnglets->setCurrentWidget(ui.Registry);

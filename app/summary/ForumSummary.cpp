@@ -160,7 +160,7 @@ std::vector<std::string> forumSummaryLines(const ForumSummary& s, const Session&
     if (s.installations.empty()) lines.push_back(say(T::NoInstallation, fr, s.simulator));
     auto folder = [&](T text, const ForumSummary::Folder& f) {
         const bool given = !f.path.empty() && f.path != "---";
-        lines.push_back(say(text, fr, given ? f.path : say(T::FolderUnknown, fr),
+        lines.push_back(say(text, fr, s.simulator, given ? f.path : say(T::FolderUnknown, fr),
                             say(f.found ? T::FolderFound : T::FolderMissing, fr)));
     };
     folder(T::InstallFolder, s.installation);
