@@ -2,6 +2,8 @@
 #include "host/win32/Win32Host.h"
 #include "cli/ConsoleOutput.h"
 #include "host/text/Text.h"
+#include "inventory/measure/Measurement.h"
+#include "inventory/measure/TaskPool.h"
 #include "landscapes/Catalogue.h"
 #include "tests/support/DigestCases.h"
 #include "tests/support/LookCount.h"
@@ -354,16 +356,40 @@ TEST_F(Win32HostTest, DigestsOfFiles) {
 
 // The listing gives each file's size and attributes with its name (FindFirstFileExW): a
 // verification asks nothing per tile, and lists each folder once.
+namespace {
+// Folders and files made with the system's own calls.
+const testing_support::TreeWriter kWindowsWriter{
+    [](const std::string& d) { CreateDirectoryW(wide(d).c_str(), nullptr); },
+    [](const std::string& f, const std::string& bytes) {
+        HANDLE h = CreateFileW(wide(f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << f;
+        DWORD wrote = 0;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+        CloseHandle(h);
+    }};
+} // namespace
+
+// The walks spread over threads on Windows too, and measure what one thread measures.
+TEST_F(Win32HostTest, WalksOverEightThreadsMeasureWhatOneMeasures) {
+    EXPECT_GE(host.processors(), 1);
+    testing_support::writeTileLandscape(kWindowsWriter, dir + "\\Small", "L", 2, 30);
+    testing_support::writeTileLandscape(kWindowsWriter, dir + "\\Large", "L", 9, 30);
+    const std::vector<std::string> roots = {dir + "\\Small", dir + "\\Large", dir + "\\Nowhere"};
+    TaskPool one(1), eight(8);
+    const TreeRules both{.find = true, .whole = true};
+    const std::vector<TreeSizes> alone = measureTrees(host, one, roots, both);
+    const std::vector<TreeSizes> spread = measureTrees(host, eight, roots, both);
+    ASSERT_EQ(spread.size(), alone.size());
+    for (size_t k = 0; k < roots.size(); ++k) {
+        EXPECT_EQ(spread[k].find, alone[k].find) << roots[k];
+        EXPECT_EQ(spread[k].whole, alone[k].whole) << roots[k];
+    }
+    EXPECT_GT(alone[1].find, alone[0].find) << "the larger landscape measured larger";
+    EXPECT_EQ(alone[2].whole, 0);
+}
+
 TEST_F(Win32HostTest, AVerificationListsEachFolderOnceAndAsksNothingPerTile) {
-    const testing_support::TreeWriter write{
-        [](const std::string& d) { CreateDirectoryW(wide(d).c_str(), nullptr); },
-        [](const std::string& f, const std::string& bytes) {
-            HANDLE h = CreateFileW(wide(f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            ASSERT_NE(h, INVALID_HANDLE_VALUE) << f;
-            DWORD wrote = 0;
-            WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
-            CloseHandle(h);
-        }};
+    const testing_support::TreeWriter& write = kWindowsWriter;
     testing_support::writeTileLandscape(write, dir + "\\Small", "L", 2, 30);
     testing_support::writeTileLandscape(write, dir + "\\Large", "L", 9, 30);
     for (bool contents : {false, true}) {
