@@ -8,6 +8,7 @@
 #include "landscapes/Dds.h"
 #include "landscapes/Verification.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/GeneratedPrefix.h"
 #include "tests/support/SmallInstallation.h"
 #include "tests/support/TestPrefix.h"
 #include "tools/demo/DemoPrefix.h"
@@ -27,32 +28,6 @@ using namespace voltisk::testing;
 
 namespace {
 
-// A prefix made by the demo's generator, with a host on it: the demo's Condor 3 installation
-// alone, or with the demo's Condor 2 beside it.
-struct GeneratedPrefix {
-    enum class Kind { Both, Condor3Alone };
-    explicit GeneratedPrefix(Kind kind) {
-        const std::filesystem::path root = dir.path() / "prefix";
-        if (kind == Kind::Both) buildDemoPrefix(root, "pilot");
-        if (kind == Kind::Condor3Alone) buildCondor3DemoPrefix(root, "pilot");
-        WinePrefixHost::Options options;
-        options.prefix = root.string();
-        options.userName = "pilot";
-        options.dataHome = (dir.path() / "data").string();
-        options.clock = [] { return DateTime{2026, 12, 15, 13, 45, 10}; };
-        options.http = [](std::string_view) { return HttpAnswer{}; };
-        host = std::make_unique<WinePrefixHost>(options);
-    }
-    std::filesystem::path native(const std::string& windowsPath) const {
-        return host->toNativePath(windowsPath);
-    }
-    void file(const std::string& windowsPath, const std::string& bytes) const {
-        std::filesystem::create_directories(native(windowsPath).parent_path());
-        std::ofstream(native(windowsPath), std::ios::binary) << bytes;
-    }
-    TempDir dir;
-    std::unique_ptr<WinePrefixHost> host;
-};
 using Kind = GeneratedPrefix::Kind;
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "host/text/Text.h"
 #include "host/wine/WinePrefixHost.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/GeneratedPrefix.h"
 #include "tests/support/TestPrefix.h"
-#include "tools/demo/DemoPrefix.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,26 +24,11 @@ namespace {
 // An account name found nowhere else in the demo: a summary that shows it gives the account away.
 constexpr const char* kAccount = "ymoreau";
 
-struct Prefix {
-    enum class Kind { Both, Condor3Alone, Edges };
-    explicit Prefix(Kind kind) {
-        root = dir.path() / "prefix";
-        if (kind == Kind::Both) buildDemoPrefix(root, kAccount);
-        if (kind == Kind::Condor3Alone) buildCondor3DemoPrefix(root, kAccount);
-        if (kind == Kind::Edges) buildEdgePrefix(root, kAccount);
-        WinePrefixHost::Options options;
-        options.prefix = root.string();
-        options.userName = kAccount;
-        options.dataHome = (dir.path() / "data").string();
-        options.clock = [] { return DateTime{2026, 12, 15, 13, 45, 10}; };
-        options.http = [](std::string_view) { return HttpAnswer{}; };
-        host = std::make_unique<WinePrefixHost>(options);
-    }
-    TempDir dir;
-    fs::path root;
-    std::unique_ptr<WinePrefixHost> host;
+// The demo's prefixes made for that account.
+struct Prefix : GeneratedPrefix {
+    explicit Prefix(Kind kind) : GeneratedPrefix(kind, kAccount) {}
 };
-using Kind = Prefix::Kind;
+using Kind = GeneratedPrefix::Kind;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

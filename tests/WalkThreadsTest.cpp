@@ -9,8 +9,8 @@
 #include "landscapes/Catalogue.h"
 #include "landscapes/Verification.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/GeneratedPrefix.h"
 #include "tests/support/TestPrefix.h"
-#include "tools/demo/DemoPrefix.h"
 
 #include <gtest/gtest.h>
 
@@ -66,26 +66,7 @@ class VanishingHost : public ForwardingHost {
     std::atomic<bool> m_vanished{false};
 };
 
-// A prefix of the demo's generator with a host on it, at the demo's fixed clock.
-struct DemoPrefix {
-    enum class Kind { Both, Condor3Alone, Edges };
-    explicit DemoPrefix(Kind kind) {
-        const fs::path root = dir.path() / "prefix";
-        if (kind == Kind::Both) buildDemoPrefix(root, "pilot");
-        if (kind == Kind::Condor3Alone) buildCondor3DemoPrefix(root, "pilot");
-        if (kind == Kind::Edges) buildEdgePrefix(root, "pilot");
-        WinePrefixHost::Options options;
-        options.prefix = root.string();
-        options.userName = "pilot";
-        options.dataHome = (dir.path() / "data").string();
-        options.clock = [] { return DateTime{2026, 12, 15, 13, 45, 10}; };
-        options.http = [](std::string_view) { return HttpAnswer{}; };
-        host = std::make_unique<WinePrefixHost>(options);
-    }
-    TempDir dir;
-    std::unique_ptr<WinePrefixHost> host;
-};
-using Kind = DemoPrefix::Kind;
+using Kind = GeneratedPrefix::Kind;
 
 struct PrefixCase {
     const char* what;
@@ -128,7 +109,7 @@ TEST(WalkThreads, EveryCommandSaysWithEightThreadsWhatOneSays) {
         {"--json", "verify", "--level", "3", "--all"},
     };
     for (const PrefixCase& p : kPrefixes) {
-        DemoPrefix prefix(p.kind);
+        GeneratedPrefix prefix(p.kind);
         for (const auto& command : commands) {
             const std::vector<std::string> args = with(p.simulator, command);
             SCOPED_TRACE(std::string(p.what) + ": " + joinLines(args));
@@ -158,7 +139,7 @@ TEST(WalkThreads, ALandscapeThatVanishesMidWalkIsSaidAlikeWithOneAndEightThreads
             Outcome outcomes[2];
             std::string gone;
             for (int k = 0; k < 2; ++k) {
-                DemoPrefix prefix(p.kind); // each run on its own copy: the folder goes for good
+                GeneratedPrefix prefix(p.kind); // each run on its own copy: the folder goes for good
                 const std::vector<std::string> names = landscapeFolders(*prefix.host, p.landscapes);
                 ASSERT_GE(names.size(), 2u);
                 gone = names[1];
