@@ -27,6 +27,9 @@ namespace {
 // under way is not kept; the progress names the landscape the report has reached.
 class HeldBack final : public Report, public Interaction {
   public:
+    // set by the verification's thread once it has said everything
+    std::atomic<bool> complete{false};
+
     void appendLine(std::string_view line) override { m_said.push_back({Kind::Line, std::string(line)}); }
     void setRed(bool red) override { m_said.push_back({red ? Kind::Red : Kind::NotRed, {}}); }
     void messageBox(std::string_view text) override { m_said.push_back({Kind::Box, std::string(text)}); }
@@ -97,19 +100,19 @@ void verifyLandscapes(Host& host, const Session& session, Report& report, Intera
     TaskPool pool(threads);
     const size_t ahead = 2 * static_cast<size_t>(threads);
     std::vector<std::unique_ptr<HeldBack>> said(count);
-    const std::unique_ptr<std::atomic<bool>[]> verified(new std::atomic<bool>[count]());
     size_t started = 0, reported = 0; // both on this thread alone
     auto startMore = [&] {
         for (; started < count && started < reported + ahead; ++started)
             pool.addAfterAll([&, k = started, into = (said[started] = std::make_unique<HeldBack>()).get()] {
                 verifyOne(k, *into, *into);
-                verified[k].store(true, std::memory_order_release);
+                into->complete.store(true, std::memory_order_release);
             });
     };
     startMore();
     ui.progressItem(1, static_cast<int>(count), *ticked[0]);
     pool.run([&] {
-        while (reported < count && verified[reported].load(std::memory_order_acquire)) {
+        while (reported < count && said[reported] &&
+               said[reported]->complete.load(std::memory_order_acquire)) {
             said[reported]->sayTo(report, ui);
             said[reported].reset();
             if (++reported < count)

@@ -42,7 +42,7 @@ export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.sup
 QT_QPA_PLATFORM=offscreen build-tsan/tests/voltisk_window_tests --gtest_brief=1
 build-tsan/tests/voltisk_tests --gtest_brief=1 \
   --gtest_filter='Worker.*:Reference.*:Catalogue.*:*Sha256*:DiskChart.*:Verification*:Measurement*'
-build-tsan/tests/voltisk_cli_tests --gtest_brief=1 --gtest_filter='WalkThreads.*:TaskPool.*'
+build-tsan/tests/voltisk_cli_tests --gtest_brief=1 --gtest_filter='WalkThreads.*:TaskPool.*:Summary.*'
 unset TSAN_OPTIONS
 # every parser fuzzed briefly from its seed corpus (clang's libFuzzer; longer runs: HACKING.md)
 ./scripts/fuzz.sh 10

@@ -8,7 +8,6 @@
 #include "landscapes/Verification.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace voltisk {
 
@@ -22,13 +21,6 @@ class Unshown final : public Report {
     void appendLine(std::string_view) override {}
 };
 
-// "C:" of "C:\Condor2"; "" for a path on no drive letter.
-std::string driveOf(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":";
-    return {};
-}
-
 // A bad finding's words without its marker.
 std::string findingWords(const std::string& line) {
     std::string_view words = line;
@@ -37,19 +29,18 @@ std::string findingWords(const std::string& line) {
     return std::string(words);
 }
 
-ForumSummary::Plan lastPilotsPlan(Host& host, const Session& session, const StartUpOutcome& discovery,
+// The retained plan as the plans' list checks it: one made for another generation installed
+// here against that one (`others`, its sessions).
+ForumSummary::Plan lastPilotsPlan(Host& host, const Session& session, std::vector<Session> others,
                                   Interaction& ui) {
     ForumSummary::Plan plan;
-    plan.lastPilotKnown = discovery.facts.lastPilot && *discovery.facts.lastPilot != "---";
     const std::vector<std::string> retained = lastPilotPlans(host, session);
     if (retained.empty()) return plan;
     plan.found = true;
-    // as the plans' list checks it: a plan made for the other generation against that one
-    OtherInstallations others =
-        otherInstallations(otherGenerationSessions(host, session, discovery.installations));
+    OtherInstallations installations = otherInstallations(std::move(others));
     Unshown unshown;
     const FlightPlanCheck check =
-        checkFlightPlan(host, session, unshown, ui, retained.front(), nullptr, &others);
+        checkFlightPlan(host, session, unshown, ui, retained.front(), nullptr, &installations);
     plan.readable = check.plan.has_value();
     if (check.plan) plan.landscape = check.plan->landscape;
     plan.ready = check.ready();
@@ -127,16 +118,14 @@ ForumSummary summarizeForForum(Host& host, const Session& session, const StartUp
                                                                           : v.findings.faults.front()});
     }
 
-    if (facts.installDirFound || facts.userDirFound)
-        summary.plan = lastPilotsPlan(host, session, discovery, ui);
-    else
-        summary.plan.lastPilotKnown = facts.lastPilot && *facts.lastPilot != "---";
+    if (facts.installDirFound || facts.userDirFound) summary.plan = lastPilotsPlan(host, session, others, ui);
+    summary.plan.lastPilotKnown = facts.lastPilot && *facts.lastPilot != "---";
 
     // the drives of the installations and of the user folder, each once
     std::vector<std::string> roots;
     for (const auto& installation : summary.installations)
-        roots.push_back(driveOf(installation.folder));
-    roots.push_back(driveOf(summary.user.path));
+        roots.push_back(drivePart(installation.folder));
+    roots.push_back(drivePart(summary.user.path));
     for (const std::string& root : roots) {
         if (root.empty()) continue;
         if (std::any_of(summary.drives.begin(), summary.drives.end(),
@@ -144,6 +133,15 @@ ForumSummary summarizeForForum(Host& host, const Session& session, const StartUp
             continue;
         summary.drives.push_back({root, host.diskSpace(root + "\\").second}); // total, free
     }
+    // nothing from inside the profile but its own part, in the lines and in the facts alike: no
+    // account name
+    const std::string profile = host.environment("USERPROFILE");
+    for (std::string* text : {&summary.installation.path, &summary.user.path, &summary.plan.lacks})
+        *text = fromUserProfile(*text, profile);
+    for (auto& installation : summary.installations)
+        installation.folder = fromUserProfile(installation.folder, profile);
+    for (auto& fault : summary.faults)
+        fault.first = fromUserProfile(fault.first, profile);
     return summary;
 }
 
@@ -194,10 +192,6 @@ std::vector<std::string> forumSummaryLines(const ForumSummary& s, const Session&
                                              FormatByteSize(d.freeBytes, fr ? "FR" : "EN", decimal)));
         lines.push_back(say(T::FreeSpace, fr, drives));
     }
-    // nothing from inside the profile but its own part: no account name
-    const std::string profile = host.environment("USERPROFILE");
-    for (std::string& line : lines)
-        line = fromUserProfile(line, profile);
     return lines;
 }
 

@@ -69,7 +69,8 @@ inline constexpr size_t kMostSummaryLines = 20;
 
 // Sums up the installation of `session` as the start-up found it (`discovery`): every landscape
 // verified at the Standard level (with the content checks when the session asks for them), the
-// last pilot's retained plan checked as the plan check does. `ui` hears of the progress.
+// last pilot's retained plan checked as the plan check does. `ui` hears of the progress. Paths
+// and words are already written from %USERPROFILE% on.
 ForumSummary summarizeForForum(Host& host, const Session& session, const StartUpOutcome& discovery,
                                Interaction& ui);
 

@@ -2,7 +2,6 @@
 // installed, what is wrong and what the simulator will do; exit 3 when something is wrong.
 #include "app/summary/ForumSummary.h"
 #include "cli/commands/Commands.h"
-#include "host/Host.h"
 #include "host/text/Text.h"
 
 namespace voltisk {
@@ -47,16 +46,9 @@ int runSummary(Context& c) {
     const ForumSummary summary = summarizeForForum(c.counted, c.session, c.discovery, c.ui);
     c.endProgress();
     if (c.ui.failed) return 1;
-    std::vector<std::string> lines = forumSummaryLines(summary, c.session, c.counted);
+    const std::vector<std::string> lines = forumSummaryLines(summary, c.session, c.counted);
     if (c.json()) {
-        // paths as the lines write them: from %USERPROFILE% on
-        const std::string profile = c.counted.environment("USERPROFILE");
-        Json document = summaryDocument(summary, lines);
-        for (auto* folder : {&document["installDir"], &document["userDir"]})
-            (*folder)["path"] = fromUserProfile((*folder)["path"].get<std::string>(), profile);
-        for (auto& installation : document["installations"])
-            installation["folder"] = fromUserProfile(installation["folder"].get<std::string>(), profile);
-        c.output.print(document);
+        c.output.print(summaryDocument(summary, lines));
     } else {
         for (const std::string& line : lines)
             c.out << visibleControls(line) << "\n";

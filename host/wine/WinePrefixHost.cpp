@@ -46,11 +46,9 @@ namespace {
 
 class WineRegKey : public RegKey {
   public:
-    WineRegKey(const WineRegistryHive::Key* first, const WineRegistryHive::Key* second,
-               std::recursive_mutex& hives)
-        : m_first(first), m_second(second), m_hives(hives) {}
+    WineRegKey(const WineRegistryHive::Key* first, const WineRegistryHive::Key* second)
+        : m_first(first), m_second(second) {}
     Expected<std::string> readString(std::string_view valueName) const override {
-        const std::lock_guard lock(m_hives);
         const RegValue* value = m_first ? m_first->value(valueName) : nullptr;
         if (!value && m_second) value = m_second->value(valueName);
         if (!value) return std::string();
@@ -61,7 +59,6 @@ class WineRegKey : public RegKey {
   private:
     const WineRegistryHive::Key* m_first;  // the user's classes for HKEY_CLASSES_ROOT
     const WineRegistryHive::Key* m_second; // the machine's classes
-    std::recursive_mutex& m_hives;         // the host's, over both hives
 };
 
 std::string loginName() {
@@ -126,7 +123,7 @@ void WinePrefixHost::prefetchRegistry() {
 }
 
 const WineRegistryHive& WinePrefixHost::machineHive() {
-    const std::lock_guard lock(m_registryMutex);
+    const std::lock_guard lock(m_hivesMutex);
     if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_machine) {
         m_machine.emplace();
@@ -136,7 +133,7 @@ const WineRegistryHive& WinePrefixHost::machineHive() {
 }
 
 const WineRegistryHive& WinePrefixHost::userHive() {
-    const std::lock_guard lock(m_registryMutex);
+    const std::lock_guard lock(m_hivesMutex);
     if (m_prefetch.joinable()) m_prefetch.join();
     if (!m_user) {
         m_user.emplace();
@@ -156,7 +153,6 @@ std::optional<HostFailure> unreadable(const WineRegistryHive& hive, const WinePa
 } // namespace
 
 Expected<std::unique_ptr<RegKey>> WinePrefixHost::openKey(RegRoot root, std::string_view path) {
-    const std::lock_guard lock(m_registryMutex);
     const WineRegistryHive* machine = nullptr;
     const WineRegistryHive* user = nullptr;
     // the user's classes are looked at before the machine's
@@ -185,7 +181,7 @@ Expected<std::unique_ptr<RegKey>> WinePrefixHost::openKey(RegRoot root, std::str
     }
     }
     if (!first && !second) return HostFailure::absent();
-    return std::unique_ptr<RegKey>(std::make_unique<WineRegKey>(first, second, m_registryMutex));
+    return std::unique_ptr<RegKey>(std::make_unique<WineRegKey>(first, second));
 }
 
 bool WinePrefixHost::fileExists(std::string_view path) {
@@ -205,7 +201,7 @@ std::optional<FileIdentity> WinePrefixHost::directoryIdentity(std::string_view p
 }
 
 bool WinePrefixHost::showDotFiles() {
-    const std::lock_guard lock(m_registryMutex);
+    const std::lock_guard lock(m_dotFilesMutex);
     if (!m_showDotFiles) {
         bool show = false;
         if (auto* key = userHive().find("Software\\Wine"))
@@ -621,7 +617,6 @@ uint32_t WinePrefixHost::driveType(std::string_view root) {
     char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
     std::string folder = m_paths.driveFolder(letter);
     if (folder.empty()) return drive::NoRootDir;
-    std::unique_lock lock(m_registryMutex);
     if (auto* key = machineHive().find("Software\\Wine\\Drives")) {
         if (auto* v = key->value(std::string(1, letter) + ":"); v && v->isString()) {
             std::string kind = foldCase(v->text);
@@ -632,7 +627,6 @@ uint32_t WinePrefixHost::driveType(std::string_view root) {
             if (kind == "ramdisk") return drive::RamDisk;
         }
     }
-    lock.unlock();
     struct statfs fs;
     if (::statfs(folder.c_str(), &fs) != 0) return drive::NoRootDir;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -682,7 +676,6 @@ std::string WinePrefixHost::expandProfileVariables(std::string text) {
 }
 
 std::string WinePrefixHost::specialFolder(int csidl) {
-    const std::lock_guard lock(m_registryMutex);
     const char* valueName = csidl == csidl::Personal  ? "Personal"
                             : csidl == csidl::Desktop ? "Desktop"
                                                       : nullptr;
@@ -702,7 +695,6 @@ std::string WinePrefixHost::specialFolder(int csidl) {
 }
 
 std::string WinePrefixHost::environment(std::string_view name) {
-    const std::lock_guard lock(m_registryMutex);
     if (equalsNoCase(name, "USERNAME")) return m_options.userName;
     if (equalsNoCase(name, "USERPROFILE")) return "C:\\users\\" + m_options.userName;
     // Wine builds the Windows environment from these keys, the user's first.
@@ -888,7 +880,6 @@ DateTime WinePrefixHost::now() {
 }
 
 RegionalSettings WinePrefixHost::regional() {
-    const std::lock_guard lock(m_registryMutex);
     RegionalSettings settings = regionalForLocale(m_options.locale);
     if (auto* key = userHive().find("Control Panel\\International")) {
         auto take = [&](const char* name, std::string& field) {

@@ -75,10 +75,11 @@ class WinePrefixHost : public Host {
     std::optional<WineRegistryHive> m_machine;
     std::optional<WineRegistryHive> m_user;
     std::thread m_prefetch; // reading both hives ahead; joined before either is used
-    // The hives read their keys and values when first asked: one caller at a time reads them,
-    // whichever thread it is on (the walks' threads ask for dates and folders at once).
-    std::recursive_mutex m_registryMutex;
+    // the hives made, or the read ahead joined, by one caller at a time: the walks' threads may
+    // ask for dates and folders at once (each hive keeps what it reads under a lock of its own)
+    std::mutex m_hivesMutex;
     std::optional<bool> m_showDotFiles;
+    std::mutex m_dotFilesMutex;
     uint32_t m_errorMode = 0;
     std::string m_privateTemp; // native folder, removed with the host when empty
 };

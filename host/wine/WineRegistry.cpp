@@ -294,6 +294,7 @@ class WineRegistryHive::LineRun {
 };
 
 const std::vector<std::pair<std::string, RegValue>>& WineRegistryHive::Key::values() const {
+    const std::lock_guard lock(m_hive->m_reading);
     if (!m_parsed) {
         m_parsed = true;
         std::unordered_map<std::string, size_t> positions;
@@ -678,6 +679,7 @@ bool surelyOther(std::string_view line, std::string_view target) {
 } // namespace
 
 const WineRegistryHive::Key* WineRegistryHive::find(std::string_view path) const {
+    const std::lock_guard lock(m_reading);
     std::vector<std::string> wanted;
     std::string folded;
     for (size_t i = 0; i < path.size();) {
@@ -757,7 +759,9 @@ size_t WineRegistryHive::nextKeyLine(size_t n) const {
 // Every key line makes its key and the parents it names.
 void WineRegistryHive::buildTree() const {
     if (!m_tree.empty()) return;
-    m_tree.emplace_back().m_childrenKnown = true;
+    Key& root = m_tree.emplace_back();
+    root.m_childrenKnown = true;
+    root.m_hive = this;
     std::vector<std::string> components;
     for (size_t n = 0; n < m_keyLines.size(); ++n) {
         if (!parseKeyLine(lineAt(m_text, m_keyLines[n].offset), components)) continue;
@@ -778,6 +782,7 @@ void WineRegistryHive::buildTree() const {
 }
 
 std::vector<const WineRegistryHive::Key*> WineRegistryHive::subkeys(const Key& key) const {
+    const std::lock_guard lock(m_reading);
     if (!key.m_childrenKnown && m_searched && !readBranch(key)) {
         key.m_children.clear();
         readWhole();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ namespace voltisk {
 // (written by another program), the keys found until then keeping what they were found with.
 // Keys and values keep the spelling of the file; lookups ignore letter case. Time and memory stay
 // linear in the bytes read, whatever the depth of the keys or the number of values of one key.
+// Once loaded, a hive may be read from several threads at once.
 class WineRegistryHive {
   public:
     class Key {
@@ -151,6 +153,9 @@ class WineRegistryHive {
     // the whole tree, once subkeys were asked for; m_tree[0] is the root
     mutable std::deque<Key> m_tree;     // owns its keys: no chain of parents to unwind
     mutable std::deque<Key> m_branches; // the keys of branches read whole from a searched file
+    // Everything above is read and kept as it is first asked for: one caller at a time asks,
+    // whichever thread it is on (find, subkeys and a key's values; a value, once parsed, stays).
+    mutable std::recursive_mutex m_reading;
 };
 
 } // namespace voltisk
