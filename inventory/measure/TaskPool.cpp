@@ -34,22 +34,36 @@ int walkThreads(Host& host) {
 }
 
 void TaskPool::add(Task task) {
+    put(std::move(task), false);
+}
+
+void TaskPool::addAfterAll(Task task) {
+    put(std::move(task), true);
+}
+
+void TaskPool::put(Task task, bool last) {
     {
         std::lock_guard lock(m_mutex);
         if (m_failure) return; // the run is ending
-        m_tasks.push_back(std::move(task));
+        if (last)
+            m_tasks.push_front(std::move(task));
+        else
+            m_tasks.push_back(std::move(task));
     }
     m_changed.notify_one();
 }
 
-void TaskPool::addAfterAll(Task task) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_failure) return;
-        m_tasks.push_front(std::move(task));
+namespace {
+// What `step` threw, or nothing.
+template <class Step> std::exception_ptr attempt(const Step& step) {
+    try {
+        step();
+    } catch (...) {
+        return std::current_exception();
     }
-    m_changed.notify_one();
+    return nullptr;
 }
+} // namespace
 
 void TaskPool::work(bool caller, const std::function<void()>* between) {
     std::unique_lock lock(m_mutex);
@@ -62,12 +76,7 @@ void TaskPool::work(bool caller, const std::function<void()>* between) {
         if (caller && between && m_ended != told && !m_failure) {
             told = m_ended;
             lock.unlock();
-            std::exception_ptr failure;
-            try {
-                (*between)();
-            } catch (...) {
-                failure = std::current_exception();
-            }
+            std::exception_ptr failure = attempt(*between);
             lock.lock();
             if (failure) fail(std::move(failure));
             continue;
@@ -77,12 +86,7 @@ void TaskPool::work(bool caller, const std::function<void()>* between) {
             m_tasks.pop_back();
             ++m_running;
             lock.unlock();
-            std::exception_ptr failure;
-            try {
-                task();
-            } catch (...) {
-                failure = std::current_exception();
-            }
+            std::exception_ptr failure = attempt(task);
             task = nullptr; // what it held goes before the next one is taken
             lock.lock();
             if (failure) fail(std::move(failure));

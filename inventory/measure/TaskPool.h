@@ -49,6 +49,7 @@ class TaskPool {
     void run(const std::function<void()>& between = {});
 
   private:
+    void put(Task task, bool last);
     void work(bool caller, const std::function<void()>* between);
 
     int m_threads;
